@@ -1,0 +1,17 @@
+#include "platform/input/KeyCodes.h"
+
+#include <SDL2/SDL_keycode.h>
+
+// The window layer forwards SDL keycodes untranslated, so a wrong constant here would silently
+// disconnect a control.
+namespace brisal::keys {
+
+static_assert(kReturn == SDLK_RETURN);
+static_assert(kEscape == SDLK_ESCAPE);
+static_assert(kSpace == SDLK_SPACE);
+static_assert(kA == SDLK_a && kD == SDLK_d && kS == SDLK_s && kW == SDLK_w);
+static_assert(kF11 == SDLK_F11);
+static_assert(kRight == SDLK_RIGHT && kLeft == SDLK_LEFT && kDown == SDLK_DOWN && kUp == SDLK_UP);
+static_assert(kAndroidBack == SDLK_AC_BACK);
+
+}  // namespace brisal::keys
