@@ -1,8 +1,8 @@
 #include "platform/input/GestureManager.h"
 
-#include "platform/engine/Log.h"
-
 #include <algorithm>
+
+#include "platform/engine/Log.h"
 
 namespace brisal {
 
@@ -54,11 +54,18 @@ void GestureManager::Update(const InputSystem& input) {
     ended_.clear();
     for (const TouchRef& touch : input.Touches()) {
         switch (touch->phase) {
-            case TouchPhase::Began: began_.push_back(touch); break;
-            case TouchPhase::Moved: moved_.push_back(touch); break;
+            case TouchPhase::Began:
+                began_.push_back(touch);
+                break;
+            case TouchPhase::Moved:
+                moved_.push_back(touch);
+                break;
             case TouchPhase::Ended:
-            case TouchPhase::Cancelled: ended_.push_back(touch); break;
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Cancelled:
+                ended_.push_back(touch);
+                break;
+            case TouchPhase::Stationary:
+                break;
         }
     }
     for (auto& recognizer : recognizers_) recognizer->pixelsPerCm_ = input.PixelsPerCm();

@@ -9,11 +9,11 @@
 // during feeding gets its first touches next frame. A removed recogniser forgets the fingers it
 // followed, so adding it again needs a new touch-down.
 
-#include "platform/input/GestureRecognizer.h"
-#include "platform/input/InputSystem.h"
-
 #include <memory>
 #include <vector>
+
+#include "platform/input/GestureRecognizer.h"
+#include "platform/input/InputSystem.h"
 
 namespace brisal {
 

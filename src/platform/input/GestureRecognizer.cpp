@@ -1,18 +1,23 @@
 #include "platform/input/GestureRecognizer.h"
 
-#include "platform/engine/Log.h"
-
 #include <algorithm>
+
+#include "platform/engine/Log.h"
 
 namespace brisal {
 
 const char* GestureRecognizerStateName(GestureRecognizerState state) {
     switch (state) {
-        case GestureRecognizerState::Possible: return "possible";
-        case GestureRecognizerState::Began: return "began";
-        case GestureRecognizerState::FailedOrEnded: return "failed or ended";
-        case GestureRecognizerState::RecognizedAndStillRecognizing: return "recognized and still recognizing";
-        case GestureRecognizerState::Recognized: return "recognized";
+        case GestureRecognizerState::Possible:
+            return "possible";
+        case GestureRecognizerState::Began:
+            return "began";
+        case GestureRecognizerState::FailedOrEnded:
+            return "failed or ended";
+        case GestureRecognizerState::RecognizedAndStillRecognizing:
+            return "recognized and still recognizing";
+        case GestureRecognizerState::Recognized:
+            return "recognized";
     }
     return "unknown";
 }
@@ -28,7 +33,9 @@ void GestureRecognizer::Reset() {
     OnReset();
 }
 
-bool GestureRecognizer::touchesBegan(const TouchList&) { return false; }
+bool GestureRecognizer::touchesBegan(const TouchList&) {
+    return false;
+}
 void GestureRecognizer::touchesMoved(const TouchList&) {}
 void GestureRecognizer::touchesEnded(const TouchList&) {}
 

@@ -1,18 +1,22 @@
 #include "platform/input/InputSystem.h"
 
-#include "platform/engine/Log.h"
-#include "platform/input/KeyCodes.h"
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "platform/engine/Log.h"
+#include "platform/input/KeyCodes.h"
+
 namespace brisal {
 namespace {
 
-bool IsFinite(glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool IsFinite(glm::vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
-bool IsBackKey(int key) { return key == keys::kEscape || key == keys::kAndroidBack; }
+bool IsBackKey(int key) {
+    return key == keys::kEscape || key == keys::kAndroidBack;
+}
 
 }  // namespace
 
@@ -45,11 +49,21 @@ void InputSystem::Feed(const InputEvent& event) {
         case InputEventType::TouchDown:
         case InputEventType::TouchMove:
         case InputEventType::TouchUp:
-        case InputEventType::TouchCancel: FeedTouch(event); return;
-        case InputEventType::KeyDown: PressKey(event.key); return;
-        case InputEventType::KeyUp: ReleaseKey(event.key); return;
-        case InputEventType::Back: backPressed_ = true; return;
-        case InputEventType::GamepadAxis: SetAxis(event.axis, event.value); return;
+        case InputEventType::TouchCancel:
+            FeedTouch(event);
+            return;
+        case InputEventType::KeyDown:
+            PressKey(event.key);
+            return;
+        case InputEventType::KeyUp:
+            ReleaseKey(event.key);
+            return;
+        case InputEventType::Back:
+            backPressed_ = true;
+            return;
+        case InputEventType::GamepadAxis:
+            SetAxis(event.axis, event.value);
+            return;
     }
     Log::Warning("[Input] Unknown event type {}", static_cast<int>(event.type));
 }
@@ -88,11 +102,20 @@ void InputSystem::FeedTouch(const InputEvent& event) {
         return;
     }
     switch (event.type) {
-        case InputEventType::TouchDown: TouchDown(event); break;
-        case InputEventType::TouchMove: TouchMove(event); break;
-        case InputEventType::TouchUp: TouchEnd(event, TouchPhase::Ended); break;
-        case InputEventType::TouchCancel: TouchEnd(event, TouchPhase::Cancelled); break;
-        default: break;
+        case InputEventType::TouchDown:
+            TouchDown(event);
+            break;
+        case InputEventType::TouchMove:
+            TouchMove(event);
+            break;
+        case InputEventType::TouchUp:
+            TouchEnd(event, TouchPhase::Ended);
+            break;
+        case InputEventType::TouchCancel:
+            TouchEnd(event, TouchPhase::Cancelled);
+            break;
+        default:
+            break;
     }
 }
 

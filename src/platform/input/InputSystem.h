@@ -12,15 +12,14 @@
 // shows Began, then Ended. Events that make no sense (a move for a finger that is not down, a NaN
 // position, an unknown axis) are logged and dropped.
 
-#include "platform/input/InputEvent.h"
-#include "platform/input/Touch.h"
-
-#include <glm/vec2.hpp>
-
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <unordered_set>
 #include <vector>
+
+#include "platform/input/InputEvent.h"
+#include "platform/input/Touch.h"
 
 namespace brisal {
 
@@ -41,9 +40,9 @@ public:
     const TouchList& Touches() const { return view_; }
     TouchRef FindTouch(std::int64_t fingerId) const;
 
-    bool KeyDown(int key) const { return pressed_.contains(key); }      // went down this frame
-    bool KeyHeld(int key) const { return held_.contains(key); }         // is down now
-    bool KeyReleased(int key) const { return released_.contains(key); } // came up this frame
+    bool KeyDown(int key) const { return pressed_.contains(key); }       // went down this frame
+    bool KeyHeld(int key) const { return held_.contains(key); }          // is down now
+    bool KeyReleased(int key) const { return released_.contains(key); }  // came up this frame
     // The device's back key this frame: a Back event, Escape or the Android back key.
     bool BackPressed() const { return backPressed_; }
 

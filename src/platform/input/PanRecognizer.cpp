@@ -1,11 +1,10 @@
 #include "platform/input/PanRecognizer.h"
 
-#include "platform/engine/Log.h"
-
-#include <glm/geometric.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
+
+#include "platform/engine/Log.h"
 
 namespace brisal {
 
@@ -52,7 +51,9 @@ glm::vec2 PanRecognizer::Centroid() const {
 }
 
 bool PanRecognizer::touchesBegan(const TouchList& touches) {
-    const auto atMaximum = [this] { return static_cast<int>(TrackedTouches().size()) >= maximumNumberOfTouches_; };
+    const auto atMaximum = [this] {
+        return static_cast<int>(TrackedTouches().size()) >= maximumNumberOfTouches_;
+    };
     if (State() != GS::Possible) {
         if (State() != GS::Began && State() != GS::RecognizedAndStillRecognizing) return false;
         if (atMaximum()) return false;
@@ -81,7 +82,8 @@ void PanRecognizer::touchesEnded(const TouchList& touches) {
     // Cancelled fingers go as ended ones do: a finger the system took away never comes back, and
     // keeping it would hold a tracking slot until the recogniser is removed.
     const auto gone = [&](const Touch& t) {
-        const bool listed = std::any_of(touches.begin(), touches.end(), [&](const TouchRef& r) { return r.get() == &t; });
+        const bool listed =
+            std::any_of(touches.begin(), touches.end(), [&](const TouchRef& r) { return r.get() == &t; });
         return listed && !t.IsDown();
     };
     if (RemoveTrackedTouchesIf(gone) > 0) previousCentroid_ = Centroid();

@@ -8,12 +8,11 @@
 // Used as it is (the hangar's ship spin subscribes to it) or as the base of a game recogniser
 // that overrides the touch handlers and fireRecognizedEvent() (the ship's steering).
 
-#include "platform/input/GestureRecognizer.h"
-
-#include <glm/vec2.hpp>
-
 #include <functional>
+#include <glm/vec2.hpp>
 #include <vector>
+
+#include "platform/input/GestureRecognizer.h"
 
 namespace brisal {
 

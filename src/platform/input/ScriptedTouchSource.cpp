@@ -1,14 +1,16 @@
 #include "platform/input/ScriptedTouchSource.h"
 
+#include <cmath>
+
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
-
-#include <cmath>
 
 namespace brisal {
 namespace {
 
-bool IsFinite(glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool IsFinite(glm::vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 }  // namespace
 

@@ -10,14 +10,13 @@
 // sense for the script's own fingers (moving a finger that is not down) are logged and dropped
 // while writing.
 
-#include "platform/input/InputEvent.h"
-
-#include <glm/vec2.hpp>
-
 #include <cstdint>
 #include <deque>
+#include <glm/vec2.hpp>
 #include <map>
 #include <optional>
+
+#include "platform/input/InputEvent.h"
 
 namespace brisal {
 

@@ -4,9 +4,8 @@
 // through a shared reference, so they always read the finger's latest state, and a record they
 // still hold after the finger is gone simply stays in its last (ended or cancelled) phase.
 
-#include <glm/vec2.hpp>
-
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <vector>
 
@@ -21,8 +20,8 @@ enum class TouchPhase {
 };
 
 struct Touch {
-    std::int64_t fingerId = 0;  // 0 is the mouse
-    glm::vec2 position{0.f};    // pixels, origin bottom-left
+    std::int64_t fingerId = 0;     // 0 is the mouse
+    glm::vec2 position{0.f};       // pixels, origin bottom-left
     glm::vec2 deltaPosition{0.f};  // movement this frame, pixels
     TouchPhase phase = TouchPhase::Began;
     // Seconds between this touch's last two updates (down, move or end); while it rests, the time

@@ -16,7 +16,8 @@ namespace {
 // Writes every call it gets into a shared journal, e.g. "a began 2" or "b moved 1".
 class Recorder : public GestureRecognizer {
 public:
-    Recorder(std::string name, std::vector<std::string>& journal) : name_(std::move(name)), journal_(journal) {}
+    Recorder(std::string name, std::vector<std::string>& journal)
+        : name_(std::move(name)), journal_(journal) {}
 
     bool touchesBegan(const TouchList& touches) override {
         Write("began", touches);

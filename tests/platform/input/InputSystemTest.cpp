@@ -188,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadTouchCase{"move of unknown finger", TouchEvent(InputEventType::TouchMove, 2, 5, 5), "not down"},
         BadTouchCase{"up of unknown finger", TouchEvent(InputEventType::TouchUp, 2, 5, 5), "not down"},
-        BadTouchCase{"cancel of unknown finger", TouchEvent(InputEventType::TouchCancel, 2, 5, 5), "not down"},
+        BadTouchCase{"cancel of unknown finger", TouchEvent(InputEventType::TouchCancel, 2, 5, 5),
+                     "not down"},
         BadTouchCase{"down at NaN", TouchEvent(InputEventType::TouchDown, 2, kNaN, 5), "non-finite"},
         BadTouchCase{"move to NaN", TouchEvent(InputEventType::TouchMove, 1, 5, kNaN), "non-finite"},
         BadTouchCase{"second down of held finger", TouchEvent(InputEventType::TouchDown, 1, 10, 10),
@@ -213,7 +214,8 @@ TEST_F(InputSystemTest, EndAtNaNPositionStillEndsTheTouchWhereItWas) {
 }
 
 TEST_F(InputSystemTest, FingersBeyondTheLimitAreIgnored) {
-    for (std::int64_t f = 0; f < static_cast<std::int64_t>(InputSystem::kMaxTouches); ++f) script.Press(f, {1, 1});
+    for (std::int64_t f = 0; f < static_cast<std::int64_t>(InputSystem::kMaxTouches); ++f)
+        script.Press(f, {1, 1});
     script.Press(99, {1, 1});
     LogCapture log;
     Frame();
@@ -258,11 +260,12 @@ TEST_P(KeyStates, FollowTheFramesEvents) {
 }
 
 using T = InputEventType;
-INSTANTIATE_TEST_SUITE_P(Input, KeyStates,
-                         ::testing::Values(KeyCase{"press", {T::KeyDown}, true, true, false, true},
-                                           KeyCase{"repeat", {T::KeyDown, T::KeyDown}, true, true, false, true},
-                                           KeyCase{"tap", {T::KeyDown, T::KeyUp}, true, false, true, false},
-                                           KeyCase{"up unseen down", {T::KeyUp}, false, false, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Input, KeyStates,
+    ::testing::Values(KeyCase{"press", {T::KeyDown}, true, true, false, true},
+                      KeyCase{"repeat", {T::KeyDown, T::KeyDown}, true, true, false, true},
+                      KeyCase{"tap", {T::KeyDown, T::KeyUp}, true, false, true, false},
+                      KeyCase{"up unseen down", {T::KeyUp}, false, false, false, false}));
 
 TEST(InputKeys, RepeatOfAHeldKeyIsNotANewPress) {
     InputSystem input;
@@ -277,8 +280,9 @@ TEST(InputKeys, RepeatOfAHeldKeyIsNotANewPress) {
 }
 
 TEST(InputKeys, BackKeyIsPressedForOneFrame) {
-    for (InputEvent event : {KeyEvent(InputEventType::Back, 0), KeyEvent(InputEventType::KeyDown, keys::kEscape),
-                             KeyEvent(InputEventType::KeyDown, keys::kAndroidBack)}) {
+    for (InputEvent event :
+         {KeyEvent(InputEventType::Back, 0), KeyEvent(InputEventType::KeyDown, keys::kEscape),
+          KeyEvent(InputEventType::KeyDown, keys::kAndroidBack)}) {
         InputSystem input;
         input.BeginFrame(0.0);
         EXPECT_FALSE(input.BackPressed());

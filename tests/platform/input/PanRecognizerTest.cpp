@@ -66,8 +66,8 @@ TEST_P(PanStates, FollowTheScriptedFingers) {
     for (std::size_t i = 0; i < c.frames.size(); ++i) {
         f.Frame();
         const FrameExpect& e = c.frames[i];
-        EXPECT_EQ(f.pan->State(), e.state) << c.name << ", frame " << i + 1 << ": "
-                                           << GestureRecognizerStateName(f.pan->State());
+        EXPECT_EQ(f.pan->State(), e.state)
+            << c.name << ", frame " << i + 1 << ": " << GestureRecognizerStateName(f.pan->State());
         EXPECT_EQ(f.pan->TrackedTouches().size(), e.tracked) << c.name << ", frame " << i + 1;
         EXPECT_EQ(f.fires, e.fires) << c.name << ", frame " << i + 1;
     }
@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
     Gestures, PanStates,
     ::testing::Values(
         PanCase{"short drag never reports",
-                [](S& s) { s.Press(1, {100, 100}).Wait().MoveTo(1, {103, 100}).Wait().Release(1); },
+                [](S& s) {
+                    s.Press(1, {100, 100}).Wait().MoveTo(1, {103, 100}).Wait().Release(1);
+                },
                 {{GS::Began, 1, 0}, {GS::Began, 1, 0}, {GS::Possible, 0, 0}}},
         PanCase{"path length, not distance, reaches the threshold",
                 [](S& s) {
@@ -97,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {GS::RecognizedAndStillRecognizing, 1, 2},
                  {GS::Possible, 0, 2}}},
         PanCase{"tap inside one frame",
-                [](S& s) { s.Press(1, {100, 100}).Release(1); },
+                [](S& s) {
+                    s.Press(1, {100, 100}).Release(1);
+                },
                 {{GS::Began, 1, 0}, {GS::Possible, 0, 0}}},
         PanCase{"two fingers are both tracked",
                 [](S& s) {
@@ -115,18 +119,23 @@ INSTANTIATE_TEST_SUITE_P(
                 [](S& s) {
                     s.Press(1, {100, 100}).Wait().MoveTo(1, {110, 100}).Wait().Press(2, {500, 500});
                 },
-                {{GS::Began, 1, 0}, {GS::RecognizedAndStillRecognizing, 1, 1}, {GS::RecognizedAndStillRecognizing, 2, 1}}},
-        PanCase{"lifting one of two keeps the pan going",
-                [](S& s) {
-                    s.Press(1, {100, 100}).Press(2, {200, 100}).Wait().MoveTo(1, {120, 100}).Wait().Release(1);
-                    s.Wait().MoveTo(2, {201, 100});
-                },
-                {{GS::Began, 2, 0},
-                 {GS::RecognizedAndStillRecognizing, 2, 1},
+                {{GS::Began, 1, 0},
                  {GS::RecognizedAndStillRecognizing, 1, 1},
-                 {GS::RecognizedAndStillRecognizing, 1, 2}}},
+                 {GS::RecognizedAndStillRecognizing, 2, 1}}},
+        PanCase{
+            "lifting one of two keeps the pan going",
+            [](S& s) {
+                s.Press(1, {100, 100}).Press(2, {200, 100}).Wait().MoveTo(1, {120, 100}).Wait().Release(1);
+                s.Wait().MoveTo(2, {201, 100});
+            },
+            {{GS::Began, 2, 0},
+             {GS::RecognizedAndStillRecognizing, 2, 1},
+             {GS::RecognizedAndStillRecognizing, 1, 1},
+             {GS::RecognizedAndStillRecognizing, 1, 2}}},
         PanCase{"cancel ends the pan like a release",
-                [](S& s) { s.Press(1, {100, 100}).Wait().MoveTo(1, {120, 100}).Wait().Cancel(1); },
+                [](S& s) {
+                    s.Press(1, {100, 100}).Wait().MoveTo(1, {120, 100}).Wait().Cancel(1);
+                },
                 {{GS::Began, 1, 0}, {GS::RecognizedAndStillRecognizing, 1, 1}, {GS::Possible, 0, 1}}},
         PanCase{"a new finger after the end starts afresh",
                 [](S& s) {
