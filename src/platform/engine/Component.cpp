@@ -1,0 +1,90 @@
+#include "platform/engine/Component.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace brisal {
+
+void ActivateComponent(Component& c) {
+    if (c.IsBeingDestroyed()) return;
+    if (!c.created_) {
+        c.created_ = true;
+        c.OnCreate();
+    }
+    // OnCreate may have disabled the component, deactivated or destroyed the object.
+    if (c.enabled_ && !c.enableCalled_ && c.IsActiveAndEnabled()) {
+        c.enableCalled_ = true;
+        c.OnEnable();
+        if (!c.started_) c.object().engine().QueueStart(c);
+    }
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!object_ || !object_->activeInHierarchy() || destroyed_) return;
+    if (enabled) {
+        ActivateComponent(*this);
+    } else if (enableCalled_) {
+        enableCalled_ = false;
+        Engine& e = object_->engine();
+        e.StopRoutines(*this, {});
+        OnDisable();
+    }
+}
+
+RoutineHandle Component::StartRoutine(std::string name, Routine routine) {
+    if (!IsActiveAndEnabled()) {
+        Log::Warning("Routine \"{}\" not started: \"{}\" is inactive", name, object_ ? object_->name() : "?");
+        return {};
+    }
+    return object_->engine().StartRoutine(*this, std::move(name), std::move(routine));
+}
+
+void Component::StopRoutine(std::string_view name) {
+    if (!name.empty()) object_->engine().StopRoutines(*this, name);
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    if (handle) object_->engine().StopRoutine(handle.id);
+}
+
+void Component::StopAllRoutines() { object_->engine().StopRoutines(*this, {}); }
+
+void Component::Invoke(std::string_view method, float delaySeconds) {
+    const TypeInfo* info = typeInfo_;
+    if (!info || !info->FindMethod(method)) {
+        Log::Error("Invoke: \"{}\" has no method \"{}\"", object_->name(), method);
+        return;
+    }
+    std::string name(method);
+    object_->engine().AddInvoke(*this, name, delaySeconds, -1, [this, name] { CallMethod(name); });
+}
+
+void Component::Invoke(std::string name, float delaySeconds, std::function<void()> call) {
+    object_->engine().AddInvoke(*this, std::move(name), delaySeconds, -1, std::move(call));
+}
+
+void Component::InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
+    std::string name(method);
+    object_->engine().AddInvoke(*this, name, delaySeconds, repeatSeconds, [this, name] { CallMethod(name); });
+}
+
+void Component::CancelInvoke(std::string_view method) {
+    if (!method.empty()) object_->engine().CancelInvokes(*this, method);
+}
+
+void Component::CancelInvoke() { object_->engine().CancelInvokes(*this, {}); }
+
+bool Component::IsInvoking(std::string_view method) const { return object_->engine().IsInvoking(*this, method); }
+
+bool Component::CallMethod(std::string_view method) {
+    if (!typeInfo_) return false;
+    const auto* m = typeInfo_->FindMethod(method);
+    if (!m) return false;
+    (*m)(*this);
+    return true;
+}
+
+}  // namespace brisal

@@ -1,0 +1,170 @@
+#pragma once
+// The engine: owns every object, runs the frame (see LIFECYCLE.md for the order of everything it
+// calls), the routines, delayed calls and deferred destroys, and holds the systems, the scene
+// manager and the resource cache. One engine exists at a time; tests make a fresh one each.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Time.h"
+
+namespace brisal {
+
+class Component;
+class SceneManager;
+class Resources;
+
+struct EngineOptions {
+    std::string assetDir;      // empty: the build's asset folder
+    std::uint32_t seed = 12345;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that exists now. Game code reaches it through the free functions below.
+    static Engine& Get();
+    static Engine* Current();
+
+    // Runs one frame of dt seconds.
+    void Step(float dt);
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+
+    // Objects.
+    Object* CreateObject(std::string name, Transform* parent = nullptr);
+    // Makes an object that takes part in the life cycle only once Place is called (instantiation).
+    Object* CreateUnplacedObject(std::string name);
+    void Place(Object& root);
+    void Destroy(Object* object, float delay = 0);
+    void Destroy(Component* component, float delay = 0);
+    void DontDestroyOnLoad(Object* object);
+    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+    int ObjectCount() const { return static_cast<int>(objects_.size()); }
+
+    // Lookups among active objects. Find accepts a path ("Canvas/Panel").
+    Object* Find(std::string_view name) const;
+    Object* FindWithTag(std::string_view tag) const;
+    std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && Visible(*c, includeInactive)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && Visible(*c, includeInactive)) out.push_back(t);
+        return out;
+    }
+
+    // Routines and delayed calls (used through Component).
+    RoutineHandle StartRoutine(Component& owner, std::string name, Routine routine);
+    void StopRoutines(Component& owner, std::string_view name);  // empty name: all of them
+    void StopRoutine(int id);
+    int RunningRoutineCount() const;
+    void AddInvoke(Component& owner, std::string name, double delay, double repeat, std::function<void()> call);
+    void CancelInvokes(Component& owner, std::string_view name);  // empty name: all of them
+    bool IsInvoking(const Component& owner, std::string_view name) const;
+
+    // Systems.
+    template <typename T>
+    T* AddSystem(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        systemsByType_[std::type_index(typeid(T))] = raw;
+        systems_.push_back(std::move(system));
+        return raw;
+    }
+    template <typename T>
+    T* GetSystem() const {
+        auto it = systemsByType_.find(std::type_index(typeid(T)));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    SceneManager& scenes() { return *scenes_; }
+    Resources& resources() { return *resources_; }
+
+    // Called when the engine is torn down: game singletons and registries reset their statics here.
+    void AtTeardown(std::function<void()> reset) { teardown_.push_back(std::move(reset)); }
+
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // Engine-internal.
+    void RegisterComponent(Component& c);
+    void ActivateHierarchy(Object& object);
+    void DeactivateHierarchy(Object& object);
+    void QueueStart(Component& c);
+    void ProcessDestroys();
+
+private:
+    struct RoutineEntry;
+    struct InvokeEntry;
+    struct DelayedDestroy {
+        Ref<Object> object;
+        Ref<Component> component;
+        double time;
+    };
+
+    static bool Visible(const Component& c, bool includeInactive);
+    void RunStarts();
+    void RunFixedStep();
+    void RunUpdates(void (Component::*hook)());
+    void ResumeRoutines(RoutineWait::Kind phase);
+    void RunInvokes();
+    void CompactRoutines();
+    void DestroyNow(Object& object);
+    void DestroyComponentNow(Component& component);
+    void MarkDestroyRequested(Object& object);
+    void ReleaseObject(Object& object);
+
+    EngineOptions options_;
+    Clock clock_;
+    double fixedAccumulator_ = 0;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<std::unique_ptr<InvokeEntry>> invokes_;
+    int nextRoutineId_ = 0;
+    int routineDepth_ = 0;
+    bool componentsDirty_ = false;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Resources> resources_;
+    std::vector<std::function<void()>> teardown_;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+};
+
+// Shorthands for game code.
+inline Object* FindObject(std::string_view name) { return Engine::Get().Find(name); }
+inline Object* FindWithTag(std::string_view tag) { return Engine::Get().FindWithTag(tag); }
+inline void Destroy(Object* object, float delay = 0) { Engine::Get().Destroy(object, delay); }
+inline void Destroy(Component* component, float delay = 0) { Engine::Get().Destroy(component, delay); }
+inline void DontDestroyOnLoad(Object* object) { Engine::Get().DontDestroyOnLoad(object); }
+template <typename T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Get().FindObjectOfType<T>(includeInactive);
+}
+
+}  // namespace brisal

@@ -1,0 +1,177 @@
+#pragma once
+// How each kind of field value is read from and written to JSON. Wrong types are reported through
+// the ReadContext and leave the field at its default.
+
+#include <array>
+#include <typeindex>
+
+#include <fmt/format.h>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/ReadContext.h"
+
+namespace brisal {
+
+class TypeRegistry;
+class TypeInfo;
+const TypeInfo* FindRegisteredType(std::type_index type);
+void ReadRegistered(const TypeInfo& info, void* target, const nlohmann::json& j, ReadContext& ctx);
+nlohmann::json WriteRegistered(const TypeInfo& info, const void* target);
+
+// Registered records (and anything without a specialisation below).
+template <typename T, typename = void>
+struct JsonCodec {
+    static void Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
+        const TypeInfo* info = FindRegisteredType(typeid(T));
+        if (!info) return ctx.Error("this value's type is not registered");
+        if (!j.is_object()) return ctx.Expected("an object", j);
+        ReadRegistered(*info, &out, j, ctx);
+    }
+    static nlohmann::json Write(const T& v) {
+        const TypeInfo* info = FindRegisteredType(typeid(T));
+        return info ? WriteRegistered(*info, &v) : nlohmann::json();
+    }
+};
+
+template <>
+struct JsonCodec<bool> {
+    static void Read(const nlohmann::json& j, bool& out, ReadContext& ctx) {
+        if (j.is_boolean()) out = j.get<bool>();
+        else ctx.Expected("true or false", j);
+    }
+    static nlohmann::json Write(bool v) { return v; }
+};
+
+template <typename T>
+struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
+        if (j.is_number_integer()) {
+            out = j.get<T>();
+        } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
+            out = static_cast<T>(j.get<double>());
+        } else {
+            ctx.Expected("an integer", j);
+        }
+    }
+    static nlohmann::json Write(T v) { return v; }
+};
+
+template <typename T>
+struct JsonCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static void Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
+        if (j.is_number_integer()) out = static_cast<T>(j.get<long long>());
+        else ctx.Expected("an integer (enumeration value)", j);
+    }
+    static nlohmann::json Write(T v) { return static_cast<long long>(v); }
+};
+
+template <typename T>
+struct JsonCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static void Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
+        if (j.is_number()) out = j.get<T>();
+        else ctx.Expected("a number", j);
+    }
+    static nlohmann::json Write(T v) { return v; }
+};
+
+template <>
+struct JsonCodec<std::string> {
+    static void Read(const nlohmann::json& j, std::string& out, ReadContext& ctx) {
+        if (j.is_string()) out = j.get<std::string>();
+        else ctx.Expected("a string", j);
+    }
+    static nlohmann::json Write(const std::string& v) { return v; }
+};
+
+// Vectors are arrays of numbers; four-component values also accept "#rrggbb" / "#rrggbbaa" colours
+// and three numbers (alpha 1).
+template <int N>
+struct JsonVecCodec {
+    using V = glm::vec<N, float, glm::defaultp>;
+    static void Read(const nlohmann::json& j, V& out, ReadContext& ctx) {
+        if constexpr (N == 4) {
+            if (j.is_string()) return ReadHex(j.get<std::string>(), out, ctx);
+        }
+        const bool sizeOk = j.is_array() && (j.size() == N || (N == 4 && j.size() == 3));
+        if (!sizeOk) return ctx.Expected(fmt::format("an array of {} numbers", N), j);
+        V v = out;
+        if constexpr (N == 4) v[3] = 1.f;
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) return ctx.Expected(fmt::format("an array of {} numbers", N), j);
+            v[static_cast<int>(i)] = j[i].get<float>();
+        }
+        out = v;
+    }
+    static nlohmann::json Write(const V& v) {
+        nlohmann::json a = nlohmann::json::array();
+        for (int i = 0; i < N; ++i) a.push_back(v[i]);
+        return a;
+    }
+    static void ReadHex(const std::string& s, V& out, ReadContext& ctx) {
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+            return ctx.Error("expected a colour like \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+        for (int i = 0; i < 4; ++i)
+            out[i] = (1 + i * 2 < static_cast<int>(s.size())) ? std::stoi(s.substr(1 + i * 2, 2), nullptr, 16) / 255.f : 1.f;
+    }
+};
+template <>
+struct JsonCodec<Vec2> : JsonVecCodec<2> {};
+template <>
+struct JsonCodec<Vec3> : JsonVecCodec<3> {};
+template <>
+struct JsonCodec<Vec4> : JsonVecCodec<4> {};
+
+// Rotations are written as Euler angles in degrees; four numbers are read as x, y, z, w.
+template <>
+struct JsonCodec<Quat> {
+    static void Read(const nlohmann::json& j, Quat& out, ReadContext& ctx) {
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return ctx.Expected("three Euler angles in degrees", j);
+        for (const auto& e : j)
+            if (!e.is_number()) return ctx.Expected("three Euler angles in degrees", j);
+        if (j.size() == 3) out = EulerToQuat(Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+        else out = glm::normalize(Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+    }
+    static nlohmann::json Write(const Quat& q) { return JsonCodec<Vec3>::Write(QuatToEuler(q)); }
+};
+
+template <typename T>
+struct JsonCodec<std::vector<T>> {
+    static void Read(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
+        if (!j.is_array()) return ctx.Expected("an array", j);
+        std::vector<T> v(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            auto scope = ctx.Enter(i);
+            JsonCodec<T>::Read(j[i], v[i], ctx);
+        }
+        out = std::move(v);
+    }
+    static nlohmann::json Write(const std::vector<T>& v) {
+        nlohmann::json a = nlohmann::json::array();
+        for (const auto& e : v) a.push_back(JsonCodec<T>::Write(e));
+        return a;
+    }
+};
+
+template <typename T, size_t N>
+struct JsonCodec<std::array<T, N>> {
+    static void Read(const nlohmann::json& j, std::array<T, N>& out, ReadContext& ctx) {
+        if (!j.is_array() || j.size() != N) return ctx.Expected(fmt::format("an array of {} values", N), j);
+        for (size_t i = 0; i < N; ++i) {
+            auto scope = ctx.Enter(i);
+            JsonCodec<T>::Read(j[i], out[i], ctx);
+        }
+    }
+    static nlohmann::json Write(const std::array<T, N>& v) {
+        nlohmann::json a = nlohmann::json::array();
+        for (const auto& e : v) a.push_back(JsonCodec<T>::Write(e));
+        return a;
+    }
+};
+
+}  // namespace brisal

@@ -1,0 +1,53 @@
+#pragma once
+// Where a value being read from content came from, so errors can name the file and the JSON
+// location ("LevelGenerators/generator_0.json: /components/1/speed: expected a number, got a string").
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace brisal {
+
+class ObjectRefBase;
+
+class ReadContext {
+public:
+    explicit ReadContext(std::string file) : file_(std::move(file)) {}
+
+    // RAII step into a member or array element.
+    class Scope {
+    public:
+        Scope(ReadContext& ctx, std::string part) : ctx_(ctx) { ctx_.path_.push_back(std::move(part)); }
+        ~Scope() { ctx_.path_.pop_back(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        ReadContext& ctx_;
+    };
+    Scope Enter(std::string_view part) { return Scope(*this, std::string(part)); }
+    Scope Enter(size_t index) { return Scope(*this, std::to_string(index)); }
+
+    // Logs one error naming the file and the current location.
+    void Error(std::string_view what);
+    void Expected(std::string_view what, const nlohmann::json& got);
+    int errorCount() const { return errors_; }
+    const std::string& file() const { return file_; }
+    std::string Pointer() const;
+
+    // References to objects inside the tree being built, resolved once it is complete.
+    void AddObjectRef(ObjectRefBase* ref) { refs_.push_back(ref); }
+    std::vector<ObjectRefBase*> TakeObjectRefs() { return std::move(refs_); }
+
+private:
+    std::string file_;
+    std::vector<std::string> path_;
+    std::vector<ObjectRefBase*> refs_;
+    int errors_ = 0;
+};
+
+const char* JsonTypeName(const nlohmann::json& j);
+
+}  // namespace brisal

@@ -1,0 +1,229 @@
+#include "platform/engine/Resources.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Log.h"
+
+namespace brisal {
+
+using nlohmann::json;
+
+Resources::Resources(std::string assetDir) : assetDir_(assetDir.empty() ? std::string(BRISAL_ASSET_DIR) : std::move(assetDir)) {}
+
+Resources::~Resources() {
+    for (auto& p : pending_)
+        if (p.parsed.valid()) p.parsed.wait();
+}
+
+std::string Resources::FileFor(std::string_view resourcePath, std::string_view extension) const {
+    const std::filesystem::path rel{std::string(resourcePath)};
+    bool ok = !resourcePath.empty() && rel.is_relative();
+    for (const auto& part : rel) ok = ok && part != ".." && part != ".";
+    if (!ok) {
+        Log::Error("Resources: refused resource path \"{}\" (it must stay inside the asset folder)", resourcePath);
+        return {};
+    }
+    return assetDir_ + "/" + std::string(resourcePath) + std::string(extension);
+}
+
+bool Resources::Exists(std::string_view resourcePath) const {
+    std::error_code ec;
+    const std::string file = FileFor(resourcePath);
+    return !file.empty() && std::filesystem::is_regular_file(file, ec);
+}
+
+Resources::Parsed Resources::ReadAndParse(const std::string& resourcePath) const {
+    const std::string file = FileFor(resourcePath);
+    if (file.empty()) return {nullptr, "refused path"};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {nullptr, fmt::format("{}.json: missing resource (looked for {})", resourcePath, file)};
+    std::stringstream buf;
+    buf << in.rdbuf();
+    try {
+        return {std::make_shared<const json>(json::parse(buf.str(), nullptr, true, /*ignore_comments=*/true)), {}};
+    } catch (const json::parse_error& e) {
+        return {nullptr, fmt::format("{}.json: bad JSON at byte {}: {}", resourcePath, e.byte, e.what())};
+    }
+}
+
+std::shared_ptr<const json> Resources::LoadJson(std::string_view resourcePath) {
+    const std::string key(resourcePath);
+    WaitForPending(key);
+    if (auto it = json_.find(key); it != json_.end()) return it->second;
+    Parsed p = ReadAndParse(key);
+    if (!p.json) {
+        if (p.error != "refused path") Log::Error("{}", p.error);
+        return nullptr;
+    }
+    json_[key] = p.json;
+    return p.json;
+}
+
+json MergeTemplate(const json& base, const json& variant) {
+    json out = base;
+    for (auto it = variant.begin(); it != variant.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "base") continue;
+        if (key == "components" && it->is_array() && out.contains(key) && out[key].is_array()) {
+            std::vector<bool> used(out[key].size(), false);
+            for (const auto& comp : *it) {
+                bool merged = false;
+                for (size_t i = 0; i < out[key].size() && !merged; ++i) {
+                    if (used[i] || !comp.contains("type") || out[key][i].value("type", json()) != comp["type"]) continue;
+                    out[key][i].update(comp);
+                    used[i] = merged = true;
+                }
+                if (!merged) out[key].push_back(comp);
+            }
+        } else if (key == "children" && it->is_array() && out.contains(key) && out[key].is_array()) {
+            for (const auto& child : *it) {
+                auto match = std::find_if(out[key].begin(), out[key].end(), [&](const json& c) {
+                    return child.contains("name") && c.value("name", json()) == child["name"];
+                });
+                if (match != out[key].end()) *match = MergeTemplate(*match, child);
+                else out[key].push_back(child);
+            }
+        } else {
+            out[key] = *it;
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<const Template> Resources::ResolveTemplate(const std::string& path, std::vector<std::string>& chain) {
+    if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+    if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
+        Log::Error("{}.json: /base: template variants form a loop", path);
+        return nullptr;
+    }
+    auto parsed = LoadJson(path);
+    if (!parsed) return nullptr;
+    if (!parsed->is_object()) {
+        Log::Error("{}.json: /: expected an object (a template), got {}", path, JsonTypeName(*parsed));
+        return nullptr;
+    }
+    json root = *parsed;
+    if (root.contains("base")) {
+        if (!root["base"].is_string()) {
+            Log::Error("{}.json: /base: expected a resource path string, got {}", path, JsonTypeName(root["base"]));
+        } else {
+            chain.push_back(path);
+            auto base = ResolveTemplate(root["base"].get<std::string>(), chain);
+            chain.pop_back();
+            if (base) root = MergeTemplate(base->root, root);
+            else Log::Error("{}.json: /base: base template \"{}\" could not be loaded", path, root["base"].get<std::string>());
+        }
+        root.erase("base");
+    }
+    auto t = std::make_shared<const Template>(Template{path, std::move(root)});
+    templates_[path] = t;
+    return t;
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view resourcePath) {
+    std::vector<std::string> chain;
+    return ResolveTemplate(std::string(resourcePath), chain);
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadTemplateAsync(std::string_view resourcePath) {
+    const std::string key(resourcePath);
+    auto request = std::make_shared<ResourceRequest>(key);
+    for (auto& p : pending_)
+        if (p.request->path() == key) return p.request;
+    if (json_.count(key) || FileFor(key).empty()) {
+        // Already parsed (or refused): complete on the next poll without a thread.
+        std::promise<Parsed> ready;
+        ready.set_value({});
+        pending_.push_back({request, ready.get_future()});
+        return request;
+    }
+    pending_.push_back({request, std::async(std::launch::async, [this, key] { return ReadAndParse(key); })});
+    return request;
+}
+
+void Resources::FinishPending(Pending& p) {
+    Parsed parsed = p.parsed.get();
+    const std::string& key = p.request->path();
+    if (parsed.json && !json_.count(key)) json_[key] = parsed.json;
+    if (!parsed.json && !parsed.error.empty() && parsed.error != "refused path") Log::Error("{}", parsed.error);
+    p.request->template_ = (parsed.json || json_.count(key)) ? LoadTemplate(key) : nullptr;
+    p.request->done_ = true;
+}
+
+void Resources::WaitForPending(const std::string& path) {
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_[i].request->path() != path) continue;
+        Pending p = std::move(pending_[i]);
+        pending_.erase(pending_.begin() + static_cast<long>(i));
+        FinishPending(p);
+        return;
+    }
+}
+
+void Resources::PollBackgroundLoads() {
+    for (size_t i = 0; i < pending_.size();) {
+        if (pending_[i].parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            Pending p = std::move(pending_[i]);
+            pending_.erase(pending_.begin() + static_cast<long>(i));
+            FinishPending(p);
+        } else {
+            ++i;
+        }
+    }
+}
+
+std::shared_ptr<void> Resources::LoadAssetOfType(std::string_view resourcePath, std::type_index type) {
+    const std::string key(resourcePath);
+    if (auto it = assets_.find(key); it != assets_.end()) return it->second;
+    const TypeInfo* info = TypeRegistry::Get().FindByType(type);
+    if (!info || !info->createRecord) {
+        Log::Error("{}.json: the asset type asked for is not a registered record type", key);
+        return nullptr;
+    }
+    std::shared_ptr<void> asset = info->createRecord();
+    if (auto parsed = LoadJson(key)) {
+        ReadContext ctx(key + ".json");
+        if (!parsed->is_object()) {
+            ctx.Expected("an object (a data asset)", *parsed);
+        } else {
+            if (parsed->contains("type") && (*parsed)["type"] != info->name) {
+                auto scope = ctx.Enter("type");
+                ctx.Error(fmt::format("expected \"{}\", got {}", info->name, (*parsed)["type"].dump()));
+            }
+            TypeRegistry::Get().ReadFields(*info, asset.get(), *parsed, ctx, {"type"});
+        }
+    }
+    assets_[key] = asset;
+    return asset;
+}
+
+bool Resources::IsCached(std::string_view resourcePath) const {
+    const std::string key(resourcePath);
+    return json_.count(key) || templates_.count(key) || assets_.count(key);
+}
+
+int Resources::UnloadUnusedAssets() {
+    int released = 0;
+    auto sweep = [&](auto& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->second.use_count() == 1) {
+                it = map.erase(it);
+                ++released;
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(templates_);
+    sweep(assets_);
+    sweep(json_);
+    return released;
+}
+
+int Resources::CachedCount() const { return static_cast<int>(json_.size() + templates_.size() + assets_.size()); }
+
+}  // namespace brisal

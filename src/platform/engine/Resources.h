@@ -1,0 +1,98 @@
+#pragma once
+// The resource cache. A resource path names a JSON file under the asset folder
+// ("GameData/PlayerData" -> assets/GameData/PlayerData.json). Templates (object trees, with
+// "base" variants resolved) and data assets (registered records) are loaded once and shared;
+// background loads fill the same cache and can be awaited by routines.
+
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/TypeRegistry.h"
+
+namespace brisal {
+
+// A template: an object tree description with every "base" merged in.
+struct Template {
+    std::string path;
+    nlohmann::json root;
+};
+
+// A background load; routines can co_await it.
+class ResourceRequest {
+public:
+    explicit ResourceRequest(std::string path) : path_(std::move(path)) {}
+    const std::string& path() const { return path_; }
+    bool IsDone() const { return done_; }
+    bool Succeeded() const { return done_ && template_ != nullptr; }
+    std::shared_ptr<const Template> GetTemplate() const { return template_; }
+
+private:
+    friend class Resources;
+    std::string path_;
+    bool done_ = false;
+    std::shared_ptr<const Template> template_;
+};
+
+class Resources {
+public:
+    explicit Resources(std::string assetDir);
+    ~Resources();
+
+    const std::string& assetDir() const { return assetDir_; }
+    // The file behind a resource path; empty (and an error) for paths that leave the asset folder.
+    std::string FileFor(std::string_view resourcePath, std::string_view extension = ".json") const;
+    bool Exists(std::string_view resourcePath) const;
+
+    // Parsed JSON of a file, cached; null after logging if missing or malformed.
+    std::shared_ptr<const nlohmann::json> LoadJson(std::string_view resourcePath);
+    std::shared_ptr<const Template> LoadTemplate(std::string_view resourcePath);
+    std::shared_ptr<ResourceRequest> LoadTemplateAsync(std::string_view resourcePath);
+
+    // A data asset: a registered record type read from the file's fields. A missing or broken
+    // file logs an error and yields a default-constructed record, never null.
+    template <typename T>
+    std::shared_ptr<T> LoadAsset(std::string_view resourcePath) {
+        return std::static_pointer_cast<T>(LoadAssetOfType(resourcePath, typeid(T)));
+    }
+    std::shared_ptr<void> LoadAssetOfType(std::string_view resourcePath, std::type_index type);
+    bool IsCached(std::string_view resourcePath) const;
+
+    // Drops every cached entry that nothing outside the cache holds.
+    int UnloadUnusedAssets();
+    void PollBackgroundLoads();
+    int CachedCount() const;
+
+private:
+    struct Parsed {
+        std::shared_ptr<const nlohmann::json> json;
+        std::string error;  // logged on the main thread
+    };
+    struct Pending {
+        std::shared_ptr<ResourceRequest> request;
+        std::future<Parsed> parsed;
+    };
+    Parsed ReadAndParse(const std::string& resourcePath) const;
+    std::shared_ptr<const Template> ResolveTemplate(const std::string& path, std::vector<std::string>& chain);
+    void FinishPending(Pending& p);
+    void WaitForPending(const std::string& path);
+
+    std::string assetDir_;
+    std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> json_;
+    std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
+    std::unordered_map<std::string, std::shared_ptr<void>> assets_;
+    std::vector<Pending> pending_;
+};
+
+// Merges a variant over its base: members override, "components" merge by "type" (in order),
+// "children" merge by "name"; anything new is appended.
+nlohmann::json MergeTemplate(const nlohmann::json& base, const nlohmann::json& variant);
+
+}  // namespace brisal

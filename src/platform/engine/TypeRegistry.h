@@ -1,0 +1,137 @@
+#pragma once
+// The registry of component and record types. Each type declares its fields by their design names
+// once; templates, scenes, data assets and saved records are then read and written through it.
+//
+//   TypeRegistry::Get().Component<Player>("Player")
+//       .Field("speed", &Player::speed)
+//       .Method("RestoreMaterials", &Player::RestoreMaterials);
+//   TypeRegistry::Get().Record<ShipSaveData>("ShipSaveData").Field("m_iId", &ShipSaveData::m_iId);
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/ReadContext.h"
+
+namespace brisal {
+
+class Component;
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(void* target, const nlohmann::json& value, ReadContext& ctx)> read;
+    std::function<nlohmann::json(const void* target)> write;
+};
+
+class TypeInfo {
+public:
+    std::string name;
+    std::type_index type = typeid(void);
+    const TypeInfo* base = nullptr;
+    std::vector<FieldInfo> fields;
+    std::unordered_map<std::string, std::function<void(Component&)>> methods;
+    std::function<std::unique_ptr<Component>()> createComponent;  // component types only
+    std::function<std::shared_ptr<void>()> createRecord;           // record and asset types
+    // The address field readers expect for a component of this type. Component types use single
+    // inheritance, so base-type fields read through the same address.
+    std::function<void*(Component*)> fromComponent;
+
+    const FieldInfo* FindField(std::string_view field) const;
+    const std::function<void(Component&)>* FindMethod(std::string_view method) const;
+    // Every field, the base type's first.
+    std::vector<const FieldInfo*> AllFields() const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+
+    template <typename T>
+    class Builder {
+    public:
+        explicit Builder(TypeInfo& info) : info_(info) {}
+        template <typename C, typename M>
+        Builder& Field(std::string name, M C::*member);
+        template <typename C>
+        Builder& Method(std::string name, void (C::*method)()) {
+            info_.methods[std::move(name)] = [method](brisal::Component& c) { (static_cast<T&>(c).*method)(); };
+            return *this;
+        }
+        // Inherits the fields and methods registered for a base class.
+        template <typename B>
+        Builder& Base() {
+            info_.base = TypeRegistry::Get().FindByType(typeid(B));
+            return *this;
+        }
+
+    private:
+        TypeInfo& info_;
+    };
+
+    template <typename T>
+    Builder<T> Component(std::string name) {
+        TypeInfo& info = Add(std::move(name), typeid(T));
+        if constexpr (std::is_default_constructible_v<T>) info.createComponent = [] { return std::make_unique<T>(); };
+        info.fromComponent = [](brisal::Component* c) { return static_cast<void*>(static_cast<T*>(c)); };
+        return Builder<T>(info);
+    }
+    template <typename T>
+    Builder<T> Record(std::string name) {
+        TypeInfo& info = Add(std::move(name), typeid(T));
+        info.createRecord = [] { return std::make_shared<T>(); };
+        return Builder<T>(info);
+    }
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* FindByType(std::type_index type) const;
+
+    // Reads an object's members into a registered record or component, reporting unknown fields.
+    // Keys listed in skip belong to the container ("type", "enabled").
+    void ReadFields(const TypeInfo& info, void* target, const nlohmann::json& j, ReadContext& ctx,
+                    std::initializer_list<std::string_view> skip = {}) const;
+    nlohmann::json WriteFields(const TypeInfo& info, const void* target) const;
+
+private:
+    TypeInfo& Add(std::string name, std::type_index type);
+    std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+}  // namespace brisal
+
+#include "platform/engine/JsonCodec.h"
+
+namespace brisal {
+
+template <typename T>
+template <typename C, typename M>
+TypeRegistry::Builder<T>& TypeRegistry::Builder<T>::Field(std::string name, M C::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.read = [member](void* target, const nlohmann::json& j, ReadContext& ctx) {
+        JsonCodec<M>::Read(j, static_cast<T*>(target)->*member, ctx);
+    };
+    f.write = [member](const void* target) {
+        return JsonCodec<M>::Write(static_cast<const T*>(target)->*member);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+}
+
+// Reads a whole registered record from JSON; missing fields keep their defaults.
+template <typename T>
+void ReadRecord(const nlohmann::json& j, T& out, ReadContext& ctx) {
+    JsonCodec<T>::Read(j, out, ctx);
+}
+template <typename T>
+nlohmann::json WriteRecord(const T& value) {
+    return JsonCodec<T>::Write(value);
+}
+
+}  // namespace brisal
