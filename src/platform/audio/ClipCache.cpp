@@ -1,0 +1,85 @@
+#include "platform/audio/ClipCache.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/audio/ClipParser.h"
+#include "platform/audio/ClipSynthesizer.h"
+#include "platform/engine/Log.h"
+
+namespace brisal {
+namespace {
+
+// Content names files; it must never reach outside the asset folder.
+bool IsSafeResourcePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos)
+        return false;
+    std::size_t begin = 0;
+    while (begin <= path.size()) {
+        std::size_t end = path.find('/', begin);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view part = path.substr(begin, end - begin);
+        if (part.empty() || part == "." || part == "..") return false;
+        begin = end + 1;
+    }
+    return true;
+}
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest is what matters.
+std::string WithoutExceptionTag(const char* what) {
+    std::string s(what);
+    if (!s.empty() && s.front() == '[') {
+        std::size_t close = s.find("] ");
+        if (close != std::string::npos) s.erase(0, close + 2);
+    }
+    return s;
+}
+
+}  // namespace
+
+ClipCache::ClipCache(std::filesystem::path assetRoot, AudioFormat format)
+    : assetRoot_(std::move(assetRoot)), format_(format) {}
+
+std::shared_ptr<const AudioClip> ClipCache::Get(std::string_view resourcePath) {
+    if (auto it = clips_.find(resourcePath); it != clips_.end()) return it->second;
+    auto clip = Load(resourcePath);
+    clips_.emplace(std::string(resourcePath), clip);
+    return clip;
+}
+
+bool ClipCache::Contains(std::string_view resourcePath) const { return clips_.find(resourcePath) != clips_.end(); }
+
+std::shared_ptr<const AudioClip> ClipCache::Load(std::string_view resourcePath) const {
+    std::string name(resourcePath);
+    std::string file = name + ".json";
+    auto silent = [&] { return AudioClip::Silent(name, format_); };
+    if (!IsSafeResourcePath(resourcePath)) {
+        Log::Error("Audio: \"{}\" is not a resource path (relative, no empty, \".\" or \"..\" parts)", name);
+        return silent();
+    }
+    std::ifstream in(assetRoot_ / file, std::ios::binary);
+    if (!in) {
+        Log::Error("{}: file not found in {}", file, assetRoot_.string());
+        return silent();
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Error("{}: {}", file, WithoutExceptionTag(e.what()));
+        return silent();
+    }
+    ClipParseResult parsed = ClipParser::Parse(root);
+    if (!parsed.clip) {
+        Log::Error("{}: {}", file, parsed.error);
+        return silent();
+    }
+    bool music = parsed.clip->music.has_value();
+    return std::make_shared<const AudioClip>(name, format_, ClipSynthesizer::Render(*parsed.clip, format_), music);
+}
+
+}  // namespace brisal

@@ -1,0 +1,39 @@
+#pragma once
+// Clips by resource path: "Audio/Shot" is assets/Audio/Shot.json, rendered once in the device's
+// format and shared by every source that plays it. A clip that cannot be read is logged once (file
+// and JSON location) and cached as a silent clip, so the game carries on without it.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioFormat.h"
+
+namespace brisal {
+
+class ClipCache {
+public:
+    explicit ClipCache(std::filesystem::path assetRoot = BRISAL_ASSET_DIR, AudioFormat format = {});
+
+    // Never null; silent when the clip is missing or wrong.
+    std::shared_ptr<const AudioClip> Get(std::string_view resourcePath);
+    bool Contains(std::string_view resourcePath) const;
+    std::size_t Size() const { return clips_.size(); }
+    void Clear() { clips_.clear(); }
+
+    // Reads and renders without touching the cache.
+    std::shared_ptr<const AudioClip> Load(std::string_view resourcePath) const;
+
+    const std::filesystem::path& AssetRoot() const { return assetRoot_; }
+    const AudioFormat& Format() const { return format_; }
+
+private:
+    std::filesystem::path assetRoot_;
+    AudioFormat format_;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+};
+
+}  // namespace brisal
