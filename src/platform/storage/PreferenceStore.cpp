@@ -1,0 +1,415 @@
+#include "platform/storage/PreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/engine/Log.h"
+#include "platform/storage/DurableFile.h"
+
+namespace brisal {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// Resets a statement and its bindings when a call is done with it, so it can be reused.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* s) : s_(s) {}
+    ~StatementUse() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+    void Text(int index, std::string_view text) {
+        sqlite3_bind_text(s_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    void Int(int index, int value) { sqlite3_bind_int64(s_, index, value); }
+    void Null(int index) { sqlite3_bind_null(s_, index); }
+    int Step() { return sqlite3_step(s_); }
+    sqlite3_stmt* Get() const { return s_; }
+
+private:
+    sqlite3_stmt* s_;
+};
+
+enum class OpenResult { Ok, Damaged, Failed };
+
+// The value column has no declared type, so SQLite keeps each value's own type (integer or text),
+// which is how a wrong-type read is told apart from a missing key.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+
+bool IsDamageCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string ValueTypeName(int sqliteType) {
+    switch (sqliteType) {
+        case SQLITE_INTEGER: return "an integer";
+        case SQLITE_TEXT: return "a string";
+        default: return "an unreadable value";
+    }
+}
+
+// The smallest string greater than every string that starts with prefix; empty when none exists.
+std::string PrefixUpperBound(std::string_view prefix) {
+    std::string upper(prefix);
+    while (!upper.empty() && static_cast<unsigned char>(upper.back()) == 0xff) upper.pop_back();
+    if (!upper.empty()) upper.back() = static_cast<char>(static_cast<unsigned char>(upper.back()) + 1);
+    return upper;
+}
+
+}  // namespace
+
+class PreferenceStore::Impl {
+public:
+    explicit Impl(const std::string& dataDir);
+    ~Impl() { Close(); }
+
+    template <typename Op>
+    bool Write(std::string_view what, const std::string& key, Op&& op);
+    bool Transaction(const std::function<void()>& body);
+    template <typename OnRow>
+    void Find(const std::string& key, OnRow&& onRow) const;
+    bool Flush();
+
+    sqlite3* db_ = nullptr;
+    bool persistent_ = false;
+    std::string path_;
+    Statement select_, upsert_, delete_, deleteAll_, deleteRange_, begin_, commit_, rollback_;
+
+private:
+    OpenResult Open(const char* where, bool writeAhead, std::string& why);
+    OpenResult Configure(bool writeAhead, std::string& why);
+    bool Prepare(std::string& why);
+    void Close();
+    bool MoveAside();
+    void OpenInMemory();
+    bool Begin();
+    bool End(bool ok);
+    void RollbackIfOpen();
+
+    int depth_ = 0;
+    bool failed_ = false;
+};
+
+PreferenceStore::Impl::Impl(const std::string& dataDir) : path_((fs::path(dataDir) / "prefs.sqlite").string()) {
+    std::string why;
+    OpenResult result = Open(path_.c_str(), true, why);
+    if (result == OpenResult::Damaged) {
+        Log::Error("PreferenceStore: {} is damaged ({}); moving it aside", path_, why);
+        if (MoveAside()) result = Open(path_.c_str(), true, why);
+    }
+    if (result == OpenResult::Ok) {
+        persistent_ = true;
+        return;
+    }
+    Log::Error("PreferenceStore: cannot use {} ({}); preferences are kept in memory only and will not be saved",
+               path_, why);
+    OpenInMemory();
+}
+
+OpenResult PreferenceStore::Impl::Open(const char* where, bool writeAhead, std::string& why) {
+    std::error_code ec;
+    auto status = fs::symlink_status(where, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        why = "not a regular file";
+        return OpenResult::Damaged;
+    }
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+    int rc = sqlite3_open_v2(where, &db_, flags, nullptr);
+    OpenResult result = OpenResult::Failed;
+    if (rc == SQLITE_OK) {
+        result = Configure(writeAhead, why);
+        if (result == OpenResult::Ok && !Prepare(why)) result = OpenResult::Failed;
+    } else {
+        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    }
+    if (result == OpenResult::Failed && db_ && IsDamageCode(sqlite3_extended_errcode(db_)))
+        result = OpenResult::Damaged;
+    if (result != OpenResult::Ok) Close();
+    return result;
+}
+
+OpenResult PreferenceStore::Impl::Configure(bool writeAhead, std::string& why) {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    // Fixed statements with no outside input; everything that carries a key or value is bound.
+    const char* setup[] = {writeAhead ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=MEMORY",
+                           "PRAGMA synchronous=FULL", kSchema};
+    for (const char* sql : setup) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            why = sqlite3_errmsg(db_);
+            return OpenResult::Failed;
+        }
+    }
+    // A file with a good header can still hold broken pages; catch that now rather than mid-game.
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &raw, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db_);
+        return OpenResult::Failed;
+    }
+    Statement check(raw);
+    int rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) {
+        why = sqlite3_errmsg(db_);
+        return OpenResult::Failed;
+    }
+    const unsigned char* text = sqlite3_column_text(check.get(), 0);
+    std::string_view answer = text ? reinterpret_cast<const char*>(text) : "";
+    if (answer != "ok") {
+        // The full report can run to many lines; the first says enough for the log.
+        why = fmt::format("integrity check: {}", answer.substr(0, answer.find('\n')));
+        return OpenResult::Damaged;
+    }
+    return OpenResult::Ok;
+}
+
+bool PreferenceStore::Impl::Prepare(std::string& why) {
+    struct Entry {
+        Statement* target;
+        const char* sql;
+    } entries[] = {
+        {&select_, "SELECT value FROM prefs WHERE key = ?1"},
+        {&upsert_, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                   "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM prefs"},
+        {&deleteRange_, "DELETE FROM prefs WHERE key >= ?1 AND (?2 IS NULL OR key < ?2)"},
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+    };
+    for (Entry& e : entries) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v3(db_, e.sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+            why = sqlite3_errmsg(db_);
+            return false;
+        }
+        e.target->reset(raw);
+    }
+    return true;
+}
+
+void PreferenceStore::Impl::Close() {
+    for (Statement* s : {&select_, &upsert_, &delete_, &deleteAll_, &deleteRange_, &begin_, &commit_, &rollback_})
+        s->reset();
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+// Keeps the damaged bytes, journal included, next to where the fresh database will be.
+bool PreferenceStore::Impl::MoveAside() {
+    const fs::path original = path_;
+    const fs::path side = durable::SideFileFor(original);
+    if (std::rename(original.c_str(), side.c_str()) != 0) {
+        Log::Error("PreferenceStore: cannot move {} aside to {}", path_, side.string());
+        return false;
+    }
+    for (const char* journal : {"-wal", "-journal"}) {
+        fs::path from = original.string() + journal;
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(from, ec))) std::rename(from.c_str(), (side.string() + journal).c_str());
+    }
+    durable::RemoveFile(original.string() + "-shm");  // only an index of the log, rebuilt on open
+    durable::SyncDirectory(original.parent_path());
+    Log::Error("PreferenceStore: the damaged database was kept as {}; starting a fresh one", side.string());
+    return true;
+}
+
+void PreferenceStore::Impl::OpenInMemory() {
+    std::string why;
+    if (Open(":memory:", false, why) != OpenResult::Ok)
+        Log::Error("PreferenceStore: cannot open even an in-memory store ({}); preferences are off", why);
+}
+
+bool PreferenceStore::Impl::Begin() {
+    StatementUse use(begin_.get());
+    if (use.Step() == SQLITE_DONE) return true;
+    Log::Error("PreferenceStore: cannot start a transaction on {}: {}", path_, sqlite3_errmsg(db_));
+    return false;
+}
+
+bool PreferenceStore::Impl::End(bool ok) {
+    if (ok) {
+        StatementUse use(commit_.get());
+        if (use.Step() == SQLITE_DONE) return true;
+        Log::Error("PreferenceStore: cannot commit to {}: {}", path_, sqlite3_errmsg(db_));
+    }
+    RollbackIfOpen();
+    return false;
+}
+
+void PreferenceStore::Impl::RollbackIfOpen() {
+    // SQLite ends some failed transactions by itself; a second rollback would only be an error.
+    if (sqlite3_get_autocommit(db_)) return;
+    StatementUse use(rollback_.get());
+    use.Step();
+}
+
+// Runs one statement-level change; on its own it is a whole transaction, inside Transaction() it
+// joins the group and a failure spoils the group.
+template <typename Op>
+bool PreferenceStore::Impl::Write(std::string_view what, const std::string& key, Op&& op) {
+    if (!db_) return false;
+    if (depth_ == 0 && !Begin()) return false;
+    bool ok = op() == SQLITE_DONE;
+    if (!ok) Log::Error("PreferenceStore: cannot {} '{}' in {}: {}", what, key, path_, sqlite3_errmsg(db_));
+    if (depth_ > 0) {
+        failed_ = failed_ || !ok;
+        return ok;
+    }
+    return End(ok);
+}
+
+bool PreferenceStore::Impl::Transaction(const std::function<void()>& body) {
+    if (depth_ > 0 || !db_) {
+        body();
+        return db_ && !failed_;
+    }
+    if (!Begin()) return false;
+    depth_ = 1;
+    failed_ = false;
+    try {
+        body();
+    } catch (...) {
+        depth_ = 0;
+        RollbackIfOpen();
+        throw;
+    }
+    depth_ = 0;
+    return End(!failed_);
+}
+
+// Calls onRow with the row's statement, or with nullptr when the key is absent or unreadable.
+template <typename OnRow>
+void PreferenceStore::Impl::Find(const std::string& key, OnRow&& onRow) const {
+    if (!db_) {
+        onRow(nullptr);
+        return;
+    }
+    StatementUse use(select_.get());
+    use.Text(1, key);
+    int rc = use.Step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        Log::Error("PreferenceStore: cannot read '{}' from {}: {}", key, path_, sqlite3_errmsg(db_));
+    onRow(rc == SQLITE_ROW ? use.Get() : nullptr);
+}
+
+bool PreferenceStore::Impl::Flush() {
+    if (!db_ || !persistent_ || depth_ > 0) return db_ != nullptr;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc == SQLITE_OK || rc == SQLITE_BUSY) return true;
+    Log::Warning("PreferenceStore: cannot fold the write-ahead log into {}: {}", path_, sqlite3_errmsg(db_));
+    return false;
+}
+
+PreferenceStore::PreferenceStore(const std::string& dataDir) : impl_(std::make_unique<Impl>(dataDir)) {}
+PreferenceStore::~PreferenceStore() = default;
+
+bool PreferenceStore::SetInt(const std::string& key, int value) {
+    return impl_->Write("write", key, [&] {
+        StatementUse use(impl_->upsert_.get());
+        use.Text(1, key);
+        use.Int(2, value);
+        return use.Step();
+    });
+}
+
+bool PreferenceStore::SetString(const std::string& key, std::string_view value) {
+    return impl_->Write("write", key, [&] {
+        StatementUse use(impl_->upsert_.get());
+        use.Text(1, key);
+        use.Text(2, value);
+        return use.Step();
+    });
+}
+
+int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
+    int result = defaultValue;
+    impl_->Find(key, [&](sqlite3_stmt* row) {
+        if (!row) return;
+        int type = sqlite3_column_type(row, 0);
+        sqlite3_int64 stored = type == SQLITE_INTEGER ? sqlite3_column_int64(row, 0) : 0;
+        if (type == SQLITE_INTEGER && stored >= INT_MIN && stored <= INT_MAX) {
+            result = static_cast<int>(stored);
+        } else {
+            Log::Warning("PreferenceStore: '{}' holds {}, not an integer; using the default {}", key,
+                         type == SQLITE_INTEGER ? "an integer out of range" : ValueTypeName(type), defaultValue);
+        }
+    });
+    return result;
+}
+
+std::optional<std::string> PreferenceStore::FindString(const std::string& key) const {
+    std::optional<std::string> result;
+    impl_->Find(key, [&](sqlite3_stmt* row) {
+        if (!row) return;
+        int type = sqlite3_column_type(row, 0);
+        if (type != SQLITE_TEXT) {
+            Log::Warning("PreferenceStore: '{}' holds {}, not a string", key, ValueTypeName(type));
+            return;
+        }
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        result.emplace(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+    });
+    return result;
+}
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    return FindString(key).value_or(defaultValue);
+}
+
+bool PreferenceStore::HasKey(const std::string& key) const {
+    bool found = false;
+    impl_->Find(key, [&](sqlite3_stmt* row) { found = row != nullptr; });
+    return found;
+}
+
+bool PreferenceStore::DeleteKey(const std::string& key) {
+    return impl_->Write("delete", key, [&] {
+        StatementUse use(impl_->delete_.get());
+        use.Text(1, key);
+        return use.Step();
+    });
+}
+
+bool PreferenceStore::DeleteAll() {
+    return impl_->Write("delete", "every key", [&] {
+        StatementUse use(impl_->deleteAll_.get());
+        return use.Step();
+    });
+}
+
+bool PreferenceStore::DeleteKeysWithPrefix(std::string_view prefix) {
+    if (prefix.empty()) return DeleteAll();
+    const std::string upper = PrefixUpperBound(prefix);
+    return impl_->Write("delete keys starting with", std::string(prefix), [&] {
+        StatementUse use(impl_->deleteRange_.get());
+        use.Text(1, prefix);
+        if (upper.empty()) {
+            use.Null(2);
+        } else {
+            use.Text(2, upper);
+        }
+        return use.Step();
+    });
+}
+
+bool PreferenceStore::Transaction(const std::function<void()>& body) { return impl_->Transaction(body); }
+bool PreferenceStore::Flush() { return impl_->Flush(); }
+bool PreferenceStore::IsPersistent() const { return impl_->persistent_; }
+const std::string& PreferenceStore::Path() const { return impl_->path_; }
+
+}  // namespace brisal

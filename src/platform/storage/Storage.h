@@ -1,0 +1,43 @@
+#pragma once
+// Everything the game saves, for one data directory: the preference store (prefs.sqlite) and the
+// saved records (records/, or inside the preference store). The engine holds one Storage; tests
+// make one per temporary folder.
+//
+// Layout of a data directory:
+//   prefs.sqlite            preferences, and records written to StoreTarget::Preferences
+//   records/<key>.json      records written to StoreTarget::File; <key>.json.bak is the backup
+//   *.bad-<time>            damaged bytes set aside for inspection; never read back
+
+#include <string>
+
+#include "platform/storage/ObjectStore.h"
+#include "platform/storage/PreferenceStore.h"
+
+namespace brisal {
+
+class Storage {
+public:
+    // Creates dataDir if it is missing. If it cannot be created the error is logged, preferences
+    // live in memory for the session and file records fail to write (each failure logged).
+    explicit Storage(const std::string& dataDir);
+
+    PreferenceStore& Preferences() { return preferences_; }
+    ObjectStore& Objects() { return objects_; }
+    const std::string& DataDirectory() const { return dataDir_; }
+    // False when the data directory could not be created or is not a folder.
+    bool DirectoryUsable() const { return directoryUsable_; }
+
+private:
+    static bool PrepareDirectory(const std::string& dataDir);
+
+    std::string dataDir_;
+    bool directoryUsable_;
+    PreferenceStore preferences_;
+    ObjectStore objects_;
+};
+
+// The platform's per-user data directory for the game (created if missing when the platform
+// creates it): SDL's preference path, else $XDG_DATA_HOME/brisal, else ~/.local/share/brisal.
+std::string DefaultDataDirectory();
+
+}  // namespace brisal
