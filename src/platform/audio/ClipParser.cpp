@@ -108,9 +108,9 @@ public:
         Fail(fmt::format("expected one of {}, got \"{}\"", fmt::join(names, ", "), s));
     }
 
-    std::size_t ArraySize(std::size_t minSize) const {
+    std::size_t NonEmptyArraySize() const {
         ExpectType(value_.is_array(), "an array");
-        if (value_.size() < minSize) Fail(fmt::format("expected at least {} entries", minSize));
+        if (value_.empty()) Fail("expected at least one entry");
         return value_.size();
     }
 
@@ -196,7 +196,7 @@ Track ReadTrack(const Reader& r) {
     Track track;
     track.voice = ReadVoice(r);
     Reader notes = r.Member("notes");
-    std::size_t count = notes.ArraySize(1);
+    std::size_t count = notes.NonEmptyArraySize();
     for (std::size_t i = 0; i < count; ++i) {
         Reader n = notes.Element(i);
         Note note;
@@ -212,7 +212,7 @@ Music ReadMusic(const Reader& r) {
     Music music;
     music.tempo = r.Member("tempo").Number(20.0, 400.0);
     Reader tracks = r.Member("tracks");
-    std::size_t count = tracks.ArraySize(1);
+    std::size_t count = tracks.NonEmptyArraySize();
     for (std::size_t i = 0; i < count; ++i) {
         Reader t = tracks.Element(i);
         music.tracks.push_back(ReadTrack(t));
@@ -234,7 +234,7 @@ ClipDefinition ReadClip(const Reader& root) {
         return clip;
     }
     Reader layers = root.Member("layers");
-    std::size_t count = layers.ArraySize(1);
+    std::size_t count = layers.NonEmptyArraySize();
     for (std::size_t i = 0; i < count; ++i) clip.layers.push_back(ReadLayer(layers.Element(i)));
     return clip;
 }

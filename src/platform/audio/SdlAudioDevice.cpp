@@ -23,8 +23,11 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(const std::string& driver, 
         whyNot = "the mixer is already open";
         return nullptr;
     }
+    // The driver is chosen when the subsystem starts; the hint is not left behind for later opens.
     if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    int initialised = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (!driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (initialised != 0) {
         whyNot = SDL_GetError();
         return nullptr;
     }
