@@ -32,7 +32,8 @@ struct Engine::InvokeEntry {
 
 void StampWait(RoutineWait& wait) {
     const Clock& c = Engine::Get().clock();
-    wait.setFrame = c.frameCount;
+    // Between frames (set-up code, tests) a wait belongs to the frame that just ended.
+    wait.setFrame = c.inFrame ? c.frameCount : c.frameCount - 1;
     wait.setFixedStep = c.fixedStepCount;
     if (wait.kind == RoutineWait::Kind::Seconds) wait.untilTime += c.time;
 }
@@ -99,6 +100,7 @@ Engine* Engine::Current() { return g_current; }
 void Engine::Step(float dt) {
     if (!(dt >= 0)) dt = 0;
     Clock& c = clock_;
+    c.inFrame = true;
     c.unscaledDeltaTime = dt;
     c.unscaledTime += dt;
     const float scaled = std::min(dt, c.maximumDeltaTime) * c.timeScale;
@@ -111,7 +113,7 @@ void Engine::Step(float dt) {
 
     RunStarts();
     fixedAccumulator_ += scaled;
-    while (fixedAccumulator_ + 1e-9 >= c.fixedDeltaTime && c.fixedDeltaTime > 0) {
+    while (fixedAccumulator_ + 1e-6 >= c.fixedDeltaTime && c.fixedDeltaTime > 0) {
         fixedAccumulator_ -= c.fixedDeltaTime;
         RunFixedStep();
     }
@@ -130,6 +132,7 @@ void Engine::Step(float dt) {
     CompactRoutines();
     for (auto& s : systems_) s->OnFrameEnd();
     ++c.frameCount;
+    c.inFrame = false;
 }
 
 void Engine::RunStarts() {
@@ -293,7 +296,7 @@ void Engine::MarkDestroyRequested(Object& object) {
 
 void Engine::ProcessDestroys() {
     for (size_t i = 0; i < delayedDestroys_.size();) {
-        if (delayedDestroys_[i].time <= clock_.time + 1e-9) {
+        if (delayedDestroys_[i].time <= clock_.time + 1e-6) {
             DelayedDestroy d = delayedDestroys_[i];
             delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
             if (Object* o = d.object.Get()) Destroy(o);
@@ -413,7 +416,7 @@ static bool WaitIsOver(const RoutineWait& w, RoutineWait::Kind phase, const Cloc
         case K::EndOfFrame: return phase == K::EndOfFrame;
         case K::FixedStep: return phase == K::FixedStep && c.fixedStepCount > w.setFixedStep;
         case K::NextFrame: return phase == K::Seconds && c.frameCount > w.setFrame;
-        case K::Seconds: return phase == K::Seconds && c.frameCount > w.setFrame && c.time + 1e-9 >= w.untilTime;
+        case K::Seconds: return phase == K::Seconds && c.frameCount > w.setFrame && c.time + 1e-6 >= w.untilTime;
         case K::Until: return phase == K::Seconds && c.frameCount > w.setFrame && w.condition && w.condition();
     }
     return false;
@@ -469,7 +472,7 @@ void Engine::RunInvokes() {
     const size_t n = invokes_.size();
     for (size_t k = 0; k < n; ++k) {
         InvokeEntry* i = invokes_[k].get();
-        if (i->cancelled || i->time > clock_.time + 1e-9) continue;
+        if (i->cancelled || i->time > clock_.time + 1e-6) continue;
         Component* owner = i->owner.Get();
         if (!owner || owner->IsBeingDestroyed()) {
             i->cancelled = true;

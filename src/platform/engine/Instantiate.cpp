@@ -123,16 +123,18 @@ Object* BuildObjectTree(const json& rawNode, ReadContext& ctx, Transform* parent
                 BuildComponent(v[i], *o, ctx);
             }
         } else if (key == "children") {
-            if (!v.is_array()) {
-                ctx.Expected("an array of objects", v);
-                continue;
-            }
-            for (size_t i = 0; i < v.size(); ++i) {
-                auto s2 = ctx.Enter(i);
-                BuildObjectTree(v[i], ctx, &t);
-            }
+            if (!v.is_array()) ctx.Expected("an array of objects", v);
         } else {
             ctx.Error("unknown object member \"" + key + "\"");
+        }
+    }
+    // Children after the object's own components, so parents come first in every update pass.
+    if (node.contains("children") && node["children"].is_array()) {
+        auto scope = ctx.Enter("children");
+        const json& kids = node["children"];
+        for (size_t i = 0; i < kids.size(); ++i) {
+            auto s2 = ctx.Enter(i);
+            BuildObjectTree(kids[i], ctx, &t);
         }
     }
     return o;
@@ -177,7 +179,7 @@ namespace {
 Object* InstantiatePath(std::string_view path, const Vec3* position, const Quat* rotation, Transform* parent) {
     auto templ = Engine::Get().resources().LoadTemplate(path);
     if (!templ) {
-        Log::Error("Instantiate: template \"{}\" could not be loaded", path);
+        Log::Warning("Instantiate: template \"{}\" could not be loaded", path);
         return nullptr;
     }
     return Instantiate(*templ, position, rotation, parent);

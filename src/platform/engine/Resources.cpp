@@ -115,7 +115,7 @@ std::shared_ptr<const Template> Resources::ResolveTemplate(const std::string& pa
             auto base = ResolveTemplate(root["base"].get<std::string>(), chain);
             chain.pop_back();
             if (base) root = MergeTemplate(base->root, root);
-            else Log::Error("{}.json: /base: base template \"{}\" could not be loaded", path, root["base"].get<std::string>());
+            else Log::Warning("{}.json: /base: base template \"{}\" could not be loaded", path, root["base"].get<std::string>());
         }
         root.erase("base");
     }

@@ -17,6 +17,7 @@ struct Clock {
     double fixedTime = 0;
     long long fixedStepCount = 0;
     bool inFixedStep = false;
+    bool inFrame = false;  // inside Engine::Step
 };
 
 class Time {

@@ -1,0 +1,53 @@
+#pragma once
+// A fresh engine per test, with its own temporary asset folder that tests can write content into.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace brisal::testing {
+
+inline std::string MakeTempDir(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+    char* made = mkdtemp(pattern.data());
+    return made ? std::string(made) : std::string();
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assetDir_ = MakeTempDir("brisal-assets-");
+        EngineOptions options;
+        options.assetDir = assetDir_;
+        engine_ = std::make_unique<Engine>(options);
+    }
+    void TearDown() override {
+        engine_.reset();
+        std::filesystem::remove_all(assetDir_);
+    }
+
+    // Writes assets/<resourcePath>.json in this test's asset folder.
+    void WriteAsset(const std::string& resourcePath, const std::string& text) {
+        const auto file = std::filesystem::path(assetDir_) / (resourcePath + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+
+    void Frames(int n, float dt = 1.f / 60.f) {
+        for (int i = 0; i < n; ++i) engine_->Step(dt);
+    }
+
+    Engine& engine() { return *engine_; }
+
+    std::string assetDir_;
+    std::unique_ptr<Engine> engine_;
+    LogCapture log_;
+};
+
+}  // namespace brisal::testing

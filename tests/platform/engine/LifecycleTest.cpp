@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ContentRefs.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace brisal {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    std::string label = "r";
+    void OnCreate() override { g_calls.push_back(label + ".create"); }
+    void OnEnable() override { g_calls.push_back(label + ".enable"); }
+    void OnStart() override { g_calls.push_back(label + ".start"); }
+    void OnUpdate() override { g_calls.push_back(label + ".update"); }
+    void OnFixedUpdate() override { g_calls.push_back(label + ".fixed"); }
+    void OnLateUpdate() override { g_calls.push_back(label + ".late"); }
+    void OnDisable() override { g_calls.push_back(label + ".disable"); }
+    void OnDestroy() override { g_calls.push_back(label + ".destroy"); }
+};
+
+class LifecycleTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_calls.clear();
+        TypeRegistry::Get().Component<Recorder>("Recorder").Field("label", &Recorder::label);
+    }
+    Recorder* AddRecorder(Object* o, const std::string& label) {
+        auto* r = o->AddComponent<Recorder>();
+        r->label = label;
+        return r;
+    }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(LifecycleTest, FirstFrameOrderIsCreateEnableStartFixedUpdateLate) {
+    Object* o = engine().CreateObject("A");
+    // Added at run time to an active object: created and enabled at once (label set afterwards,
+    // so those two calls carry the default label).
+    AddRecorder(o, "a");
+    engine().Step(0.02f);
+    EXPECT_EQ(g_calls, (Calls{"r.create", "r.enable", "a.start", "a.fixed", "a.update", "a.late"}));
+}
+
+TEST_F(LifecycleTest, InactiveTemplateDefersCreateUntilFirstActivation) {
+    WriteAsset("T", R"({"name": "T", "active": false,
+        "components": [{"type": "Recorder", "label": "p"}],
+        "children": [{"name": "C", "components": [{"type": "Recorder", "label": "c"}]}]})");
+    Object* o = Instantiate("T");
+    ASSERT_NE(o, nullptr);
+    engine().Step(0.01f);
+    EXPECT_TRUE(g_calls.empty());
+    o->SetActive(true);
+    EXPECT_EQ(g_calls, (Calls{"p.create", "p.enable", "c.create", "c.enable"}));
+    g_calls.clear();
+    engine().Step(0.02f);
+    EXPECT_EQ(g_calls, (Calls{"p.start", "c.start", "p.fixed", "c.fixed", "p.update", "c.update", "p.late", "c.late"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndRefsThenAnswerGone) {
+    Object* parent = engine().CreateObject("P");
+    Object* child = engine().CreateObject("C", &parent->transform());
+    AddRecorder(parent, "p");
+    AddRecorder(child, "c");
+    Ref<Object> parentRef(parent), childRef(child);
+    engine().Step(0.01f);
+    g_calls.clear();
+
+    Destroy(parent);
+    EXPECT_TRUE(parentRef);  // still there until the end of the frame
+    EXPECT_EQ(FindObject("P"), nullptr);
+    engine().Step(0.01f);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    // Children go before their parent; nothing updates once destroy was asked.
+    EXPECT_EQ(g_calls, (Calls{"c.disable", "c.destroy", "p.disable", "p.destroy"}));
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsItsSeconds) {
+    Object* o = engine().CreateObject("A");
+    Ref<Object> ref(o);
+    Destroy(o, 0.5f);
+    Frames(20, 0.02f);  // 0.4 s
+    EXPECT_TRUE(ref);
+    Frames(6, 0.02f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DeactivateAndReactivate) {
+    Object* o = engine().CreateObject("A");
+    Recorder* r = AddRecorder(o, "a");
+    engine().Step(0.01f);
+    g_calls.clear();
+    o->SetActive(false);
+    engine().Step(0.01f);
+    o->SetActive(true);
+    engine().Step(0.01f);
+    EXPECT_EQ(g_calls, (Calls{"a.disable", "a.enable", "a.update", "a.late"}));
+    g_calls.clear();
+    r->SetEnabled(false);
+    r->SetEnabled(true);
+    EXPECT_EQ(g_calls, (Calls{"a.disable", "a.enable"}));
+}
+
+TEST_F(LifecycleTest, ComponentDisabledBeforeStartStartsWhenEnabled) {
+    Object* o = engine().CreateObject("A");
+    Recorder* r = AddRecorder(o, "a");
+    r->SetEnabled(false);
+    engine().Step(0.01f);
+    g_calls.clear();
+    r->SetEnabled(true);
+    engine().Step(0.02f);
+    EXPECT_EQ(g_calls, (Calls{"a.enable", "a.start", "a.fixed", "a.update", "a.late"}));
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
+    Object* o = engine().CreateObject("A");
+    Recorder* r = AddRecorder(o, "a");
+    Ref<Recorder> ref(r);
+    engine().Step(0.01f);
+    g_calls.clear();
+    Destroy(r);
+    engine().Step(0.01f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(g_calls, (Calls{"a.disable", "a.destroy"}));
+}
+
+TEST_F(LifecycleTest, LookupsSkipInactiveUnlessAsked) {
+    Object* root = engine().CreateObject("Root");
+    Object* child = engine().CreateObject("Child", &root->transform());
+    child->SetTag("Enemy");
+    AddRecorder(child, "c");
+    child->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_NE(root->GetComponentInChildren<Recorder>(true), nullptr);
+    EXPECT_EQ(engine().FindWithTag("Enemy"), nullptr);
+    EXPECT_EQ(FindObject("Root/Child"), nullptr);
+    child->SetActive(true);
+    EXPECT_EQ(engine().FindWithTag("Enemy"), child);
+    EXPECT_EQ(FindObject("Root/Child"), child);
+    EXPECT_EQ(engine().FindAllWithTag("Enemy").size(), 1u);
+    EXPECT_NE(FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(child->GetComponentInParent<Recorder>(), child->GetComponent<Recorder>());
+}
+
+}  // namespace
+}  // namespace brisal
