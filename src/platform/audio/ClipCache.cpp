@@ -49,7 +49,9 @@ std::shared_ptr<const AudioClip> ClipCache::Get(std::string_view resourcePath) {
     return clip;
 }
 
-bool ClipCache::Contains(std::string_view resourcePath) const { return clips_.find(resourcePath) != clips_.end(); }
+bool ClipCache::Contains(std::string_view resourcePath) const {
+    return clips_.find(resourcePath) != clips_.end();
+}
 
 std::shared_ptr<const AudioClip> ClipCache::Load(std::string_view resourcePath) const {
     std::string name(resourcePath);
@@ -79,7 +81,8 @@ std::shared_ptr<const AudioClip> ClipCache::Load(std::string_view resourcePath) 
         return silent();
     }
     bool music = parsed.clip->music.has_value();
-    return std::make_shared<const AudioClip>(name, format_, ClipSynthesizer::Render(*parsed.clip, format_), music);
+    return std::make_shared<const AudioClip>(name, format_, ClipSynthesizer::Render(*parsed.clip, format_),
+                                             music);
 }
 
 }  // namespace brisal

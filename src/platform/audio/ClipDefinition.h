@@ -31,8 +31,8 @@ struct Envelope {
 };
 
 struct Vibrato {
-    double rate = 5.0;    // Hz
-    double depth = 0.3;   // semitones either side
+    double rate = 5.0;   // Hz
+    double depth = 0.3;  // semitones either side
 };
 
 // How one layer or track sounds, whatever plays it.

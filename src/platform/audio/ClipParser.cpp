@@ -22,24 +22,34 @@ struct ParseFailure {
 
 const char* TypeName(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
         case json::value_t::number_integer:
         case json::value_t::number_unsigned:
-        case json::value_t::number_float: return "a number";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        default: return "something else";
+        case json::value_t::number_float:
+            return "a number";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
 
 std::string EscapePointerToken(std::string_view key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -65,7 +75,8 @@ public:
         for (const auto& [key, unused] : value_.items()) {
             bool known = false;
             for (std::string_view a : allowed) known = known || a == key;
-            if (!known) Member(key).Fail(fmt::format("unknown field (expected one of {})", fmt::join(allowed, ", ")));
+            if (!known)
+                Member(key).Fail(fmt::format("unknown field (expected one of {})", fmt::join(allowed, ", ")));
         }
     }
 
@@ -80,12 +91,15 @@ public:
         return Reader(*it, std::move(pointer));
     }
 
-    Reader Element(std::size_t index) const { return Reader(value_[index], fmt::format("{}/{}", pointer_, index)); }
+    Reader Element(std::size_t index) const {
+        return Reader(value_[index], fmt::format("{}/{}", pointer_, index));
+    }
 
     double Number(double min, double max) const {
         ExpectType(value_.is_number(), "a number");
         double v = value_.get<double>();
-        if (!(v >= min && v <= max)) Fail(fmt::format("expected a number from {} to {}, got {}", min, max, v));
+        if (!(v >= min && v <= max))
+            Fail(fmt::format("expected a number from {} to {}, got {}", min, max, v));
         return v;
     }
 
@@ -141,7 +155,8 @@ Sweep ReadSweep(const Reader& r, double min, double max) {
         s.start = s.end = r.Number(min, max);
         return s;
     }
-    if (!r.value().is_object()) r.Fail(fmt::format("expected a number or an object, got {}", TypeName(r.value())));
+    if (!r.value().is_object())
+        r.Fail(fmt::format("expected a number or an object, got {}", TypeName(r.value())));
     r.Fields({"start", "end", "curve"});
     s.start = r.Member("start").Number(min, max);
     s.end = r.NumberOr("end", s.start, min, max);
@@ -201,7 +216,8 @@ Track ReadTrack(const Reader& r) {
         Reader n = notes.Element(i);
         Note note;
         if (!ClipParser::ParseNote(n.String(), note))
-            n.Fail(fmt::format("expected a note like \"C4:1\", \"F#3:0.5\" or \"R:0.5\", got \"{}\"", n.String()));
+            n.Fail(fmt::format("expected a note like \"C4:1\", \"F#3:0.5\" or \"R:0.5\", got \"{}\"",
+                               n.String()));
         track.notes.push_back(note);
     }
     return track;
@@ -219,7 +235,8 @@ Music ReadMusic(const Reader& r) {
         double beats = 0.0;
         for (const Note& n : music.tracks.back().notes) beats += n.beats;
         if (beats * 60.0 / music.tempo > ClipParser::kMaxSeconds)
-            t.Member("notes").Fail(fmt::format("the notes last longer than {} seconds", ClipParser::kMaxSeconds));
+            t.Member("notes").Fail(
+                fmt::format("the notes last longer than {} seconds", ClipParser::kMaxSeconds));
     }
     return music;
 }
@@ -241,14 +258,22 @@ ClipDefinition ReadClip(const Reader& root) {
 
 int SemitoneOf(char letter) {
     switch (std::toupper(static_cast<unsigned char>(letter))) {
-        case 'C': return 0;
-        case 'D': return 2;
-        case 'E': return 4;
-        case 'F': return 5;
-        case 'G': return 7;
-        case 'A': return 9;
-        case 'B': return 11;
-        default: return -1;
+        case 'C':
+            return 0;
+        case 'D':
+            return 2;
+        case 'E':
+            return 4;
+        case 'F':
+            return 5;
+        case 'G':
+            return 7;
+        case 'A':
+            return 9;
+        case 'B':
+            return 11;
+        default:
+            return -1;
     }
 }
 
@@ -272,7 +297,8 @@ ClipParseResult ClipParser::Parse(const nlohmann::json& root) {
 
 bool ClipParser::ParseNote(const std::string& text, Note& out) {
     std::size_t colon = text.find(':');
-    if (colon == std::string::npos || !ParseBeats(std::string_view(text).substr(colon + 1), out.beats)) return false;
+    if (colon == std::string::npos || !ParseBeats(std::string_view(text).substr(colon + 1), out.beats))
+        return false;
     std::string_view pitch = std::string_view(text).substr(0, colon);
     if (pitch == "R" || pitch == "r") {
         out.frequency = 0.0;
@@ -282,8 +308,10 @@ bool ClipParser::ParseNote(const std::string& text, Note& out) {
     int semitone = SemitoneOf(pitch[0]);
     if (semitone < 0) return false;
     std::size_t pos = 1;
-    if (pos < pitch.size() && pitch[pos] == '#') ++semitone, ++pos;
-    else if (pos < pitch.size() && pitch[pos] == 'b') --semitone, ++pos;
+    if (pos < pitch.size() && pitch[pos] == '#')
+        ++semitone, ++pos;
+    else if (pos < pitch.size() && pitch[pos] == 'b')
+        --semitone, ++pos;
     if (pos + 1 != pitch.size() || !std::isdigit(static_cast<unsigned char>(pitch[pos]))) return false;
     int octave = pitch[pos] - '0';
     // MIDI numbering: A4 = 69 = 440 Hz.

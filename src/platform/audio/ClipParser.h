@@ -3,10 +3,9 @@
 // a value out of range or an unreadable note stops the read with one message naming the JSON
 // location ("/layers/0/wave: expected one of sine, square, triangle, saw, noise").
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/audio/ClipDefinition.h"
 

@@ -50,10 +50,14 @@ public:
         bool wrapped = phase_ >= 1.0;
         phase_ -= std::floor(phase_);
         switch (voice_.wave) {
-            case Waveform::Sine: return std::sin(kTwoPi * p);
-            case Waveform::Square: return p < voice_.duty ? 1.0 : -1.0;
-            case Waveform::Triangle: return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
-            case Waveform::Saw: return 2.0 * p - 1.0;
+            case Waveform::Sine:
+                return std::sin(kTwoPi * p);
+            case Waveform::Square:
+                return p < voice_.duty ? 1.0 : -1.0;
+            case Waveform::Triangle:
+                return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
+            case Waveform::Saw:
+                return 2.0 * p - 1.0;
             case Waveform::Noise:
                 // Sample and hold: a new random level each cycle, so frequency sets the noise's pitch.
                 if (wrapped) held_ = noise_.Next();
@@ -70,8 +74,8 @@ private:
 };
 
 // Adds one sound of `frames` frames, starting at `offset`, into `out`.
-void AddTone(const Voice& voice, const Sweep& frequency, std::size_t offset, std::size_t frames, int sampleRate,
-             std::uint32_t seed, std::vector<float>& out) {
+void AddTone(const Voice& voice, const Sweep& frequency, std::size_t offset, std::size_t frames,
+             int sampleRate, std::uint32_t seed, std::vector<float>& out) {
     Oscillator osc(voice, seed);
     LowPass filter;
     double length = static_cast<double>(frames) / sampleRate;
@@ -79,7 +83,8 @@ void AddTone(const Voice& voice, const Sweep& frequency, std::size_t offset, std
         double t = static_cast<double>(i) / sampleRate;
         double u = frames > 1 ? static_cast<double>(i) / (frames - 1) : 0.0;
         double f = frequency.At(u);
-        if (voice.vibrato) f *= std::pow(2.0, voice.vibrato->depth * std::sin(kTwoPi * voice.vibrato->rate * t) / 12.0);
+        if (voice.vibrato)
+            f *= std::pow(2.0, voice.vibrato->depth * std::sin(kTwoPi * voice.vibrato->rate * t) / 12.0);
         double x = osc.Next(f, sampleRate);
         if (voice.lowpass) x = filter.Process(x, voice.lowpass->At(u), sampleRate);
         out[offset + i] += static_cast<float>(x * voice.envelope.At(t, length) * voice.volume);
@@ -92,11 +97,13 @@ std::size_t Frames(double seconds, int sampleRate) {
 
 std::vector<float> RenderLayers(const std::vector<Layer>& layers, int sampleRate) {
     std::size_t total = 0;
-    for (const Layer& l : layers) total = std::max(total, Frames(l.delay, sampleRate) + Frames(l.duration, sampleRate));
+    for (const Layer& l : layers)
+        total = std::max(total, Frames(l.delay, sampleRate) + Frames(l.duration, sampleRate));
     std::vector<float> out(total, 0.0f);
     std::uint32_t seed = 1;
     for (const Layer& l : layers)
-        AddTone(l.voice, l.frequency, Frames(l.delay, sampleRate), Frames(l.duration, sampleRate), sampleRate, seed++, out);
+        AddTone(l.voice, l.frequency, Frames(l.delay, sampleRate), Frames(l.duration, sampleRate), sampleRate,
+                seed++, out);
     return out;
 }
 
@@ -128,7 +135,8 @@ std::vector<float> RenderMusic(const Music& music, int sampleRate) {
 }  // namespace
 
 std::vector<float> ClipSynthesizer::RenderMono(const ClipDefinition& clip, int sampleRate) {
-    std::vector<float> mono = clip.music ? RenderMusic(*clip.music, sampleRate) : RenderLayers(clip.layers, sampleRate);
+    std::vector<float> mono =
+        clip.music ? RenderMusic(*clip.music, sampleRate) : RenderLayers(clip.layers, sampleRate);
     for (float& s : mono) s = std::clamp(static_cast<float>(s * clip.volume), -1.0f, 1.0f);
     return mono;
 }

@@ -34,7 +34,9 @@ float NullAudioDevice::OutputVolume(VoiceId voice) const {
     return it == voices_.end() ? 0.0f : MixedVolume(it->second.gain, listener_);
 }
 
-void NullAudioDevice::SetListenerVolume(float volume) { listener_ = std::clamp(volume, 0.0f, 1.0f); }
+void NullAudioDevice::SetListenerVolume(float volume) {
+    listener_ = std::clamp(volume, 0.0f, 1.0f);
+}
 
 void NullAudioDevice::Update(double dt) {
     if (dt <= 0.0) return;

@@ -62,15 +62,17 @@ SdlAudioDevice::~SdlAudioDevice() {
 VoiceId SdlAudioDevice::Play(std::shared_ptr<const AudioClip> clip, VoiceGain gain, bool loop) {
     if (!clip || clip->IsSilent()) return kNoVoice;
     if (clip->Format() != format_) {
-        Log::Error("Audio: clip {} was rendered at {} Hz, {} channels but the device plays {} Hz, {} channels",
-                   clip->Name(), clip->Format().sampleRate, clip->Format().channels, format_.sampleRate,
-                   format_.channels);
+        Log::Error(
+            "Audio: clip {} was rendered at {} Hz, {} channels but the device plays {} Hz, {} channels",
+            clip->Name(), clip->Format().sampleRate, clip->Format().channels, format_.sampleRate,
+            format_.channels);
         return kNoVoice;
     }
     ReleaseFinished();
     // The mixer only reads the samples; the channel keeps the clip alive while it plays.
     auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip->Samples().data()));
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip->Samples().size() * sizeof(std::int16_t)));
+    Mix_Chunk* chunk =
+        Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip->Samples().size() * sizeof(std::int16_t)));
     if (!chunk) {
         Log::Error("Audio: cannot play {}: {}", clip->Name(), Mix_GetError());
         return kNoVoice;
@@ -146,7 +148,9 @@ void SdlAudioDevice::SetListenerVolume(float volume) {
         if (channels_[c].id != kNoVoice) ApplyGain(c);
 }
 
-void SdlAudioDevice::Update(double) { ReleaseFinished(); }
+void SdlAudioDevice::Update(double) {
+    ReleaseFinished();
+}
 
 int SdlAudioDevice::ChannelOf(VoiceId voice) const {
     if (voice == kNoVoice) return -1;
@@ -170,7 +174,8 @@ void SdlAudioDevice::ReleaseFinished() {
 
 void SdlAudioDevice::ApplyGain(int channel) {
     const Channel& ch = channels_[channel];
-    Mix_VolumeChunk(ch.chunk, static_cast<int>(std::lround(MixedVolume(ch.gain, listener_) * MIX_MAX_VOLUME)));
+    Mix_VolumeChunk(ch.chunk,
+                    static_cast<int>(std::lround(MixedVolume(ch.gain, listener_) * MIX_MAX_VOLUME)));
 }
 
 }  // namespace brisal

@@ -7,7 +7,9 @@ namespace brisal {
 
 SoundPlayer::SoundPlayer(std::weak_ptr<AudioDevice> device) : device_(std::move(device)) {}
 
-SoundPlayer::~SoundPlayer() { Stop(); }
+SoundPlayer::~SoundPlayer() {
+    Stop();
+}
 
 SoundPlayer::SoundPlayer(SoundPlayer&& other) noexcept
     : device_(std::move(other.device_)),
@@ -78,7 +80,8 @@ bool SoundPlayer::IsPlaying() const {
     auto device = device_.lock();
     if (!device) return false;
     if (device->IsPlaying(main_)) return true;
-    return std::any_of(oneShots_.begin(), oneShots_.end(), [&](const OneShot& s) { return device->IsPlaying(s.voice); });
+    return std::any_of(oneShots_.begin(), oneShots_.end(),
+                       [&](const OneShot& s) { return device->IsPlaying(s.voice); });
 }
 
 void SoundPlayer::SetMute(bool mute) {

@@ -61,7 +61,8 @@ TEST_F(ClipCacheTest, BadClipLogsOneErrorAndIsSilent) {
         {R"({"layers":[{"wave":"sine","duration":"long"}]})",
          "Audio/Bad.json: /layers/0/duration: expected a number, got a string"},
         {R"({"layers":[{"wave":"sine","duration":0.1,"pitch":3}]})",
-         "Audio/Bad.json: /layers/0/pitch: unknown field (expected one of wave, duty, duration, delay, frequency, "
+         "Audio/Bad.json: /layers/0/pitch: unknown field (expected one of wave, duty, duration, delay, "
+         "frequency, "
          "envelope, volume, vibrato, lowpass)"},
         {R"({"layers":[{"wave":"sine"}]})", R"(Audio/Bad.json: /layers/0: missing field "duration")"},
         {R"({"layers":[{"wave":"sine","duration":1e9}]})",
@@ -82,7 +83,8 @@ TEST_F(ClipCacheTest, BadClipLogsOneErrorAndIsSilent) {
         {R"({"music":{"tempo":60,"tracks":[{"wave":"sine","notes":["C4:64","C4:64"]}]}})",
          "Audio/Bad.json: /music/tracks/0/notes: the notes last longer than 60 seconds"},
         {R"({"layers":[{"wave":"sine","duration":0.1}],})",
-         "Audio/Bad.json: parse error at line 1, column 44: syntax error while parsing object key - unexpected '}'; "
+         "Audio/Bad.json: parse error at line 1, column 44: syntax error while parsing object key - "
+         "unexpected '}'; "
          "expected string literal"},
     };
     for (const Case& c : cases) {
@@ -125,7 +127,8 @@ TEST_F(ClipCacheTest, CommentsInClipFilesAreAllowed) {
 TEST(GameClips, EveryAuthoredClipLoads) {
     LogCapture log;
     ClipCache cache(BRISAL_ASSET_DIR);
-    const char* effects[] = {"Shot", "Laser", "Explosion", "Pickup", "Coin", "UIClick", "Missile", "Bomb", "Shield", "Death"};
+    const char* effects[] = {"Shot",    "Laser",   "Explosion", "Pickup", "Coin",
+                             "UIClick", "Missile", "Bomb",      "Shield", "Death"};
     const char* music[] = {"MenuMusic", "LevelMusic_0", "LevelMusic_1", "LevelMusic_2", "LevelMusic_3"};
     for (const char* name : effects) {
         auto clip = cache.Get(std::string("Audio/") + name);

@@ -39,9 +39,13 @@ TEST(ClipSynthesizer, FrameCountFollowsDurationDelayAndFormat) {
         {R"({"layers":[{"wave":"sine","duration":0.5}]})", {44100, 2}, 22050},
         {R"({"layers":[{"wave":"sine","duration":0.5}]})", {48000, 1}, 24000},
         // The longest layer, counting its delay, sets the length.
-        {R"({"layers":[{"wave":"saw","duration":0.1},{"wave":"noise","delay":0.2,"duration":0.3}]})", {44100, 2}, 22050},
+        {R"({"layers":[{"wave":"saw","duration":0.1},{"wave":"noise","delay":0.2,"duration":0.3}]})",
+         {44100, 2},
+         22050},
         // 8 beats at 120 beats per minute: 4 seconds.
-        {R"({"music":{"tempo":120,"tracks":[{"wave":"square","notes":["C4:4","R:2","G4:2"]}]}})", {44100, 2}, 176400},
+        {R"({"music":{"tempo":120,"tracks":[{"wave":"square","notes":["C4:4","R:2","G4:2"]}]}})",
+         {44100, 2},
+         176400},
     };
     for (const Case& c : cases) {
         auto pcm = ClipSynthesizer::Render(Parsed(c.json), c.format);
@@ -64,14 +68,16 @@ TEST(ClipSynthesizer, EveryWaveStartsAndEndsNearSilence) {
 TEST(ClipSynthesizer, PitchSweepRaisesZeroCrossingRate) {
     for (const char* curve : {"linear", "exponential"}) {
         std::string json = std::string(R"({"layers":[{"wave":"sine","duration":1.0,
-            "frequency":{"start":200,"end":2000,"curve":")") + curve + R"("}}]})";
+            "frequency":{"start":200,"end":2000,"curve":")") +
+                           curve + R"("}}]})";
         auto s = ClipSynthesizer::RenderMono(Parsed(json.c_str()), 44100);
         int early = ZeroCrossings(s, 0, 11025);
         int late = ZeroCrossings(s, s.size() - 11025, s.size());
         EXPECT_GT(late, 3 * early) << curve;
     }
     // A constant pitch crosses zero twice per cycle.
-    auto steady = ClipSynthesizer::RenderMono(Parsed(R"({"layers":[{"wave":"sine","duration":1.0,"frequency":500}]})"), 44100);
+    auto steady = ClipSynthesizer::RenderMono(
+        Parsed(R"({"layers":[{"wave":"sine","duration":1.0,"frequency":500}]})"), 44100);
     EXPECT_NEAR(ZeroCrossings(steady, 0, steady.size()), 1000, 4);
 }
 
@@ -86,7 +92,8 @@ TEST(ClipSynthesizer, NoiseVariesAndRendersTheSameEachTime) {
 }
 
 TEST(ClipSynthesizer, LowPassDarkensNoise) {
-    auto open = ClipSynthesizer::RenderMono(Parsed(R"({"layers":[{"wave":"noise","duration":0.5,"frequency":20000}]})"), 44100);
+    auto open = ClipSynthesizer::RenderMono(
+        Parsed(R"({"layers":[{"wave":"noise","duration":0.5,"frequency":20000}]})"), 44100);
     auto dark = ClipSynthesizer::RenderMono(
         Parsed(R"({"layers":[{"wave":"noise","duration":0.5,"frequency":20000,"lowpass":300}]})"), 44100);
     EXPECT_LT(ZeroCrossings(dark, 2000, 20000), ZeroCrossings(open, 2000, 20000) / 4);
@@ -94,7 +101,8 @@ TEST(ClipSynthesizer, LowPassDarkensNoise) {
 
 TEST(ClipSynthesizer, LoudMixIsClampedNotWrapped) {
     auto pcm = ClipSynthesizer::Render(
-        Parsed(R"({"volume":2,"layers":[{"wave":"square","duration":0.1,"volume":2},{"wave":"square","duration":0.1,"volume":2}]})"),
+        Parsed(
+            R"({"volume":2,"layers":[{"wave":"square","duration":0.1,"volume":2},{"wave":"square","duration":0.1,"volume":2}]})"),
         {44100, 2});
     ASSERT_FALSE(pcm.empty());
     // Square waves of the same phase add up; past full scale every sample stays at the rails.
@@ -105,7 +113,8 @@ TEST(ClipSynthesizer, LoudMixIsClampedNotWrapped) {
 TEST(ClipSynthesizer, RestsAreSilentAndTracksPadToTheLongest) {
     auto s = ClipSynthesizer::RenderMono(Parsed(R"({"music":{"tempo":60,"tracks":[
         {"wave":"sine","notes":["R:1","A4:1"]},
-        {"wave":"sine","notes":["A3:0.5"]}]}})"), 8000);
+        {"wave":"sine","notes":["A3:0.5"]}]}})"),
+                                         8000);
     ASSERT_EQ(s.size(), 16000u);
     EXPECT_EQ(Peak(s, 4000, 8000), 0.0f);
     EXPECT_GT(Peak(s, 8000, 16000), 0.5f);
@@ -119,11 +128,11 @@ TEST(ClipParser, Notes) {
         double beats;
     };
     const Case cases[] = {
-        {"A4:1", true, 440.0, 1.0},       {"C4:0.5", true, 261.626, 0.5}, {"C#4:2", true, 277.183, 2.0},
-        {"Bb2:1", true, 116.541, 1.0},    {"a5:0.25", true, 880.0, 0.25}, {"R:0.5", true, 0.0, 0.5},
-        {"C4", false, 0, 0},              {"H4:1", false, 0, 0},          {"C4:0", false, 0, 0},
-        {"C4:-1", false, 0, 0},           {"C44:1", false, 0, 0},         {"C4:1x", false, 0, 0},
-        {":1", false, 0, 0},              {"C#:1", false, 0, 0},          {"C4:nan", false, 0, 0},
+        {"A4:1", true, 440.0, 1.0},    {"C4:0.5", true, 261.626, 0.5}, {"C#4:2", true, 277.183, 2.0},
+        {"Bb2:1", true, 116.541, 1.0}, {"a5:0.25", true, 880.0, 0.25}, {"R:0.5", true, 0.0, 0.5},
+        {"C4", false, 0, 0},           {"H4:1", false, 0, 0},          {"C4:0", false, 0, 0},
+        {"C4:-1", false, 0, 0},        {"C44:1", false, 0, 0},         {"C4:1x", false, 0, 0},
+        {":1", false, 0, 0},           {"C#:1", false, 0, 0},          {"C4:nan", false, 0, 0},
     };
     for (const Case& c : cases) {
         Note n;

@@ -11,8 +11,8 @@ namespace {
 std::shared_ptr<const AudioClip> ClipOf(double seconds, bool music = false) {
     AudioFormat f{1000, 2};
     auto frames = static_cast<std::size_t>(seconds * f.sampleRate);
-    return std::make_shared<const AudioClip>(music ? "Music" : "Effect", f, std::vector<std::int16_t>(frames * 2, 100),
-                                             music);
+    return std::make_shared<const AudioClip>(music ? "Music" : "Effect", f,
+                                             std::vector<std::int16_t>(frames * 2, 100), music);
 }
 
 class SoundPlayerTest : public ::testing::Test {
