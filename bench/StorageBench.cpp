@@ -18,7 +18,8 @@ class BenchFolder {
 public:
     BenchFolder() {
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = (std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / "brisal-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / "brisal-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~BenchFolder() {
@@ -55,8 +56,12 @@ void RecordWrite(benchmark::State& state, StoreTarget target) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_DurableRecordWrite_File(benchmark::State& state) { RecordWrite(state, StoreTarget::File); }
-void BM_DurableRecordWrite_Preferences(benchmark::State& state) { RecordWrite(state, StoreTarget::Preferences); }
+void BM_DurableRecordWrite_File(benchmark::State& state) {
+    RecordWrite(state, StoreTarget::File);
+}
+void BM_DurableRecordWrite_Preferences(benchmark::State& state) {
+    RecordWrite(state, StoreTarget::Preferences);
+}
 
 void BM_DurablePreferenceSetInt(benchmark::State& state) {
     BenchFolder folder;

@@ -1,6 +1,7 @@
 #include "platform/storage/DurableFile.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-
-#include <fmt/format.h>
 
 namespace brisal::durable {
 namespace {
@@ -106,7 +105,7 @@ std::filesystem::path TemporaryFileFor(const std::filesystem::path& target) {
 
 std::string WriteAtomically(const std::filesystem::path& target, std::string_view bytes) {
     const std::filesystem::path tmp = TemporaryFileFor(target);
-    FileDescriptor fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    FileDescriptor fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (!fd.Valid()) return ErrnoText("cannot create", tmp);
 
     std::string error;

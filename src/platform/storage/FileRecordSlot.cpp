@@ -9,7 +9,9 @@ const std::filesystem::path& FileRecordSlot::PathOf(RecordCopy which) const {
     return which == RecordCopy::Current ? current_ : backup_;
 }
 
-durable::ReadResult FileRecordSlot::Read(RecordCopy which) { return durable::ReadWholeFile(PathOf(which)); }
+durable::ReadResult FileRecordSlot::Read(RecordCopy which) {
+    return durable::ReadWholeFile(PathOf(which));
+}
 
 std::string FileRecordSlot::Write(RecordCopy which, std::string_view bytes) {
     return durable::WriteAtomically(PathOf(which), bytes);
@@ -19,9 +21,13 @@ std::string FileRecordSlot::Copy(RecordCopy from, RecordCopy to) {
     return durable::ShareContents(PathOf(from), PathOf(to));
 }
 
-std::string FileRecordSlot::Remove(RecordCopy which) { return durable::RemoveFile(PathOf(which)); }
+std::string FileRecordSlot::Remove(RecordCopy which) {
+    return durable::RemoveFile(PathOf(which));
+}
 
-std::string FileRecordSlot::Finish() { return durable::SyncDirectory(folder_); }
+std::string FileRecordSlot::Finish() {
+    return durable::SyncDirectory(folder_);
+}
 
 // Each file step is atomic on its own, and the object store orders them so that every moment in
 // between still holds a whole record; a group of them cannot be made atomic.
@@ -30,8 +36,12 @@ bool FileRecordSlot::Atomically(const std::function<void()>& body) {
     return true;
 }
 
-std::string FileRecordSlot::Describe(RecordCopy which) const { return PathOf(which).string(); }
+std::string FileRecordSlot::Describe(RecordCopy which) const {
+    return PathOf(which).string();
+}
 
-std::filesystem::path FileRecordSlot::SideFile(RecordCopy which) const { return durable::SideFileFor(PathOf(which)); }
+std::filesystem::path FileRecordSlot::SideFile(RecordCopy which) const {
+    return durable::SideFileFor(PathOf(which));
+}
 
 }  // namespace brisal

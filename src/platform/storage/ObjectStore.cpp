@@ -55,8 +55,8 @@ bool SetAside(RecordSlot& slot, RecordCopy which, const std::string& key, const 
     const fs::path side = slot.SideFile(which);
     const std::string error = durable::WriteAtomically(side, bytes);
     if (!error.empty()) {
-        Log::Error("ObjectStore: record '{}' ({}) does not parse ({}), and its bytes cannot be set aside: {}", key,
-                   slot.Describe(which), why, error);
+        Log::Error("ObjectStore: record '{}' ({}) does not parse ({}), and its bytes cannot be set aside: {}",
+                   key, slot.Describe(which), why, error);
         return false;
     }
     Log::Error("ObjectStore: record '{}' ({}) does not parse ({}); its bytes are kept in {}", key,
@@ -77,9 +77,11 @@ std::optional<json> Recover(RecordSlot& slot, const std::string& key, const std:
         std::string error = slot.Copy(RecordCopy::Backup, RecordCopy::Current);
         if (error.empty()) error = slot.Finish();
         if (error.empty()) {
-            Log::Warning("ObjectStore: record '{}' restored from its backup ({})", key, slot.Describe(RecordCopy::Backup));
+            Log::Warning("ObjectStore: record '{}' restored from its backup ({})", key,
+                         slot.Describe(RecordCopy::Backup));
         } else {
-            Log::Error("ObjectStore: record '{}' is read from its backup but cannot be restored: {}", key, error);
+            Log::Error("ObjectStore: record '{}' is read from its backup but cannot be restored: {}", key,
+                       error);
         }
         return restored;
     }
@@ -115,9 +117,11 @@ bool Store(RecordSlot& slot, const std::string& key, const std::string& bytes) {
         std::string why;
         if (Parse(current.bytes, why)) {
             std::string error = slot.Copy(RecordCopy::Current, RecordCopy::Backup);
-            if (!error.empty()) Log::Warning("ObjectStore: cannot keep a backup of record '{}': {}", key, error);
+            if (!error.empty())
+                Log::Warning("ObjectStore: cannot keep a backup of record '{}': {}", key, error);
         } else {
-            // Its backup is older but good, so it stays; only the damaged bytes are kept aside.
+            // Its backup is older but good, so it stays. The damaged bytes are kept aside if they
+            // can be; either way the new version is worth more than they are.
             SetAside(slot, RecordCopy::Current, key, current.bytes, why);
         }
     } else if (current.status == durable::ReadStatus::Missing) {
@@ -126,7 +130,8 @@ bool Store(RecordSlot& slot, const std::string& key, const std::string& bytes) {
     }
     const std::string error = slot.Write(RecordCopy::Current, bytes);
     if (!error.empty()) {
-        Log::Error("ObjectStore: cannot write record '{}' ({}): {}", key, slot.Describe(RecordCopy::Current), error);
+        Log::Error("ObjectStore: cannot write record '{}' ({}): {}", key, slot.Describe(RecordCopy::Current),
+                   error);
         return false;
     }
     return true;
@@ -173,12 +178,17 @@ std::optional<std::string> ObjectStore::FileNameForKey(std::string_view key) {
         }
     }
     // '~' never appears in an encoded name, so a shortened name cannot equal a full one.
-    if (name.size() > kLongestName) name = fmt::format("{}~{:016x}", name.substr(0, kShortenedPrefix), Fnv1a(key));
+    if (name.size() > kLongestName)
+        name = fmt::format("{}~{:016x}", name.substr(0, kShortenedPrefix), Fnv1a(key));
     return name + std::string(kRecordExtension);
 }
 
-std::string ObjectStore::PreferenceKeyFor(const std::string& key) { return std::string(kRecordPrefix) + key; }
-std::string ObjectStore::PreferenceBackupKeyFor(const std::string& key) { return std::string(kBackupPrefix) + key; }
+std::string ObjectStore::PreferenceKeyFor(const std::string& key) {
+    return std::string(kRecordPrefix) + key;
+}
+std::string ObjectStore::PreferenceBackupKeyFor(const std::string& key) {
+    return std::string(kBackupPrefix) + key;
+}
 
 std::unique_ptr<RecordSlot> ObjectStore::SlotFor(const std::string& key, StoreTarget target) {
     std::optional<std::string> name = FileNameForKey(key);
@@ -199,7 +209,8 @@ bool ObjectStore::Write(const std::string& key, const json& record, StoreTarget 
         // Files are indented so a save can be read by eye; preference values stay compact.
         bytes = target == StoreTarget::File ? record.dump(2) + "\n" : record.dump();
     } catch (const std::exception& e) {
-        Log::Error("ObjectStore: record '{}' cannot be encoded as JSON ({}); nothing was written", key, e.what());
+        Log::Error("ObjectStore: record '{}' cannot be encoded as JSON ({}); nothing was written", key,
+                   e.what());
         return false;
     }
     bool stored = false;
@@ -220,7 +231,9 @@ bool ObjectStore::ReadInto(const std::string& key, json& record, StoreTarget tar
     return true;
 }
 
-bool ObjectStore::Exists(const std::string& key, StoreTarget target) { return Read(key, target).has_value(); }
+bool ObjectStore::Exists(const std::string& key, StoreTarget target) {
+    return Read(key, target).has_value();
+}
 
 // The backup goes first: a crash in between leaves the record without a backup, never a backup
 // that could later stand in for a record the game removed.
@@ -237,7 +250,9 @@ bool ObjectStore::Remove(const std::string& key, StoreTarget target) {
     return error.empty() && committed;
 }
 
-bool ObjectStore::Commit() { return preferences_.Flush(); }
+bool ObjectStore::Commit() {
+    return preferences_.Flush();
+}
 
 bool ObjectStore::RemoveAll() {
     const bool preferencesCleared = preferences_.Transaction([&] {

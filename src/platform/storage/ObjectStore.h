@@ -11,9 +11,8 @@
 //
 // Not thread-safe: use it from the main thread.
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -8,7 +8,8 @@
 namespace brisal {
 
 PreferenceRecordSlot::PreferenceRecordSlot(PreferenceStore& preferences, const std::string& key,
-                                           const std::filesystem::path& sideFolder, const std::string& sideName)
+                                           const std::filesystem::path& sideFolder,
+                                           const std::string& sideName)
     : preferences_(preferences),
       current_(ObjectStore::PreferenceKeyFor(key)),
       backup_(ObjectStore::PreferenceBackupKeyFor(key)),
@@ -50,7 +51,9 @@ std::string PreferenceRecordSlot::Remove(RecordCopy which) {
     return fmt::format("cannot delete {}", Describe(which));
 }
 
-bool PreferenceRecordSlot::Atomically(const std::function<void()>& body) { return preferences_.Transaction(body); }
+bool PreferenceRecordSlot::Atomically(const std::function<void()>& body) {
+    return preferences_.Transaction(body);
+}
 
 std::string PreferenceRecordSlot::Describe(RecordCopy which) const {
     return fmt::format("key '{}' in {}", KeyOf(which), preferences_.Path());

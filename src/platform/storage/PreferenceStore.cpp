@@ -56,9 +56,12 @@ bool IsDamageCode(int rc) {
 
 std::string ValueTypeName(int sqliteType) {
     switch (sqliteType) {
-        case SQLITE_INTEGER: return "an integer";
-        case SQLITE_TEXT: return "a string";
-        default: return "an unreadable value";
+        case SQLITE_INTEGER:
+            return "an integer";
+        case SQLITE_TEXT:
+            return "a string";
+        default:
+            return "an unreadable value";
     }
 }
 
@@ -104,7 +107,8 @@ private:
     bool failed_ = false;
 };
 
-PreferenceStore::Impl::Impl(const std::string& dataDir) : path_((fs::path(dataDir) / "prefs.sqlite").string()) {
+PreferenceStore::Impl::Impl(const std::string& dataDir)
+    : path_((fs::path(dataDir) / "prefs.sqlite").string()) {
     std::string why;
     OpenResult result = Open(path_.c_str(), true, why);
     if (result == OpenResult::Damaged) {
@@ -115,8 +119,9 @@ PreferenceStore::Impl::Impl(const std::string& dataDir) : path_((fs::path(dataDi
         persistent_ = true;
         return;
     }
-    Log::Error("PreferenceStore: cannot use {} ({}); preferences are kept in memory only and will not be saved",
-               path_, why);
+    Log::Error(
+        "PreferenceStore: cannot use {} ({}); preferences are kept in memory only and will not be saved",
+        path_, why);
     OpenInMemory();
 }
 
@@ -182,8 +187,9 @@ bool PreferenceStore::Impl::Prepare(std::string& why) {
         const char* sql;
     } entries[] = {
         {&select_, "SELECT value FROM prefs WHERE key = ?1"},
-        {&upsert_, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                   "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&upsert_,
+         "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+         "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
         {&delete_, "DELETE FROM prefs WHERE key = ?1"},
         {&deleteAll_, "DELETE FROM prefs"},
         {&deleteRange_, "DELETE FROM prefs WHERE key >= ?1 AND (?2 IS NULL OR key < ?2)"},
@@ -203,7 +209,8 @@ bool PreferenceStore::Impl::Prepare(std::string& why) {
 }
 
 void PreferenceStore::Impl::Close() {
-    for (Statement* s : {&select_, &upsert_, &delete_, &deleteAll_, &deleteRange_, &begin_, &commit_, &rollback_})
+    for (Statement* s :
+         {&select_, &upsert_, &delete_, &deleteAll_, &deleteRange_, &begin_, &commit_, &rollback_})
         s->reset();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -220,7 +227,8 @@ bool PreferenceStore::Impl::MoveAside() {
     for (const char* journal : {"-wal", "-journal"}) {
         fs::path from = original.string() + journal;
         std::error_code ec;
-        if (fs::exists(fs::symlink_status(from, ec))) std::rename(from.c_str(), (side.string() + journal).c_str());
+        if (fs::exists(fs::symlink_status(from, ec)))
+            std::rename(from.c_str(), (side.string() + journal).c_str());
     }
     durable::RemoveFile(original.string() + "-shm");  // only an index of the log, rebuilt on open
     durable::SyncDirectory(original.parent_path());
@@ -346,7 +354,8 @@ int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
             result = static_cast<int>(stored);
         } else {
             Log::Warning("PreferenceStore: '{}' holds {}, not an integer; using the default {}", key,
-                         type == SQLITE_INTEGER ? "an integer out of range" : ValueTypeName(type), defaultValue);
+                         type == SQLITE_INTEGER ? "an integer out of range" : ValueTypeName(type),
+                         defaultValue);
         }
     });
     return result;
@@ -407,9 +416,17 @@ bool PreferenceStore::DeleteKeysWithPrefix(std::string_view prefix) {
     });
 }
 
-bool PreferenceStore::Transaction(const std::function<void()>& body) { return impl_->Transaction(body); }
-bool PreferenceStore::Flush() { return impl_->Flush(); }
-bool PreferenceStore::IsPersistent() const { return impl_->persistent_; }
-const std::string& PreferenceStore::Path() const { return impl_->path_; }
+bool PreferenceStore::Transaction(const std::function<void()>& body) {
+    return impl_->Transaction(body);
+}
+bool PreferenceStore::Flush() {
+    return impl_->Flush();
+}
+bool PreferenceStore::IsPersistent() const {
+    return impl_->persistent_;
+}
+const std::string& PreferenceStore::Path() const {
+    return impl_->path_;
+}
 
 }  // namespace brisal

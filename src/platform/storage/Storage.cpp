@@ -49,7 +49,8 @@ std::string DefaultDataDirectory() {
         if (!path.empty()) return path;
     }
     // The XDG rules ignore a relative XDG_DATA_HOME.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return (fs::path(xdg) / "brisal").string();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return (fs::path(xdg) / "brisal").string();
     const std::string home = HomeDirectory();
     if (!home.empty()) return (fs::path(home) / ".local" / "share" / "brisal").string();
     Log::Warning("Storage: no home directory found; saving under the current folder");

@@ -1,10 +1,9 @@
-#include "platform/storage/ObjectStore.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/ObjectStore.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/StorageTestSupport.h"
 
@@ -199,9 +198,24 @@ INSTANTIATE_TEST_SUITE_P(Targets, ObjectStoreTargetTest,
 // and no two keys may share a file.
 TEST_F(ObjectStoreTest, OddKeysStayInsideTheRecordsFolder) {
     const std::string keys[] = {
-        "../escape", "../../../../tmp/escape", "/absolute", "a/b/c", "..", ".", "back\\slash",
-        std::string("nul\0byte", 8), std::string("nul", 3), "name", "name.json", "name.json.bak", "%41", "A",
-        "spaces and ünïcode", "tab\tand\nnewline", std::string(1000, 'x'), std::string(999, 'x') + "y",
+        "../escape",
+        "../../../../tmp/escape",
+        "/absolute",
+        "a/b/c",
+        "..",
+        ".",
+        "back\\slash",
+        std::string("nul\0byte", 8),
+        std::string("nul", 3),
+        "name",
+        "name.json",
+        "name.json.bak",
+        "%41",
+        "A",
+        "spaces and ünïcode",
+        "tab\tand\nnewline",
+        std::string(1000, 'x'),
+        std::string(999, 'x') + "y",
     };
     for (StoreTarget target : {StoreTarget::File, StoreTarget::Preferences}) {
         for (const std::string& key : keys) EXPECT_TRUE(Objects().Write(key, {{"key", key}}, target));

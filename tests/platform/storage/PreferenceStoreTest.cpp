@@ -1,11 +1,10 @@
-#include "platform/storage/PreferenceStore.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/storage/StorageTestSupport.h"
 
 namespace brisal {
@@ -26,7 +25,8 @@ protected:
 };
 
 TEST_F(PreferenceStoreTest, ValuesSurviveReopening) {
-    const std::pair<std::string, int> ints[] = {{"zero", 0}, {"negative", -42}, {"max", INT_MAX}, {"min", INT_MIN}};
+    const std::pair<std::string, int> ints[] = {
+        {"zero", 0}, {"negative", -42}, {"max", INT_MAX}, {"min", INT_MIN}};
     const std::pair<std::string, std::string> strings[] = {{"empty", ""},
                                                            {"plain", "hello"},
                                                            {"unicode", "héllo ✓"},
@@ -150,7 +150,9 @@ void BreakPages(const std::string& file) {
     WriteBytes(file, bytes);
 }
 
-void TruncateToHalfAHeader(const std::string& file) { WriteBytes(file, ReadBytes(file).substr(0, 50)); }
+void TruncateToHalfAHeader(const std::string& file) {
+    WriteBytes(file, ReadBytes(file).substr(0, 50));
+}
 
 class DamagedDatabaseTest : public PreferenceStoreTest, public testing::WithParamInterface<DamageCase> {};
 
@@ -181,7 +183,8 @@ TEST_P(DamagedDatabaseTest, IsMovedAsideAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedDatabaseTest,
-                         testing::Values(DamageCase{"Garbage", WriteGarbage}, DamageCase{"BrokenPages", BreakPages},
+                         testing::Values(DamageCase{"Garbage", WriteGarbage},
+                                         DamageCase{"BrokenPages", BreakPages},
                                          DamageCase{"TruncatedHeader", TruncateToHalfAHeader}),
                          [](const auto& info) { return std::string(info.param.name); });
 

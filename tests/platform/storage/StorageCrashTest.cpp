@@ -37,7 +37,9 @@ struct Progress {
     std::atomic<std::int64_t> counterFinished;
 };
 
-std::string KeyName(int k) { return "record-" + std::to_string(k); }
+std::string KeyName(int k) {
+    return "record-" + std::to_string(k);
+}
 
 // Every field repeats the version in its own way, and the size changes with it, so a record made
 // of two versions cannot pass VersionOf.

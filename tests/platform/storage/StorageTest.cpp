@@ -1,11 +1,10 @@
-#include "platform/storage/Storage.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <optional>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/Storage.h"
 #include "platform/storage/StorageTestSupport.h"
 
 namespace brisal {

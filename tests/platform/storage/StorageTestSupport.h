@@ -45,7 +45,8 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
 }
 
 // Every regular file under folder whose name contains part, sorted.
-inline std::vector<std::filesystem::path> FilesContaining(const std::filesystem::path& folder, const std::string& part) {
+inline std::vector<std::filesystem::path> FilesContaining(const std::filesystem::path& folder,
+                                                          const std::string& part) {
     std::vector<std::filesystem::path> found;
     std::error_code ec;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
