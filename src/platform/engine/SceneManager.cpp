@@ -121,6 +121,7 @@ void SceneManager::UnloadNow(Scene& scene) {
     sceneUnloaded.Raise(*owned);
     if (active_ == owned.get()) {
         active_ = nullptr;
+        if (replacing_) return;
         if (!loaded_.empty()) SetActiveScene(loaded_.front().get());
         else activeSceneChanged.Raise(owned.get(), nullptr);
     }
@@ -134,8 +135,12 @@ void SceneManager::LoadNow(const std::string& name, LoadSceneMode mode, const js
     }
     const std::string file = SceneResource(name) + ".json";
     ReadContext ctx(file);
+    Scene* previousActive = active_;
     if (mode == LoadSceneMode::Single) {
+        // The old scenes go quietly: listeners hear one change, from the old scene to the new one.
+        replacing_ = true;
         while (!loaded_.empty()) UnloadNow(*loaded_.back());
+        replacing_ = false;
     }
     loaded_.push_back(std::make_unique<Scene>(name));
     Scene* scene = loaded_.back().get();
@@ -168,7 +173,11 @@ void SceneManager::LoadNow(const std::string& name, LoadSceneMode mode, const js
         }
     }
     ResolveObjectRefs(ctx, nullptr, roots);
-    if (mode == LoadSceneMode::Single || !active_) SetActiveScene(scene);
+    if (mode == LoadSceneMode::Single || !active_) {
+        active_ = scene;
+        // After a replacing load the old scene is gone, so listeners get null for it.
+        activeSceneChanged.Raise(mode == LoadSceneMode::Single ? nullptr : previousActive, scene);
+    }
     for (Object* o : roots) engine_.Place(*o);
     sceneLoaded.Raise(*scene, mode);
 }

@@ -76,7 +76,8 @@ public:
     Scene* DefaultSceneForNewObjects();
 
     Signal<Scene&, LoadSceneMode> sceneLoaded;
-    Signal<Scene*, Scene*> activeSceneChanged;  // old (may be null), new
+    // Old and new; the old one is null when it was unloaded by a replacing load.
+    Signal<Scene*, Scene*> activeSceneChanged;
     Signal<Scene&> sceneUnloaded;
 
     // Engine-internal.
@@ -93,6 +94,7 @@ private:
     std::vector<std::unique_ptr<Scene>> loaded_;
     std::unique_ptr<Scene> kept_;
     Scene* active_ = nullptr;
+    bool replacing_ = false;
     std::vector<std::shared_ptr<SceneOperation>> queue_;
 };
 

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "platform/engine/Math.h"
+
+namespace brisal {
+namespace {
+
+void ExpectVec(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+struct EulerCase {
+    Vec3 euler;
+    Vec3 forward;
+};
+
+class EulerTest : public ::testing::TestWithParam<EulerCase> {};
+
+TEST_P(EulerTest, AnglesTurnForwardAsTheGameExpectsAndReadBack) {
+    const auto& c = GetParam();
+    const Quat q = EulerToQuat(c.euler);
+    ExpectVec(q * Vec3(0, 0, 1), c.forward);
+    const Vec3 back = QuatToEuler(q);
+    const Quat again = EulerToQuat(back);
+    EXPECT_NEAR(std::abs(glm::dot(q, again)), 1.f, 1e-5f);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(back[i], 0.f);
+        EXPECT_LT(back[i], 360.f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EulerTest,
+                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 1}},
+                                           EulerCase{{0, 90, 0}, {1, 0, 0}},    // yaw right
+                                           EulerCase{{90, 0, 0}, {0, -1, 0}},   // pitch nose down
+                                           EulerCase{{0, 0, 90}, {0, 0, 1}},    // roll keeps forward
+                                           EulerCase{{-30, 0, 0}, {0, 0.5f, 0.8660254f}},
+                                           EulerCase{{10, 200, 30}, EulerToQuat({10, 200, 30}) * Vec3(0, 0, 1)}));
+
+TEST(EulerRead, NegativeAnglesReadBackInRange) {
+    const Vec3 e = QuatToEuler(EulerToQuat({0, 0, -10}));
+    EXPECT_NEAR(e.z, 350.f, 1e-3f);
+    EXPECT_NEAR(WrapAngle180(350.f), -10.f, 1e-5f);
+}
+
+class TransformTest : public testing::EngineTest {};
+
+TEST_F(TransformTest, HierarchyPointsAndReparenting) {
+    Object* parent = engine().CreateObject("P");
+    Object* child = engine().CreateObject("C", &parent->transform());
+    parent->transform().SetPosition({10, 0, 0});
+    parent->transform().SetEulerAngles({0, 90, 0});
+    parent->transform().SetLocalScale({2, 2, 2});
+    child->transform().SetLocalPosition({0, 0, 1});
+    ExpectVec(child->transform().position(), {12, 0, 0});
+    ExpectVec(parent->transform().InverseTransformPoint({12, 0, 0}), {0, 0, 1});
+    ExpectVec(child->transform().forward(), {1, 0, 0});
+
+    child->transform().SetParent(nullptr, true);  // keeps its world placement
+    ExpectVec(child->transform().position(), {12, 0, 0});
+    ExpectVec(child->transform().lossyScale(), {2, 2, 2});
+    child->transform().SetParent(&parent->transform(), false);  // keeps its local placement
+    ExpectVec(child->transform().localPosition(), {12, 0, 0});
+
+    parent->transform().SetParent(&child->transform());  // would be a cycle: refused
+    EXPECT_EQ(parent->transform().parent(), nullptr);
+}
+
+TEST_F(TransformTest, LookAtRotateTranslate) {
+    Transform& t = engine().CreateObject("T")->transform();
+    t.LookAt({0, 0, -5});
+    ExpectVec(t.forward(), {0, 0, -1});
+    ExpectVec(t.up(), {0, 1, 0});
+    t.SetRotation(Quat(1, 0, 0, 0));
+    t.Rotate({0, 90, 0});
+    t.Translate({0, 0, 2});  // along its own forward, now +x
+    ExpectVec(t.position(), {2, 0, 0});
+    t.Translate({0, 0, 2}, Space::World);
+    ExpectVec(t.position(), {2, 0, 2});
+    t.Rotate({1, 0, 0}, 90, Space::World);
+    ExpectVec(t.forward(), {1, 0, 0});
+    EXPECT_TRUE(t.hasChanged);
+}
+
+}  // namespace
+}  // namespace brisal
