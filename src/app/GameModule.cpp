@@ -1,4 +1,15 @@
-// Registers the game's component and asset types with the engine.
+#include "app/GameModule.h"
+
+#include "platform/engine/Engine.h"
+
 namespace brisal {
+
 void RegisterGameTypes() {}
+
+void ConfigureGame(Engine&, const CommandLine&) {}
+
+void GameEnteredBackground() {}
+
+int FinishGame(Engine&, const CommandLine&) { return 0; }
+
 }  // namespace brisal

@@ -1,1 +1,24 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const brisal::CommandLine cl = brisal::ParseCommandLine(args);
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "brisal: %s\n\n%s", cl.error.c_str(), brisal::UsageText());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(brisal::UsageText(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("brisal %s\n", BRISAL_VERSION);
+        return 0;
+    }
+    return brisal::RunApp(cl);
+}

@@ -1,0 +1,128 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "app/GameModule.h"
+#include "platform/PlatformModule.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/render/Window.h"
+#include "platform/services/AppShell.h"
+#include "platform/storage/Storage.h"
+#include "platform/storage/StorageModule.h"
+
+namespace brisal {
+namespace {
+
+constexpr float kHeadlessFrameSeconds = 1.f / 60.f;
+
+struct RunBounds {
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    bool Reached(const Engine& e) const {
+        return (frames && e.clock().frameCount >= *frames) || (seconds && e.clock().time + 1e-6 >= *seconds);
+    }
+};
+
+std::string PrepareDataDirectory(const CommandLine& cl) {
+    std::string dir = cl.dataDir.empty() ? DefaultDataDirectory() : cl.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    Log::OpenFile(dir + "/brisal.log");
+    return dir;
+}
+
+void RunHeadless(Engine& engine, const CommandLine& cl, const RunBounds& bounds) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!engine.QuitRequested() && !bounds.Reached(engine)) {
+        engine.Step(kHeadlessFrameSeconds);
+        if (cl.realtime) {
+            const auto due = start + std::chrono::duration<double>(engine.clock().unscaledTime);
+            std::this_thread::sleep_until(due);
+        }
+    }
+}
+
+void RunWindowed(Engine& engine, Window& window, const RunBounds& bounds) {
+    auto last = std::chrono::steady_clock::now();
+    std::vector<InputEvent> events;
+    InputModule& input = Input();
+    while (!engine.QuitRequested() && !window.QuitRequested() && !bounds.Reached(engine)) {
+        events.clear();
+        window.PollEvents(events);
+        for (const InputEvent& e : events) {
+            if (e.type == InputEventType::KeyDown && e.key == keys::kF11) window.ToggleFullscreen();
+            input.Queue(e);
+        }
+        const auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (window.IsPaused()) {
+            // Minimised or in the background: the game stands still.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        engine.Step(dt);
+        window.SwapBuffers();
+    }
+}
+
+}  // namespace
+
+int RunApp(const CommandLine& cl) {
+    const std::string dataDir = PrepareDataDirectory(cl);
+    Log::Info("Brisal {} starting; data directory {}", BRISAL_VERSION, dataDir);
+
+    std::unique_ptr<Window> window;
+    bool headless = cl.headless;
+    if (!headless) {
+        WindowOptions wo;
+        wo.fullscreen = cl.fullscreen;
+        window = std::make_unique<Window>(wo);
+        if (!window->HasContext() || window->IsOffscreen()) {
+            Log::Warning("No display could be opened; running headless");
+            window.reset();
+            headless = true;
+        }
+    }
+    SetShellHeadless(headless);
+
+    EngineOptions eo;
+    eo.assetDir = cl.assetDir;
+    eo.seed = cl.seed;
+    int exitCode = 0;
+    {
+        Engine engine(eo);
+        RegisterPlatformTypes();
+        RegisterGameTypes();
+        InstallStorage(engine, dataDir);
+        InstallPlatformSystems(engine, PlatformSetup{headless, window.get(), cl.screenshot});
+        ConfigureGame(engine, cl);
+        if (window) {
+            window->onEnterBackground = [] { GameEnteredBackground(); };
+        }
+
+        engine.scenes().LoadScene(cl.scene);
+        RunBounds bounds{cl.frames, cl.seconds};
+        if (!cl.frames && !cl.seconds && headless && !cl.autoplay) {
+            Log::Info("Headless run without --frames or --seconds: stopping after 600 frames");
+            bounds.frames = 600;
+        }
+        if (window) RunWindowed(engine, *window, bounds);
+        else RunHeadless(engine, cl, bounds);
+
+        exitCode = FinishGame(engine, cl);
+        Log::Info("Stopped after {} frames, {:.2f} s of game time", engine.clock().frameCount, engine.clock().time);
+    }
+    Log::OpenFile("");
+    return exitCode;
+}
+
+}  // namespace brisal

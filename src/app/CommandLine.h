@@ -1,0 +1,32 @@
+#pragma once
+// The game's command-line flags.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brisal {
+
+struct CommandLine {
+    bool headless = false;
+    bool fullscreen = false;
+    bool realtime = false;
+    bool autoplay = false;
+    bool help = false;
+    bool version = false;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::string dataDir;
+    std::string assetDir;
+    std::string screenshot;
+    std::string level;
+    std::string scene = "Boot";
+    std::uint32_t seed = 12345;
+    std::string error;  // set when the flags could not be understood
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageText();
+
+}  // namespace brisal

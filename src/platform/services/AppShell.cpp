@@ -1,0 +1,49 @@
+#include "platform/services/AppShell.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace brisal {
+namespace {
+bool g_headless = true;
+
+bool IsWebAddress(std::string_view url) {
+    std::string lower(url.substr(0, 8));
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const bool scheme = lower.starts_with("http://") || lower.starts_with("https://");
+    // Control characters and spaces never belong in an address handed to the desktop.
+    const bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+    return scheme && clean && url.size() < 2048;
+}
+}  // namespace
+
+void SetShellHeadless(bool headless) { g_headless = headless; }
+
+bool OpenUrl(std::string_view url) {
+    if (!IsWebAddress(url)) {
+        Log::Warning("OpenUrl: refused \"{}\" (only http and https addresses are opened)", url);
+        return false;
+    }
+    if (g_headless) {
+        Log::Info("OpenUrl: {} (headless: not opened)", url);
+        return false;
+    }
+    if (SDL_OpenURL(std::string(url).c_str()) != 0) {
+        Log::Warning("OpenUrl: could not open {}: {}", url, SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void QuitApplication() {
+    Log::Info("Quit requested");
+    if (Engine* e = Engine::Current()) e->Quit();
+}
+
+}  // namespace brisal

@@ -1,0 +1,16 @@
+#pragma once
+// What the game asks of the operating system around it: open a web page, quit.
+
+#include <string_view>
+
+namespace brisal {
+
+// Opens an http or https address in the browser; anything else is refused with a log line.
+// Returns false when refused or when no browser could be asked (headless runs only log).
+bool OpenUrl(std::string_view url);
+// Ends the game after the current frame.
+void QuitApplication();
+// Set by the app: whether a real desktop is there to open addresses on.
+void SetShellHeadless(bool headless);
+
+}  // namespace brisal
