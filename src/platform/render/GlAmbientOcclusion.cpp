@@ -1,0 +1,86 @@
+#include "platform/render/GlAmbientOcclusion.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/SsaoKernel.h"
+
+namespace brisal {
+
+GlAmbientOcclusion::GlAmbientOcclusion(const std::function<std::string(std::string_view)>& source)
+    : ssao_("ssao", source("fullscreen.vert"), source("ssao.frag")),
+      blur_("ssao blur", source("fullscreen.vert"), source("blur.frag")),
+      apply_("ssao apply", source("fullscreen.vert"), source("aoapply.frag")) {
+    const std::vector<unsigned char> noise = MakeSsaoNoise();
+    glGenTextures(1, &noise_);
+    glBindTexture(GL_TEXTURE_2D, noise_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, noise.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+GlAmbientOcclusion::~GlAmbientOcclusion() {
+    if (noise_) glDeleteTextures(1, &noise_);
+}
+
+void GlAmbientOcclusion::Run(GlSceneTarget& target, const PixelRect& viewport, const Mat4& projection,
+                             const AmbientOcclusionSettings& settings, float strength, GLuint emptyVao) {
+    if (!Valid()) return;
+    const int samples = AoSamples(settings.sampleCount);
+    auto [it, added] = kernels_.try_emplace(samples);
+    if (added) {
+        for (const Vec3& v : MakeSsaoKernel(samples)) it->second.insert(it->second.end(), {v.x, v.y, v.z});
+    }
+    const Vec2 targetSize(float(target.Width()), float(target.Height()));
+    const Vec4 viewportVec(viewport.x, viewport.y, viewport.width, viewport.height);
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao);
+
+    target.BindAo(0);
+    ssao_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target.DepthTexture());
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, target.NormalTexture());
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, noise_);
+    glUniform1i(ssao_.Uniform("uDepth"), 0);
+    glUniform1i(ssao_.Uniform("uNormal"), 1);
+    glUniform1i(ssao_.Uniform("uNoise"), 2);
+    glUniformMatrix4fv(ssao_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+    const Mat4 inverse = glm::inverse(projection);
+    glUniformMatrix4fv(ssao_.Uniform("uInverseProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(ssao_.Uniform("uKernel"), samples, it->second.data());
+    glUniform1i(ssao_.Uniform("uSamples"), samples);
+    glUniform1f(ssao_.Uniform("uRadius"), settings.radius);
+    glUniform1f(ssao_.Uniform("uIntensity"), settings.intensity * strength);
+    glUniform4fv(ssao_.Uniform("uViewport"), 1, glm::value_ptr(viewportVec));
+    glUniform2fv(ssao_.Uniform("uTargetSize"), 1, glm::value_ptr(targetSize));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    target.BindAo(1);
+    blur_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target.AoTexture(0));
+    glUniform1i(blur_.Uniform("uAo"), 0);
+    glUniform2fv(blur_.Uniform("uTargetSize"), 1, glm::value_ptr(targetSize));
+    glUniform4fv(blur_.Uniform("uViewport"), 1, glm::value_ptr(viewportVec));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    target.BindColor();
+    apply_.Use();
+    glBindTexture(GL_TEXTURE_2D, target.AoTexture(1));
+    glUniform1i(apply_.Uniform("uAo"), 0);
+    glUniform2fv(apply_.Uniform("uTargetSize"), 1, glm::value_ptr(targetSize));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace brisal

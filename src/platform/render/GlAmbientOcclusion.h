@@ -1,0 +1,38 @@
+#pragma once
+// The screen-space ambient-occlusion pass (internal to the GLES renderer): occlusion from depth and
+// normals with a hemisphere kernel and a noise tile, a blur, then the result multiplied onto the
+// camera's colour.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <functional>
+
+#include "platform/render/AmbientOcclusionSettings.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/GlSceneTarget.h"
+#include "platform/render/Geometry.h"
+
+namespace brisal {
+
+class GlAmbientOcclusion {
+public:
+    // source(name) gives a shader's text (the renderer's sources with any overrides applied).
+    explicit GlAmbientOcclusion(const std::function<std::string(std::string_view)>& source);
+    ~GlAmbientOcclusion();
+    GlAmbientOcclusion(const GlAmbientOcclusion&) = delete;
+    GlAmbientOcclusion& operator=(const GlAmbientOcclusion&) = delete;
+
+    bool Valid() const { return ssao_.Valid() && blur_.Valid() && apply_.Valid(); }
+    // Darkens the target's colour inside viewport (target pixels). strength scales the settings'
+    // intensity (the quality preset's effect strength).
+    void Run(GlSceneTarget& target, const PixelRect& viewport, const Mat4& projection,
+             const AmbientOcclusionSettings& settings, float strength, GLuint emptyVao);
+
+private:
+    GlProgram ssao_, blur_, apply_;
+    GLuint noise_ = 0;
+    std::map<int, std::vector<float>> kernels_;  // flattened xyz by sample count
+};
+
+}  // namespace brisal

@@ -1,0 +1,35 @@
+#pragma once
+// A linked GLSL ES program (internal to the GLES renderer). Building never throws: a compile or
+// link failure logs one error with the driver's message and leaves the program invalid, and the
+// renderer draws with its magenta fallback instead.
+
+#include <GLES3/gl3.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace brisal {
+
+class GlProgram {
+public:
+    GlProgram() = default;
+    GlProgram(std::string_view name, const std::string& vertexSource, const std::string& fragmentSource);
+    ~GlProgram();
+    GlProgram(GlProgram&& other) noexcept;
+    GlProgram& operator=(GlProgram&& other) noexcept;
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    bool Valid() const { return id_ != 0; }
+    GLuint Id() const { return id_; }
+    void Use() const { glUseProgram(id_); }
+    // Location of a uniform (-1 if the program has none by that name; GL ignores writes to -1).
+    GLint Uniform(const char* name);
+
+private:
+    GLuint id_ = 0;
+    std::unordered_map<std::string, GLint> uniforms_;
+};
+
+}  // namespace brisal

@@ -1,0 +1,83 @@
+#include "platform/render/GlSceneTarget.h"
+
+#include "platform/engine/Log.h"
+
+namespace brisal {
+namespace {
+
+GLuint MakeTexture(GLint internalFormat, GLenum format, GLenum type, int w, int h, GLint filter) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+void CheckComplete(const char* what) {
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) Log::Error("Renderer: {} framebuffer incomplete (0x{:x})", what, status);
+}
+
+}  // namespace
+
+GlSceneTarget::~GlSceneTarget() { Release(); }
+
+void GlSceneTarget::Release() {
+    const GLuint textures[] = {color_, normal_, depth_, ao_[0], ao_[1]};
+    const GLuint fbos[] = {geometryFbo_, colorFbo_, aoFbo_[0], aoFbo_[1]};
+    for (GLuint t : textures)
+        if (t) glDeleteTextures(1, &t);
+    for (GLuint f : fbos)
+        if (f) glDeleteFramebuffers(1, &f);
+    color_ = normal_ = depth_ = geometryFbo_ = colorFbo_ = 0;
+    ao_[0] = ao_[1] = aoFbo_[0] = aoFbo_[1] = 0;
+    width_ = height_ = 0;
+}
+
+void GlSceneTarget::Resize(int width, int height) {
+    width = width > 0 ? width : 1;
+    height = height > 0 ? height : 1;
+    if (width == width_ && height == height_) return;
+    Release();
+    width_ = width;
+    height_ = height;
+    color_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height, GL_LINEAR);
+    normal_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height, GL_NEAREST);
+    depth_ = MakeTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, width, height, GL_NEAREST);
+
+    glGenFramebuffers(1, &geometryFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, geometryFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, normal_, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+    const GLenum both[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, both);
+    CheckComplete("scene");
+
+    glGenFramebuffers(1, &colorFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, colorFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+    CheckComplete("scene colour");
+}
+
+void GlSceneTarget::BindGeometry() const { glBindFramebuffer(GL_FRAMEBUFFER, geometryFbo_); }
+
+void GlSceneTarget::BindColor() const { glBindFramebuffer(GL_FRAMEBUFFER, colorFbo_); }
+
+void GlSceneTarget::BindAo(int index) {
+    if (!ao_[index]) {
+        ao_[index] = MakeTexture(GL_R8, GL_RED, GL_UNSIGNED_BYTE, width_, height_, GL_NEAREST);
+        glGenFramebuffers(1, &aoFbo_[index]);
+        glBindFramebuffer(GL_FRAMEBUFFER, aoFbo_[index]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ao_[index], 0);
+        CheckComplete("occlusion");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, aoFbo_[index]);
+}
+
+}  // namespace brisal

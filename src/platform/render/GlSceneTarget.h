@@ -1,0 +1,46 @@
+#pragma once
+// The buffers one camera draws its scene into (internal to the GLES renderer): colour, view
+// normals and depth as textures, so the occlusion pass can read them, plus the occlusion buffers.
+// The window's cameras share one target at the render scale; each render texture has its own.
+
+#include <GLES3/gl3.h>
+
+namespace brisal {
+
+class GlSceneTarget {
+public:
+    GlSceneTarget() = default;
+    ~GlSceneTarget();
+    GlSceneTarget(const GlSceneTarget&) = delete;
+    GlSceneTarget& operator=(const GlSceneTarget&) = delete;
+
+    // (Re)allocates at this size; nothing happens when the size is unchanged.
+    void Resize(int width, int height);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // Colour, normals and depth: the opaque geometry pass.
+    void BindGeometry() const;
+    // Colour and depth only: occlusion is multiplied in, then transparent items drawn.
+    void BindColor() const;
+    // The occlusion buffers (0 = raw, 1 = blurred), allocated on first use.
+    void BindAo(int index);
+
+    GLuint ColorTexture() const { return color_; }
+    GLuint NormalTexture() const { return normal_; }
+    GLuint DepthTexture() const { return depth_; }
+    GLuint AoTexture(int index) const { return ao_[index]; }
+    GLuint ColorFramebuffer() const { return colorFbo_; }
+
+private:
+    void Release();
+
+    int width_ = 0;
+    int height_ = 0;
+    GLuint color_ = 0, normal_ = 0, depth_ = 0;
+    GLuint geometryFbo_ = 0, colorFbo_ = 0;
+    GLuint ao_[2] = {0, 0};
+    GLuint aoFbo_[2] = {0, 0};
+};
+
+}  // namespace brisal

@@ -1,0 +1,260 @@
+#include "platform/render/GlShaderSources.h"
+
+#include <map>
+
+namespace brisal::glsl {
+namespace {
+
+// Vertex attributes: the mesh's own, then one world matrix and one normal matrix per instance.
+constexpr const char* kLitVert = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in mat4 aWorld;
+layout(location = 8) in mat3 aNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uView;
+uniform mat4 uLightViewProjection;
+uniform vec4 uUvTransform;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec3 vViewNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec4 vShadowPos;
+void main() {
+    vec4 world = aWorld * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = normalize(aNormalMatrix * aNormal);
+    vViewNormal = mat3(uView) * vNormal;
+    vColor = aColor;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vShadowPos = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFrag = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec3 vViewNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec4 vShadowPos;
+uniform vec4 uColor;
+uniform vec4 uRimColor;
+uniform float uRimStrength;
+uniform vec3 uEmission;
+uniform float uUnlit;
+uniform float uCutoff;
+uniform sampler2D uTexture;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowTaps;
+uniform vec2 uShadowTexel;
+layout(location = 0) out vec4 outColor;
+layout(location = 1) out vec4 outNormal;
+
+float Lit(float ndl) {
+    if (uShadowStrength <= 0.0) return 1.0;
+    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = mix(0.0025, 0.0006, ndl);
+    float visible;
+    if (uShadowTaps > 1.5) {
+        visible = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias)) +
+                          texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias)) +
+                          texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias)) +
+                          texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias)));
+    } else {
+        visible = texture(uShadowMap, vec3(p.xy, p.z - bias));
+    }
+    return mix(1.0, visible, uShadowStrength);
+}
+
+void main() {
+    vec4 base = vColor * uColor * texture(uTexture, vUv);
+    if (base.a < uCutoff) discard;
+    vec3 n = normalize(vNormal);
+    vec3 toCamera = uCameraPos - vWorldPos;
+    float distance = length(toCamera);
+    vec3 rgb = base.rgb;
+    if (uUnlit < 0.5) {
+        float ndl = max(dot(n, uLightDir), 0.0);
+        rgb = base.rgb * (uAmbient + uLightColor * ndl * Lit(ndl));
+        float facing = max(dot(n, toCamera / max(distance, 1e-4)), 0.0);
+        float rim = (1.0 - facing) * (1.0 - facing);
+        rgb += uRimColor.rgb * uRimColor.a * uRimStrength * 2.0 * rim;
+    }
+    rgb += uEmission;
+    float fog = uFog.x > 0.5 ? clamp((distance - uFog.y) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0) : 0.0;
+    outColor = vec4(mix(rgb, uFogColor, fog), base.a);
+    // View normal for the occlusion pass; alpha says how much occlusion this pixel may take.
+    outNormal = vec4(normalize(vViewNormal) * 0.5 + 0.5, (1.0 - fog) * step(0.5, 1.0 - uUnlit));
+}
+)";
+
+constexpr const char* kFallbackVert = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aWorld;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * (aWorld * vec4(aPosition, 1.0)); }
+)";
+
+constexpr const char* kFallbackFrag = R"(#version 300 es
+precision mediump float;
+layout(location = 0) out vec4 outColor;
+layout(location = 1) out vec4 outNormal;
+void main() {
+    outColor = vec4(1.0, 0.0, 1.0, 1.0);
+    outNormal = vec4(0.5, 0.5, 1.0, 0.0);
+}
+)";
+
+constexpr const char* kShadowVert = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aWorld;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * (aWorld * vec4(aPosition, 1.0)); }
+)";
+
+constexpr const char* kShadowFrag = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// One triangle covering the viewport; no vertex buffer needed.
+constexpr const char* kFullscreenVert = R"(#version 300 es
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Hemisphere occlusion: samples around each pixel's view-space position along its normal, each
+// counted when the scene's surface in front of it is closer to the camera.
+constexpr const char* kSsaoFrag = R"(#version 300 es
+precision highp float;
+uniform sampler2D uDepth;
+uniform sampler2D uNormal;
+uniform sampler2D uNoise;
+uniform mat4 uProjection;
+uniform mat4 uInverseProjection;
+uniform vec3 uKernel[32];
+uniform int uSamples;
+uniform float uRadius;
+uniform float uIntensity;
+uniform vec4 uViewport;
+uniform vec2 uTargetSize;
+out vec4 outAo;
+
+vec3 ViewPosition(vec2 pixel) {
+    float depth = texture(uDepth, pixel / uTargetSize).r;
+    vec2 ndc = (pixel - uViewport.xy) / uViewport.zw * 2.0 - 1.0;
+    vec4 p = uInverseProjection * vec4(ndc, depth * 2.0 - 1.0, 1.0);
+    return p.xyz / p.w;
+}
+
+void main() {
+    vec4 normalSample = texture(uNormal, gl_FragCoord.xy / uTargetSize);
+    if (normalSample.a <= 0.0) { outAo = vec4(1.0); return; }
+    vec3 p = ViewPosition(gl_FragCoord.xy);
+    vec3 n = normalize(normalSample.xyz * 2.0 - 1.0);
+    vec3 random = vec3(texture(uNoise, gl_FragCoord.xy / 4.0).xy * 2.0 - 1.0, 0.0);
+    vec3 t = random - n * dot(random, n);
+    t = length(t) > 1e-3 ? normalize(t) : normalize(cross(n, vec3(0.0, 1.0, 0.0)) + vec3(1e-3));
+    mat3 tbn = mat3(t, cross(n, t), n);
+    float occlusion = 0.0;
+    for (int i = 0; i < 32; ++i) {
+        if (i >= uSamples) break;
+        vec3 s = p + tbn * uKernel[i] * uRadius;
+        vec4 clip = uProjection * vec4(s, 1.0);
+        vec2 pixel = (clip.xy / clip.w * 0.5 + 0.5) * uViewport.zw + uViewport.xy;
+        float sceneDepth = ViewPosition(pixel).z;
+        float inRange = smoothstep(0.0, 1.0, uRadius / max(abs(p.z - sceneDepth), 1e-4));
+        occlusion += (sceneDepth <= s.z - 0.025 ? 1.0 : 0.0) * inRange;
+    }
+    float ao = 1.0 - occlusion / float(uSamples);
+    outAo = vec4(mix(1.0, ao, clamp(uIntensity * normalSample.a, 0.0, 1.0)));
+}
+)";
+
+// Box blur over the 4 x 4 noise tile, which hides the tile's pattern.
+constexpr const char* kBlurFrag = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uAo;
+uniform vec2 uTargetSize;
+uniform vec4 uViewport;
+out vec4 outAo;
+void main() {
+    float sum = 0.0;
+    for (int x = -2; x < 2; ++x) {
+        for (int y = -2; y < 2; ++y) {
+            vec2 pixel = clamp(gl_FragCoord.xy + vec2(float(x), float(y)), uViewport.xy + 0.5,
+                               uViewport.xy + uViewport.zw - 0.5);
+            sum += texture(uAo, pixel / uTargetSize).r;
+        }
+    }
+    outAo = vec4(sum / 16.0);
+}
+)";
+
+// Multiplied onto the scene colour by the blend unit (dst * src).
+constexpr const char* kAoApplyFrag = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uAo;
+uniform vec2 uTargetSize;
+out vec4 outColor;
+void main() {
+    float ao = texture(uAo, gl_FragCoord.xy / uTargetSize).r;
+    outColor = vec4(ao, ao, ao, 1.0);
+}
+)";
+
+constexpr const char* kOverlayVert = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kOverlayFrag = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() { outColor = vColor * texture(uTexture, vUv); }
+)";
+
+}  // namespace
+
+std::string Source(std::string_view name) {
+    static const std::map<std::string_view, const char*> sources = {
+        {"lit.vert", kLitVert},         {"lit.frag", kLitFrag},          {"fallback.frag", kFallbackFrag},
+        {"fallback.vert", kFallbackVert},
+        {"shadow.vert", kShadowVert},   {"shadow.frag", kShadowFrag},    {"fullscreen.vert", kFullscreenVert},
+        {"ssao.frag", kSsaoFrag},       {"blur.frag", kBlurFrag},        {"aoapply.frag", kAoApplyFrag},
+        {"overlay.vert", kOverlayVert}, {"overlay.frag", kOverlayFrag},
+    };
+    auto it = sources.find(name);
+    return it == sources.end() ? std::string() : std::string(it->second);
+}
+
+}  // namespace brisal::glsl

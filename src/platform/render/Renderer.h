@@ -1,0 +1,51 @@
+#pragma once
+// The drawing backend the engine talks to. GlesRenderer draws through OpenGL ES 3.0 (a window or
+// an offscreen context); NullRenderer does nothing, for headless runs and tests. Everything the
+// renderer draws comes in a RenderFrame; it keeps only caches of what it uploaded.
+
+#include <memory>
+#include <string>
+
+#include "platform/render/Image.h"
+#include "platform/render/QualityPresets.h"
+#include "platform/render/RenderFrame.h"
+
+namespace brisal {
+
+struct RenderStats {
+    int itemsDrawn = 0;       // draw items that passed the view test, summed over cameras
+    int itemsCulled = 0;      // draw items outside a camera's view or culling mask
+    int drawCalls = 0;
+    int shadowCasters = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    virtual void Render(const RenderFrame& frame) = 0;
+    // Blocks until the last frame is fully drawn (benchmarks, screenshots).
+    virtual void Finish() {}
+
+    // Textures the 2D overlay and materials can use. Pixels are RGBA8, rows bottom to top.
+    virtual TextureId CreateTexture(const Image& image) = 0;
+    virtual void UpdateTexture(TextureId id, const Image& image) = 0;
+    // A texture a camera can draw into (CameraPass::target) and the overlay can show.
+    virtual TextureId CreateRenderTexture(int width, int height) = 0;
+    virtual void DestroyTexture(TextureId id) = 0;
+
+    // The last frame as drawn to the window. Call after Render and before Window::SwapBuffers.
+    virtual Image ReadPixels() = 0;
+    bool SaveScreenshotPng(const std::string& path) { return ReadPixels().SavePng(path); }
+
+    virtual void SetQuality(int presetIndex) = 0;
+    virtual int Quality() const = 0;
+    // The device's own choice of preset.
+    virtual int DefaultQuality() const = 0;
+
+    virtual std::string DeviceName() const = 0;
+    virtual bool IsNull() const { return false; }
+    virtual RenderStats LastStats() const { return {}; }
+};
+
+}  // namespace brisal

@@ -1,0 +1,67 @@
+#pragma once
+// The game's window and its OpenGL ES 3.0 context (SDL2). It is resizable and HiDPI aware, can go
+// fullscreen (F11 or the constructor flag), reports when the game should pause (minimised, or the
+// app sent to the background, when onEnterBackground lets the game save) and turns SDL's events
+// into the raw input records of platform/input.
+//
+// Offscreen (screenshots, tests, machines without a display): SDL's "offscreen" video driver is
+// tried first; when it cannot give a GL context, an EGL pbuffer on Mesa's surfaceless platform is
+// used instead, with no events.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/input/InputEvent.h"
+
+namespace brisal {
+
+struct WindowOptions {
+    std::string title = "Brisal";
+    int width = 1280;  // window size in screen units (the drawable may be larger on HiDPI screens)
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool offscreen = false;  // no visible window; rendering still works
+};
+
+class Window {
+public:
+    explicit Window(const WindowOptions& options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // False when no GL context could be made (one log error says why); the game then runs headless.
+    bool HasContext() const;
+    bool IsOffscreen() const;
+    // How the context was made: "sdl", "sdl-offscreen", "egl-pbuffer" or "none".
+    const std::string& Backend() const;
+
+    // Appends this frame's input; handles window, app and quit events itself.
+    void PollEvents(std::vector<InputEvent>& out);
+    void SwapBuffers();
+
+    // Pixels the renderer draws into (window size times the display's density).
+    int DrawableWidth() const;
+    int DrawableHeight() const;
+
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const;
+    void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+
+    // Minimised or in the background: the game loop stops stepping until this clears.
+    bool IsPaused() const;
+    bool QuitRequested() const;
+    void RequestQuit();
+
+    // Runs when the app is about to go to the background or be terminated (the game saves here).
+    std::function<void()> onEnterBackground;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace brisal
