@@ -1,0 +1,87 @@
+// Costs of the engine core: per-frame dispatch, instantiation from a warm cache, routine resumes.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/ContentRefs.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace brisal {
+namespace {
+
+class Spinner : public Component {
+public:
+    float angle = 0;
+    void OnUpdate() override { angle += 0.5f; }
+};
+
+class Waiter : public Component {
+public:
+    int resumes = 0;
+    Routine Loop() {
+        for (;;) {
+            co_await WaitNextFrame();
+            ++resumes;
+        }
+    }
+};
+
+std::string WriteTemplate50() {
+    const auto dir = std::filesystem::temp_directory_path() / "brisal-bench-assets";
+    std::filesystem::create_directories(dir);
+    std::string children;
+    for (int i = 0; i < 49; ++i) {
+        if (i) children += ",";
+        children += R"({"name": "Part)" + std::to_string(i) + R"(", "position": [1, 0, 0], "components": [{"type": "Spinner", "angle": 1}]})";
+    }
+    std::ofstream(dir / "Fifty.json") << R"({"name": "Fifty", "components": [{"type": "Spinner"}], "children": [)" << children << "]}";
+    return dir.string();
+}
+
+void RegisterBenchTypes() { TypeRegistry::Get().Component<Spinner>("Spinner").Field("angle", &Spinner::angle); }
+
+void BM_FrameDispatch10kComponents(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < 10000; ++i) engine.CreateObject("S")->AddComponent<Spinner>();
+    engine.Step(1.f / 60.f);
+    for (auto _ : state) engine.Step(1.f / 60.f);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(10000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameDispatch10kComponents)->Unit(benchmark::kMicrosecond);
+
+void BM_Instantiate50ObjectTemplateWarm(benchmark::State& state) {
+    RegisterBenchTypes();
+    EngineOptions options;
+    options.assetDir = WriteTemplate50();
+    Engine engine(options);
+    engine.resources().LoadTemplate("Fifty");
+    for (auto _ : state) {
+        Object* o = Instantiate("Fifty");
+        state.PauseTiming();
+        Destroy(o);
+        engine.ProcessDestroys();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Instantiate50ObjectTemplateWarm)->Unit(benchmark::kMicrosecond);
+
+void BM_Resume10kRoutines(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < 10000; ++i) {
+        auto* w = engine.CreateObject("W")->AddComponent<Waiter>();
+        w->StartRoutine("loop", w->Loop());
+    }
+    for (auto _ : state) engine.Step(1.f / 60.f);
+}
+BENCHMARK(BM_Resume10kRoutines)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace brisal
