@@ -4,14 +4,19 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputModule.h"
+#include "platform/render/RenderSystem.h"
 
 namespace brisal {
 
-void RegisterPlatformTypes() { RegisterAudioTypes(); }
+void RegisterPlatformTypes() {
+    RegisterAudioTypes();
+    RegisterRenderTypes();
+}
 
 void InstallPlatformSystems(Engine& engine, const PlatformSetup& setup) {
     InstallInput(engine);
     InstallAudio(engine, setup.headless ? AudioBackend::Null : AudioBackend::Auto);
+    InstallRender(engine, nullptr);
 }
 
 }  // namespace brisal
