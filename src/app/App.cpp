@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/GameModule.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/PlatformModule.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -39,10 +40,21 @@ std::string PrepareDataDirectory(const CommandLine& cl) {
     return dir;
 }
 
-void RunHeadless(Engine& engine, const CommandLine& cl, const RunBounds& bounds) {
+bool SaveScreenshot(Engine& engine, const std::string& file) {
+    RenderSystem* rs = engine.GetSystem<RenderSystem>();
+    if (!rs || rs->renderer().IsNull() || !rs->renderer().SaveScreenshotPng(file)) {
+        Log::Error("Screenshot: could not write {}", file);
+        return false;
+    }
+    Log::Info("Screenshot written to {}", file);
+    return true;
+}
+
+void RunHeadless(Engine& engine, Window* offscreen, const CommandLine& cl, const RunBounds& bounds) {
     const auto start = std::chrono::steady_clock::now();
     while (!engine.QuitRequested() && !bounds.Reached(engine)) {
         engine.Step(kHeadlessFrameSeconds);
+        if (offscreen) offscreen->SwapBuffers();
         if (cl.realtime) {
             const auto due = start + std::chrono::duration<double>(engine.clock().unscaledTime);
             std::this_thread::sleep_until(due);
@@ -69,6 +81,8 @@ void RunWindowed(Engine& engine, Window& window, const RunBounds& bounds) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
+        if (RenderSystem* rs = engine.GetSystem<RenderSystem>())
+            rs->SetScreenSize(window.DrawableWidth(), window.DrawableHeight());
         engine.Step(dt);
         window.SwapBuffers();
     }
@@ -93,6 +107,18 @@ int RunApp(const CommandLine& cl) {
         }
     }
     SetShellHeadless(headless);
+    // A screenshot needs real frames: without a display they are drawn offscreen.
+    std::unique_ptr<Window> offscreen;
+    if (!window && !cl.screenshot.empty()) {
+        WindowOptions wo;
+        wo.offscreen = true;
+        offscreen = std::make_unique<Window>(wo);
+        if (!offscreen->HasContext()) {
+            Log::Error("Screenshot: no offscreen OpenGL ES context; {} will not be written", cl.screenshot);
+            offscreen.reset();
+        }
+    }
+    Window* drawTarget = window ? window.get() : offscreen.get();
 
     EngineOptions eo;
     eo.assetDir = cl.assetDir;
@@ -103,7 +129,7 @@ int RunApp(const CommandLine& cl) {
         RegisterPlatformTypes();
         RegisterGameTypes();
         InstallStorage(engine, dataDir);
-        InstallPlatformSystems(engine, PlatformSetup{headless, window.get(), cl.screenshot});
+        InstallPlatformSystems(engine, PlatformSetup{headless, drawTarget});
         ConfigureGame(engine, cl);
         if (window) {
             window->onEnterBackground = [] { GameEnteredBackground(); };
@@ -116,9 +142,10 @@ int RunApp(const CommandLine& cl) {
             bounds.frames = 600;
         }
         if (window) RunWindowed(engine, *window, bounds);
-        else RunHeadless(engine, cl, bounds);
+        else RunHeadless(engine, drawTarget, cl, bounds);
 
         exitCode = FinishGame(engine, cl);
+        if (!cl.screenshot.empty() && drawTarget && !SaveScreenshot(engine, cl.screenshot)) exitCode = exitCode ? exitCode : 1;
         Log::Info("Stopped after {} frames, {:.2f} s of game time", engine.clock().frameCount, engine.clock().time);
     }
     Log::OpenFile("");

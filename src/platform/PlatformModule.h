@@ -10,9 +10,8 @@ class Engine;
 class Window;
 
 struct PlatformSetup {
-    bool headless = true;
-    Window* window = nullptr;   // null when headless
-    std::string screenshotFile;  // written after the last frame when set
+    bool headless = true;        // no sound device
+    Window* window = nullptr;    // where frames are drawn (a real or offscreen window); null draws nothing
 };
 
 void RegisterPlatformTypes();
