@@ -2,6 +2,7 @@
 
 #include "EngineFixture.h"
 #include "platform/engine/ContentRefs.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"

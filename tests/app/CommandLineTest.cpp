@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace brisal {
+namespace {
+
+TEST(CommandLine, ReadsEveryFlag) {
+    const CommandLine cl = ParseCommandLine({"--headless", "--frames", "100", "--seconds", "2.5", "--realtime",
+                                             "--data-dir", "/tmp/d", "--seed", "7", "--level", "generator_1",
+                                             "--autoplay", "--screenshot", "o.png", "--fullscreen"});
+    EXPECT_TRUE(cl.error.empty());
+    EXPECT_TRUE(cl.headless);
+    EXPECT_EQ(cl.frames, 100);
+    EXPECT_DOUBLE_EQ(*cl.seconds, 2.5);
+    EXPECT_TRUE(cl.realtime);
+    EXPECT_EQ(cl.dataDir, "/tmp/d");
+    EXPECT_EQ(cl.seed, 7u);
+    EXPECT_EQ(cl.level, "generator_1");
+    EXPECT_TRUE(cl.autoplay);
+    EXPECT_EQ(cl.screenshot, "o.png");
+    EXPECT_TRUE(cl.fullscreen);
+}
+
+TEST(CommandLine, BadFlagsAreReported) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number >= 0"},
+        {{"--frames", "-1"}, "--frames needs a whole number >= 0"},
+        {{"--seconds", "nan"}, "--seconds needs a number >= 0"},
+        {{"--bogus"}, "unknown flag --bogus"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args[0];
+}
+
+}  // namespace
+}  // namespace brisal
