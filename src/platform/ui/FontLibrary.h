@@ -1,0 +1,38 @@
+#pragma once
+// The fonts the UI uses, by name ("DejaVuSans" -> <directory>/DejaVuSans.ttf), and their glyph
+// atlases per pixel size. A font that cannot be loaded is reported once and replaced by the
+// fixed-width stand-in.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace brisal {
+
+class Font;
+class GlyphAtlas;
+
+class FontLibrary {
+public:
+    static constexpr const char* kSystemFontDirectory = "/usr/share/fonts/truetype/dejavu";
+    static constexpr const char* kDefaultFont = "DejaVuSans";
+    static constexpr const char* kDefaultBoldFont = "DejaVuSans-Bold";
+
+    explicit FontLibrary(std::string directory = kSystemFontDirectory);
+    ~FontLibrary();
+
+    void SetDirectory(std::string directory);
+    const std::string& directory() const { return directory_; }
+
+    const std::shared_ptr<const Font>& Get(std::string_view name);
+    GlyphAtlas& Atlas(std::string_view fontName, int pixelSize);
+
+private:
+    std::string directory_;
+    std::map<std::string, std::shared_ptr<const Font>, std::less<>> fonts_;
+    std::map<std::pair<std::string, int>, std::unique_ptr<GlyphAtlas>> atlases_;
+};
+
+}  // namespace brisal

@@ -1,0 +1,40 @@
+#pragma once
+// A graphic drawn from a vector sprite: the shapes of a named sprite, or shapes given inline, or a
+// plain rectangle when neither is set. A fill shows only part of it: the first fillAmount of a
+// horizontal or vertical bar from the fill origin, or a radial sweep (clockwise from the top by
+// default) for round timers and gauges.
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiSprite.h"
+
+namespace brisal {
+
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+
+template <>
+struct UiEnumNames<FillMethod> {
+    static constexpr std::pair<FillMethod, const char*> kNames[] = {
+        {FillMethod::None, "None"}, {FillMethod::Horizontal, "Horizontal"},
+        {FillMethod::Vertical, "Vertical"}, {FillMethod::Radial, "Radial"}};
+};
+template <>
+struct JsonCodec<FillMethod> : UiEnumCodec<FillMethod> {};
+
+class Image : public Graphic {
+public:
+    std::string sprite;               // a sprite name or resource path
+    std::vector<SpriteShape> shapes;  // inline shapes; take precedence over the sprite
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1.f;
+    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 top, 1 right, 2 bottom, 3 left.
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+
+    void SetSprite(std::string name) { sprite = std::move(name); }
+    void Draw(UiDrawContext& ctx, const UiPlacement& placement) override;
+};
+
+}  // namespace brisal

@@ -1,0 +1,29 @@
+#pragma once
+// Vector sprites by name: "Coin" is the resource assets/UI/Sprites/Coin.json; a name with a slash
+// is a resource path of its own. Each sprite is read once; a missing or broken one is one error,
+// after which its images draw the placeholder (magenta with a dark diamond), so the gap shows.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/ui/UiSprite.h"
+
+namespace brisal {
+
+class SpriteLibrary {
+public:
+    static constexpr const char* kFolder = "UI/Sprites/";
+
+    // Null when the sprite cannot be had (reported the first time).
+    std::shared_ptr<const UiSprite> Get(std::string_view name);
+    static const UiSprite& Placeholder();
+    void Clear() { cache_.clear(); }
+
+private:
+    std::shared_ptr<const UiSprite> Load(const std::string& name) const;
+    std::unordered_map<std::string, std::shared_ptr<const UiSprite>> cache_;
+};
+
+}  // namespace brisal

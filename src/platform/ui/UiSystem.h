@@ -1,0 +1,132 @@
+#pragma once
+// Runs the UI each frame: lays out every canvas, turns the pointer into presses, clicks and drags
+// on the widgets under it, and builds the draw list the renderer's overlay shows.
+//
+// Frame order: at frame start (before any component's update) the back key is latched, the
+// pointer is read (finger 0 of the InputSystem, or events given through Pointer), every canvas is
+// laid out and the pointer events are dispatched; at render (after late update) everything is laid
+// out again and drawn. Screen space is pixels, origin bottom-left, like touches.
+//
+// Hit-testing takes the topmost object under the pointer that catches it: canvases from the
+// highest sortingOrder down, and inside a canvas later siblings and children before earlier ones.
+// An object catches the pointer with an enabled Graphic whose raycastTarget is set (or, with no
+// graphic, a pointer behaviour of its own), when the canvas groups above it block raycasts and are
+// not fully transparent, and when it lies inside every scroll view viewport around it.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBehaviour.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace brisal {
+
+class Canvas;
+class FontLibrary;
+class Graphic;
+class InputSystem;
+class Object;
+class SpriteLibrary;
+
+enum class PointerAction { Down, Move, Up, Cancel };
+
+class UiSystem : public EngineSystem {
+public:
+    UiSystem();
+    ~UiSystem() override;
+
+    // The system of the current engine, if it has one.
+    static UiSystem* Current();
+    // The current system's screen size, or the reference size when there is none.
+    static Vec2 CurrentScreenSize();
+
+    void SetScreenSize(Vec2 pixels);
+    Vec2 screenSize() const { return screen_; }
+
+    // Reads finger 0 (the mouse) or the first finger down, and the back key, from this input each
+    // frame. The input must be fed before the engine steps the frame.
+    void SetInput(const InputSystem* input) { input_ = input; }
+
+    // Pointer events from elsewhere (the window, tests); handled at the next frame start or by
+    // ProcessPointerEvents.
+    void Pointer(PointerAction action, Vec2 position);
+    void ProcessPointerEvents();
+    bool IsPointerDown() const { return pointerDown_; }
+
+    // The device's back key: pressed during this frame (latched at frame start).
+    void PressBack() { backPending_ = true; }
+    bool BackPressedThisFrame() const { return backThisFrame_; }
+
+    // Lays out every canvas now.
+    void Layout();
+    // The topmost object catching the pointer at a screen position, from the last layout.
+    Object* Raycast(Vec2 position) const;
+    bool IsPointerOverUi(Vec2 position) const { return Raycast(position) != nullptr; }
+
+    void BuildDrawList();
+    const UiDrawList& drawList() const { return drawList_; }
+
+    FontLibrary& fonts() { return *fonts_; }
+    SpriteLibrary& sprites() { return *sprites_; }
+
+    // Pixels the pointer must travel before a press turns into a drag of a scroll view.
+    float dragThreshold = 10.f;
+
+    void OnFrameStart() override;
+    void OnRender() override;
+
+private:
+    struct Node {
+        Object* object = nullptr;
+        Graphic* graphic = nullptr;
+        bool catches = false;
+        UiPlacement placement;
+        UiGroupState group;
+        bool clipped = false;
+        UiRect clip;
+    };
+    struct PendingPointer {
+        PointerAction action;
+        Vec2 position;
+    };
+    struct Targets {
+        UiBehaviour* press = nullptr;
+        UiBehaviour* drag = nullptr;
+    };
+
+    void Visit(Object& object, const UiPlacement& placement, UiGroupState group, const UiRect* clip);
+    void ReadInput();
+    void Dispatch(const PendingPointer& p);
+    void Down(Vec2 position);
+    void Move(Vec2 position);
+    void Up(Vec2 position, bool cancelled);
+    Targets FindTargets(Object* hit) const;
+    UiPointerEvent Event(Vec2 position, Vec2 delta) const { return {position, delta, pressPosition_}; }
+
+    Vec2 screen_;
+    std::vector<Node> nodes_;
+    UiDrawList drawList_;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<SpriteLibrary> sprites_;
+
+    const InputSystem* input_ = nullptr;
+    std::optional<long long> finger_;
+    std::vector<PendingPointer> pending_;
+    bool pointerDown_ = false;
+    bool dragging_ = false;
+    Ref<UiBehaviour> press_;
+    Ref<UiBehaviour> drag_;
+    Vec2 pressPosition_{0.f};
+    Vec2 lastPosition_{0.f};
+
+    bool backPending_ = false;
+    bool backThisFrame_ = false;
+};
+
+}  // namespace brisal

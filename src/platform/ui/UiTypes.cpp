@@ -1,0 +1,113 @@
+#include "platform/ui/UiTypes.h"
+
+#include "platform/engine/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace brisal {
+
+namespace {
+
+void RegisterLayoutTypes(TypeRegistry& r) {
+    r.Component<Canvas>("Canvas")
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+    r.Component<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
+    r.Component<CanvasGroup>("CanvasGroup")
+        .Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+void RegisterGraphicTypes(TypeRegistry& r) {
+    r.Record<SpriteShape>("SpriteShape")
+        .Field("type", &SpriteShape::type)
+        .Field("color", &SpriteShape::color)
+        .Field("box", &SpriteShape::box)
+        .Field("cornerRadius", &SpriteShape::cornerRadius)
+        .Field("sides", &SpriteShape::sides)
+        .Field("points", &SpriteShape::points)
+        .Field("innerRatio", &SpriteShape::innerRatio)
+        .Field("startAngle", &SpriteShape::startAngle)
+        .Field("sweep", &SpriteShape::sweep)
+        .Field("rotation", &SpriteShape::rotation);
+    r.Record<UiSprite>("UiSprite").Field("shapes", &UiSprite::shapes);
+    r.Component<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    r.Component<Image>("Image")
+        .Base<Graphic>()
+        .Field("sprite", &Image::sprite)
+        .Field("shapes", &Image::shapes)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillClockwise", &Image::fillClockwise);
+    r.Component<RawImage>("RawImage").Base<Graphic>().Field("texture", &RawImage::texture).Field("uvRect", &RawImage::uvRect);
+    r.Component<Text>("Text")
+        .Base<Graphic>()
+        .Field("text", &Text::text)
+        .Field("font", &Text::font)
+        .Field("bold", &Text::bold)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("wrap", &Text::wrap)
+        .Field("bestFit", &Text::bestFit)
+        .Field("minSize", &Text::minSize)
+        .Field("maxSize", &Text::maxSize)
+        .Field("lineSpacing", &Text::lineSpacing);
+}
+
+void RegisterControlTypes(TypeRegistry& r) {
+    r.Component<Selectable>("Selectable")
+        .Field("interactable", &Selectable::interactable)
+        .Field("normalColor", &Selectable::normalColor)
+        .Field("pressedColor", &Selectable::pressedColor)
+        .Field("disabledColor", &Selectable::disabledColor)
+        .Field("targetGraphic", &Selectable::targetGraphic);
+    r.Component<Button>("Button").Base<Selectable>();
+    r.Component<Toggle>("Toggle").Base<Selectable>().Field("isOn", &Toggle::isOn).Field("graphic", &Toggle::graphic);
+    r.Component<Slider>("Slider")
+        .Base<Selectable>()
+        .Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("value", &Slider::value)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Field("direction", &Slider::direction)
+        .Field("fillRect", &Slider::fillRect)
+        .Field("handleRect", &Slider::handleRect);
+    r.Component<ProgressBar>("ProgressBar")
+        .Field("value", &ProgressBar::value)
+        .Field("fillImage", &ProgressBar::fillImage)
+        .Field("fillRect", &ProgressBar::fillRect);
+    r.Component<ScrollView>("ScrollView")
+        .Field("content", &ScrollView::content)
+        .Field("horizontal", &ScrollView::horizontal)
+        .Field("vertical", &ScrollView::vertical)
+        .Field("inertia", &ScrollView::inertia)
+        .Field("decelerationRate", &ScrollView::decelerationRate);
+}
+
+}  // namespace
+
+void RegisterUiTypes() {
+    TypeRegistry& r = TypeRegistry::Get();
+    RegisterLayoutTypes(r);
+    RegisterGraphicTypes(r);
+    RegisterControlTypes(r);
+}
+
+}  // namespace brisal
