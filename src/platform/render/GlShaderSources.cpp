@@ -140,10 +140,10 @@ void main() {
 }
 )";
 
-// Hemisphere occlusion: samples around each pixel's view-space position along its normal, each
-// counted when the scene's surface in front of it is closer to the camera.
+// Hemisphere occlusion: samples around each pixel's view-space position along its normal.
 constexpr const char* kSsaoFrag = R"(#version 300 es
 precision highp float;
+precision highp sampler2D;
 uniform sampler2D uDepth;
 uniform sampler2D uNormal;
 uniform sampler2D uNoise;
@@ -179,9 +179,15 @@ void main() {
         vec3 s = p + tbn * uKernel[i] * uRadius;
         vec4 clip = uProjection * vec4(s, 1.0);
         vec2 pixel = (clip.xy / clip.w * 0.5 + 0.5) * uViewport.zw + uViewport.xy;
-        float sceneDepth = ViewPosition(pixel).z;
-        float inRange = smoothstep(0.0, 1.0, uRadius / max(abs(p.z - sceneDepth), 1e-4));
-        occlusion += (sceneDepth <= s.z - 0.025 ? 1.0 : 0.0) * inRange;
+        // The surface actually stored under the sample: it occludes when it is in front of the
+        // sample and rises above this pixel's tangent plane (a flat floor never occludes itself,
+        // however steeply it recedes from the camera).
+        vec3 q = ViewPosition(floor(pixel) + 0.5);
+        vec3 d = q - p;
+        float distance = length(d);
+        float inRange = 1.0 - smoothstep(0.5 * uRadius, 1.5 * uRadius, distance);
+        bool above = dot(n, d) > 0.15 * distance;
+        occlusion += (q.z <= s.z - 0.01 && above) ? inRange : 0.0;
     }
     float ao = 1.0 - occlusion / float(uSamples);
     outAo = vec4(mix(1.0, ao, clamp(uIntensity * normalSample.a, 0.0, 1.0)));

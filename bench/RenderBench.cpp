@@ -1,0 +1,119 @@
+// Frame time of a field of 3,000 primitive meshes at 1280 x 720 through offscreen OpenGL ES (llvmpipe
+// on a machine without a GPU), at each quality preset. Set BRISAL_BENCH_SHOTS=DIR to also write one
+// PNG per preset there, to see what each preset costs in looks.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/GlesRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/Window.h"
+
+namespace brisal {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kMeshes = 3000;
+
+std::shared_ptr<Material> RimMaterial(const Color& color, const Color& rim, float strength) {
+    auto m = std::make_shared<Material>(color);
+    m->SetColor("_RimColor", rim);
+    m->SetFloat("_RimFresnel", strength);
+    return m;
+}
+
+RenderFrame BuildField() {
+    RenderFrame frame;
+    frame.width = kWidth;
+    frame.height = kHeight;
+    frame.fog = Fog{true, Color(0.62f, 0.72f, 0.84f, 1.f), 25.f, 90.f};
+    CameraPass camera;
+    Mat4 world = glm::mat4_cast(EulerToQuat(Vec3(28.f, 0.f, 0.f)));
+    world[3] = Vec4(0.f, 14.f, -18.f, 1.f);
+    camera.view = CameraView::Perspective(world, 60.f, {0, 0, float(kWidth), float(kHeight)}, 0.3f, 200.f);
+    camera.clearColor = frame.fog.color;
+    frame.cameras.push_back(camera);
+
+    std::vector<std::shared_ptr<const Mesh>> meshes;
+    for (PrimitiveType t : {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Cone,
+                            PrimitiveType::Capsule, PrimitiveType::Wedge})
+        meshes.push_back(std::make_shared<Mesh>(primitives::Build(t)));
+    auto checker = std::make_shared<Material>(Color(0.55f, 0.75f, 0.45f, 1.f));
+    checker->SetTextureName("checker");
+    checker->SetTextureScale("_MainTex", Vec2(40.f));
+    auto glass = std::make_shared<Material>(Color(0.4f, 0.8f, 1.f, 0.45f));
+    glass->SetBlend(BlendMode::Transparent);
+    const std::vector<std::shared_ptr<const Material>> materials = {
+        RimMaterial(Color(0.85f, 0.3f, 0.25f, 1.f), Color(1.f, 0.93f, 0.f, 0.7f), 0.5f),
+        RimMaterial(Color(0.3f, 0.5f, 0.9f, 1.f), Color(1.f, 1.f, 1.f, 0.6f), 0.3f),
+        RimMaterial(Color(0.9f, 0.85f, 0.7f, 1.f), Color(1.f, 0.f, 0.f, 0.7f), 0.2f),
+        checker, glass};
+
+    DrawItem ground;
+    ground.mesh = std::make_shared<Mesh>(primitives::Plane());
+    ground.material = checker;
+    ground.world = glm::scale(Mat4(1.f), Vec3(160.f, 1.f, 160.f));
+    ground.castShadows = false;
+    frame.items.push_back(ground);
+    // 60 x 50 grid ahead of the camera; some of it falls outside the view and is culled.
+    for (int i = 0; i < kMeshes; ++i) {
+        const int gx = i % 60, gz = i / 60;
+        DrawItem item;
+        item.mesh = meshes[std::size_t(i * 7 % int(meshes.size()))];
+        item.material = materials[std::size_t((i / 3) % 4 + (i % 97 == 0 ? 4 - (i / 3) % 4 : 0))];
+        const float size = 0.6f + float(i * 37 % 10) * 0.08f;
+        const Vec3 position(float(gx - 30) * 2.2f, size * 0.5f, float(gz) * 2.2f - 6.f);
+        item.world = glm::translate(Mat4(1.f), position) *
+                     glm::mat4_cast(EulerToQuat(Vec3(0.f, float(i * 23 % 360), 0.f))) * glm::scale(Mat4(1.f), Vec3(size));
+        frame.items.push_back(item);
+    }
+    return frame;
+}
+
+Window& BenchWindow() {
+    static Window window([] {
+        WindowOptions o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.offscreen = true;
+        o.vsync = false;
+        return o;
+    }());
+    return window;
+}
+
+void BM_RenderField(benchmark::State& state) {
+    Window& window = BenchWindow();
+    if (!window.HasContext()) {
+        state.SkipWithError("no offscreen OpenGL ES context");
+        return;
+    }
+    static std::unique_ptr<GlesRenderer> renderer = std::make_unique<GlesRenderer>();
+    static const RenderFrame frame = BuildField();
+    const int preset = int(state.range(0));
+    renderer->SetQuality(preset);
+    renderer->Render(frame);  // warm the upload caches outside the timing
+    renderer->Finish();
+    for (auto _ : state) {
+        renderer->Render(frame);
+        renderer->Finish();
+    }
+    const RenderStats stats = renderer->LastStats();
+    state.counters["drawn"] = stats.itemsDrawn;
+    state.counters["culled"] = stats.itemsCulled;
+    state.counters["calls"] = stats.drawCalls;
+    state.counters["casters"] = stats.shadowCasters;
+    state.SetLabel(QualityPresets::Get(preset).name + " (" + renderer->DeviceName() + ")");
+    if (const char* dir = std::getenv("BRISAL_BENCH_SHOTS"))
+        renderer->SaveScreenshotPng(std::string(dir) + "/field_" + QualityPresets::Get(preset).name + ".png");
+}
+
+BENCHMARK(BM_RenderField)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+}  // namespace brisal
