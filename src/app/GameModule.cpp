@@ -1,10 +1,13 @@
 #include "app/GameModule.h"
 
 #include "platform/engine/Engine.h"
+#include "ship/ShipTypes.h"
 
 namespace brisal {
 
-void RegisterGameTypes() {}
+void RegisterGameTypes() {
+    RegisterShipTypes();
+}
 
 void ConfigureGame(Engine&, const CommandLine&) {}
 

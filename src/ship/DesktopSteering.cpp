@@ -1,0 +1,77 @@
+#include "ship/DesktopSteering.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/KeyCodes.h"
+#include "ship/Player.h"
+#include "ship/PlayerMovePanRecognizer.h"
+
+namespace brisal {
+namespace {
+
+constexpr Vec2 kFingerStart{960.f, 540.f};
+// A finger this far from where it went down is lifted and put down again, so it never drifts
+// into huge coordinates however long a key is held.
+constexpr float kMaxTravelPixels = 4000.f;
+
+}  // namespace
+
+Vec2 DesktopSteering::HeldDirection() {
+    const InputSystem& in = Input().input();
+    Vec2 dir(0.f);
+    if (in.KeyHeld(keys::kLeft) || in.KeyHeld(keys::kA)) dir.x -= 1;
+    if (in.KeyHeld(keys::kRight) || in.KeyHeld(keys::kD)) dir.x += 1;
+    if (in.KeyHeld(keys::kUp) || in.KeyHeld(keys::kW)) dir.y += 1;
+    if (in.KeyHeld(keys::kDown) || in.KeyHeld(keys::kS)) dir.y -= 1;
+    const Vec2 stick = in.LeftStick();
+    if (glm::length(stick) > kStickDeadZone) dir += stick;
+    const float len = glm::length(dir);
+    return len > 1.f ? dir / len : dir;
+}
+
+void DesktopSteering::Queue(int type, Vec2 at) {
+    InputEvent e;
+    e.type = static_cast<InputEventType>(type);
+    e.fingerId = kFingerId;
+    e.x = at.x;
+    e.y = at.y;
+    Input().Queue(e);
+}
+
+void DesktopSteering::Lift() {
+    if (!down_) return;
+    Queue(static_cast<int>(InputEventType::TouchUp), position_);
+    down_ = false;
+}
+
+void DesktopSteering::OnUpdate() {
+    const Player* player = GetComponent<Player>();
+    const void* recognizer = player ? player->recognizer() : nullptr;
+    // A new recogniser (a new life) only follows fingers that go down after it exists.
+    if (down_ && recognizer != recognizer_) Lift();
+
+    const Vec2 dir = HeldDirection();
+    if (dir == Vec2(0.f) || !recognizer) {
+        Lift();
+        return;
+    }
+    if (!down_ || glm::length(position_ - kFingerStart) > kMaxTravelPixels) {
+        Lift();
+        position_ = kFingerStart;
+        Queue(static_cast<int>(InputEventType::TouchDown), position_);
+        down_ = true;
+        recognizer_ = recognizer;
+        return;
+    }
+    position_ += dir * (pixelsPerSecond * Time::unscaledDeltaTime());
+    Queue(static_cast<int>(InputEventType::TouchMove), position_);
+}
+
+void DesktopSteering::OnDisable() {
+    if (Engine::Current() && Engine::Current()->GetSystem<InputModule>()) Lift();
+    down_ = false;
+}
+
+}  // namespace brisal

@@ -1,0 +1,36 @@
+#pragma once
+// Lets desktop players fly: the arrow keys, WASD and the gamepad's left stick drag a synthetic
+// finger, so the ship is steered by exactly the path a real finger takes (the steering
+// recogniser, its threshold and its bounds). The finger goes down when a direction is held and is
+// lifted when none is.
+
+#include <cstdint>
+
+#include "platform/engine/Component.h"
+
+namespace brisal {
+
+class DesktopSteering : public Component {
+public:
+    // Far from the ids the window layer gives real fingers and the mouse (0).
+    static constexpr std::int64_t kFingerId = 1'000'001;
+    static constexpr float kStickDeadZone = 0.15f;
+
+    float pixelsPerSecond = 900;
+
+    // The direction the keys and the stick ask for this frame, length at most 1 (+y forward).
+    static Vec2 HeldDirection();
+
+    void OnUpdate() override;
+    void OnDisable() override;
+
+private:
+    void Queue(int type, Vec2 at);
+    void Lift();
+
+    bool down_ = false;
+    Vec2 position_{0.f};
+    const void* recognizer_ = nullptr;  // the steering the finger went down for; compared only
+};
+
+}  // namespace brisal

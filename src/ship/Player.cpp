@@ -1,0 +1,289 @@
+#include "ship/Player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "core/EngineStatics.h"
+#include "persistence/PlayerStats.h"
+#include "persistence/SaveDataManager.h"
+#include "pickups/PlayerPickup.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/input/InputModule.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "ship/FollowCamera.h"
+#include "ship/PlayerBoost.h"
+#include "ship/PlayerHull.h"
+#include "ship/PlayerMovePanRecognizer.h"
+#include "ship/PlayerOuterTrigger.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/LevelUI.h"
+#include "weapons/BombLauncher.h"
+#include "weapons/FireFormation.h"
+#include "weapons/Guns.h"
+#include "weapons/MissileLauncher.h"
+
+namespace brisal {
+namespace {
+
+struct PauseListener {
+    Ref<Component> component;
+    const Component* key = nullptr;
+    Player::PauseCallback callback;
+};
+
+Ref<Player> s_userPlayer;
+std::vector<PauseListener> s_pauseCallbacks;
+
+void ResetStaticsAtTeardown() {
+    EngineStatics::ResetAtTeardown(&s_userPlayer, [] {
+        s_userPlayer.Reset();
+        s_pauseCallbacks.clear();
+    });
+}
+
+bool TutorialActive() { return TutorialManager::Initialised() && TutorialManager::IsTutorialActive(); }
+
+GestureManager* Gestures() {
+    Engine* engine = Engine::Current();
+    InputModule* input = engine ? engine->GetSystem<InputModule>() : nullptr;
+    return input ? &input->gestures() : nullptr;
+}
+
+}  // namespace
+
+Player* Player::UserPlayer() { return s_userPlayer.Get(); }
+
+void Player::OnCreate() {
+    ResetStaticsAtTeardown();
+    s_userPlayer = Ref<Player>(this);
+    NumDeaths = 0;
+
+    outerTrigger = Ref<PlayerOuterTrigger>(GetComponentInChildren<PlayerOuterTrigger>(true));
+    if (!outerTrigger) Log::Error("Failed to find outer trigger on ship!");
+
+    _boost = Ref<PlayerBoost>(GetComponent<PlayerBoost>());
+    if (PlayerBoost* boost = _boost.Get()) boost->SetPlayer(this);
+    _rigidBody = Ref<Rigidbody>(GetComponent<Rigidbody>());
+    m_xGuns = Ref<Guns>(GetComponent<Guns>());
+    m_xMissileLauncher = Ref<MissileLauncher>(GetComponentInChildren<MissileLauncher>(true));
+    m_xBombLauncher = Ref<BombLauncher>(GetComponentInChildren<BombLauncher>(true));
+
+    // One listener that does nothing, so raising the event never finds it empty.
+    OnWeaponStatusChange.Connect([] {});
+    if (PlayerHull* hull = GetComponentInChildren<PlayerHull>(true)) hull->SetPlayer(this);
+
+    PlayerPickup* pickup = GetComponent<PlayerPickup>();
+    _playerPickup = Ref<PlayerPickup>(pickup ? pickup : object().AddComponent<PlayerPickup>());
+}
+
+void Player::OnStart() {
+    FollowCamera* cam = FollowCamera::MainCamera();
+    if (cam) cam->setCameraOffset(transform().position().z - cam->transform().position().z);
+    fireFormation = Ref<FireFormation>(GetComponent<FireFormation>());
+    Setup(true);
+    if (PlayerStats* stats = PlayerStats::instance()) stats->data.totalPlays.Add(1);
+    isDead = false;
+    m_iCarriedCoins = 0;
+    isIndestructable = false;
+}
+
+void Player::Setup(bool init) {
+    enableParticles(true);
+    SetMeshRenderersEnabled(true);
+
+    _activeShipData = SaveDataManager::GetActiveShipData();
+    if (_activeShipData) ApplyShipData();
+    else Log::Warning("Player: no active ship data; flying with the template's shield of {}", maxShield);
+
+    if (_videoAdBoost == Pickup::Invalid) _videoAdBoost = SaveDataManager::GetAndConsumeVideoAdBoost();
+    if (_videoAdBoost != Pickup::Invalid && _playerPickup) _playerPickup->HandlePickup(_videoAdBoost, "VideoAdBoost");
+
+    RemoveRecognizers();
+
+    const Vec3 here = transform().position();
+    const Vec3 point = getNextRespawnPoint(!init);
+    transform().SetPosition(Vec3(point.x, here.y, point.z));
+    if (FollowCamera* cam = FollowCamera::MainCamera()) cam->resetCameraPos();
+
+    if (!_startingZOffset) _startingZOffset = transform().position().z;
+    previousLocalPosition = transform().localPosition();
+    velocityArray.clear();
+
+    DistanceAtSpawn = PlayerTravelDistance();
+    TimeOfSpawn = Time::unscaledTime();
+    NumBombsUsed = NumMissilesUsed = NumSloMoUsed = 0;
+
+    _recognizer = std::make_shared<PlayerMovePanRecognizer>(this, kMinPanDistanceCm);
+    if (GestureManager* gestures = Gestures()) gestures->Add(_recognizer);
+
+    StartRoutine("ReadyGo", ReadyGo());
+}
+
+void Player::ApplyShipData() {
+    const ShipDataWrapper& ship = *_activeShipData;
+    maxShield = shield = static_cast<float>(ship.GetShieldValue());
+    if (MissileLauncher* missiles = m_xMissileLauncher.Get()) missiles->Setup(ship);
+    if (BombLauncher* bombs = m_xBombLauncher.Get()) bombs->Setup(ship);
+}
+
+Routine Player::ReadyGo() {
+    if (TutorialActive()) co_return;
+    co_await WaitEndOfFrame();
+    pauseGame(true);
+    if (Object* prompt = LevelUI::ReadyPrompt()) prompt->SetActive(true);
+    co_await WaitSeconds(kReadyPauseSeconds);
+    pauseGame(false);
+    if (Object* prompt = LevelUI::ReadyPrompt()) prompt->SetActive(false);
+}
+
+void Player::pauseGame(bool pause) {
+    isPaused = pause;
+    // A copy: a listener may deregister (or register) while being told.
+    const std::vector<PauseListener> listeners = s_pauseCallbacks;
+    for (const PauseListener& l : listeners)
+        if (l.component && l.callback) l.callback(pause);
+}
+
+void Player::RegisterPauseCallback(Component& component, PauseCallback callback) {
+    ResetStaticsAtTeardown();
+    for (PauseListener& l : s_pauseCallbacks) {
+        // A second registration replaces the first, so nobody hears a pause twice.
+        if (l.key == &component && l.component) {
+            l.callback = std::move(callback);
+            return;
+        }
+    }
+    std::erase_if(s_pauseCallbacks, [](const PauseListener& l) { return !l.component; });
+    s_pauseCallbacks.push_back({Ref<Component>(&component), &component, std::move(callback)});
+}
+
+void Player::DeregisterPauseCallback(Component& component) {
+    std::erase_if(s_pauseCallbacks, [&](const PauseListener& l) { return l.key == &component || !l.component; });
+}
+
+int Player::PauseCallbackCount() {
+    return static_cast<int>(std::count_if(s_pauseCallbacks.begin(), s_pauseCallbacks.end(),
+                                          [](const PauseListener& l) { return static_cast<bool>(l.component); }));
+}
+
+void Player::OnUpdate() {
+    HasStartedGame = true;
+    if (_playerPickup) _playerPickup->ProcessTemporaryPickups();
+}
+
+void Player::OnFixedUpdate() {
+    if (isDead || isPaused) return;
+    const FollowCamera* cam = FollowCamera::MainCamera();
+    const float d = (cam ? cam->getSpeed() : 0.f) * Time::fixedDeltaTime();
+    if (!Stunned()) transform().SetPosition(transform().position() + transform().forward() * d);
+    UpdateTilt();
+    const Vec3 local = transform().localPosition();
+    velocityArray.push_back(local - previousLocalPosition);
+    while (static_cast<int>(velocityArray.size()) > std::max(numSmoothingSamples, 0)) velocityArray.pop_front();
+    previousLocalPosition = local;
+}
+
+void Player::UpdateTilt() {
+    float v = 0;
+    if (!velocityArray.empty()) {
+        for (const Vec3& step : velocityArray) v += step.x;
+        v /= static_cast<float>(velocityArray.size());
+    }
+    frameMovementX = (v > -kTiltDeadZone && v < kTiltDeadZone) ? 0.f : v;
+
+    float a = transform().localEulerAngles().z;
+    if (a > 180) a -= 360;
+    else if (a < -180) a += 360;
+
+    target = std::clamp(frameMovementX * velocityToTiltMultiplier, -maxTiltAngle, maxTiltAngle);
+    const float s = tiltSpeed * Time::fixedDeltaTime();
+    float roll;
+    if (std::fabs(s) > std::fabs(target - a)) roll = target - a;
+    else roll = target < a ? -s : s;
+    transform().Rotate(Vec3(0, 0, 1), roll, Space::Self);
+}
+
+Vec3 Player::getNextRespawnPoint(bool ignorePointsAhead) const {
+    const Vec3 ship = transform().position();
+    const Object* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const Object* point : Engine::Get().FindAllWithTag("RespawnPoint")) {
+        const Vec3 p = point->transform().position();
+        if (ignorePointsAhead && p.z > ship.z) continue;
+        const float dist = glm::distance(p, ship);
+        if (dist < bestDistance) {
+            bestDistance = dist;
+            best = point;
+        }
+    }
+    return best ? best->transform().position() : Vec3(0, ship.y, ship.z - 1);
+}
+
+float Player::PlayerTravelDistance() const {
+    const float z = transform().position().z;
+    if (!_startingZOffset) {
+        Log::Error("Failed to set Player starting position offset before querying distance!");
+        return z;
+    }
+    return std::max(0.f, z - *_startingZOffset);
+}
+
+bool Player::Stunned() const { return Time::unscaledTime() < _timeNotStunned; }
+
+void Player::OnEvent(int playerEvent) {
+    switch (playerEvent) {
+        case EnteredBoostGates:
+        case EnteredShieldGates: _insideReducedCollisionArea = true; break;
+        case ExitedBoostGates:
+        case ExitedShieldGates: _insideReducedCollisionArea = false; break;
+        default: break;
+    }
+}
+
+void Player::enableParticles(bool enable) {
+    for (ParticleSystem* ps : object().GetComponentsInChildren<ParticleSystem>()) {
+        if (enable) ps->Play(false);
+        else ps->Stop(false);
+    }
+}
+
+void Player::SetMeshRenderersEnabled(bool enabled) {
+    for (MeshRenderer* mr : object().GetComponentsInChildren<MeshRenderer>()) mr->SetEnabled(enabled);
+}
+
+void Player::RemoveRecognizers() {
+    if (GestureManager* gestures = Gestures()) gestures->RemoveAll();
+}
+
+void Player::teardown() {
+    enableParticles(false);
+    SetMeshRenderersEnabled(false);
+    if (_playerPickup) _playerPickup->StopMagnet();
+    RemoveRecognizers();
+}
+
+void Player::OnTutorialComplete() {
+    teardown();
+    pauseGame(true);
+}
+
+void Player::OnShotTargetedMissile() { OnWeaponStatusChange.Raise(); }
+
+void Player::OnLaunchedBomb() {
+    ++NumBombsUsed;
+    ++NumBombsUsedSinceGameStart;
+    OnWeaponStatusChange.Raise();
+}
+
+void Player::OnDestroy() {
+    if (GestureManager* gestures = Gestures(); gestures && _recognizer && gestures->Contains(*_recognizer))
+        gestures->Remove(*_recognizer);
+    if (s_userPlayer.Get() == this) s_userPlayer.Reset();
+}
+
+}  // namespace brisal

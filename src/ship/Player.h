@@ -1,0 +1,131 @@
+#pragma once
+// The ship of a run, on every ship template; the generator creates one per level. It sets itself
+// up for each life from the active ship's data, waits through a short ready pause, then keeps pace
+// with the level camera every physics step and rolls into its sideways motion. It is the hub other
+// parts reach through UserPlayer: the game-wide pause, the travel distance (the run's score) and
+// the run's counters live here. Steering is PlayerMovePanRecognizer's.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "data/ShipDataWrapper.h"
+#include "pickups/Pickup.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ContentRefs.h"
+#include "platform/engine/Signal.h"
+
+namespace brisal {
+
+class BombLauncher;
+class FireFormation;
+class Guns;
+class MissileLauncher;
+class PlayerBoost;
+class PlayerMovePanRecognizer;
+class PlayerOuterTrigger;
+class PlayerPickup;
+class Rigidbody;
+
+class Player : public Component {
+public:
+    enum PlayerEvent { EnteredBoostGates = 0, ExitedBoostGates = 1, EnteredShieldGates = 2, ExitedShieldGates = 3 };
+    using PauseCallback = std::function<void(bool)>;
+
+    static constexpr float kReadyPauseSeconds = 1.5f;
+    static constexpr float kMinPanDistanceCm = 0.5f;
+    // Sideways motion per step below this leaves the ship level.
+    static constexpr float kTiltDeadZone = 0.01f;
+
+    Ref<Guns> m_xGuns;
+    Ref<MissileLauncher> m_xMissileLauncher;
+    Ref<BombLauncher> m_xBombLauncher;
+    TemplateRef explosionTemplate;
+    TemplateRef boostTemplate;
+    TemplateRef regenerationTemplate;
+    bool isDead = false;
+    bool isPaused = false;
+    float shield = 50;
+    float maxHealth = 100;
+    float maxShield = 50;
+    bool isIndestructable = false;
+    Ref<FireFormation> fireFormation;
+    Ref<PlayerOuterTrigger> outerTrigger;
+    float frameMovementX = 0;
+    float frameMovementY = 0;
+    float target = 0;
+    Vec3 previousLocalPosition{0.f};
+    std::deque<Vec3> velocityArray;
+    int numSmoothingSamples = 7;
+    float maxTiltAngle = 45;
+    float tiltSpeed = 300;
+    float velocityToTiltMultiplier = -250;
+    int m_iCarriedCoins = 0;
+    bool HasStartedGame = false;
+
+    int NumDeaths = 0;
+    std::string DeathCause;
+    int NumBombsUsed = 0, NumMissilesUsed = 0, NumSloMoUsed = 0;
+    int NumBombsUsedSinceGameStart = 0, NumMissilesUsedSinceGameStart = 0, NumSloMoUsedSinceGameStart = 0;
+    double TimeOfDeath = 0, TimeOfSpawn = 0;
+    float DistanceAtSpawn = 0, DistanceAtDeath = 0;
+    Signal<> OnWeaponStatusChange;
+
+    // The ship created last; null outside a run.
+    static Player* UserPlayer();
+
+    // Distance flown along z in this run, never below 0.
+    float PlayerTravelDistance() const;
+    // Prepares the ship for a life: init at the start of a level, false at a continue.
+    void Setup(bool init);
+    void pauseGame(bool pause);
+    static void RegisterPauseCallback(Component& component, PauseCallback callback);
+    static void DeregisterPauseCallback(Component& component);
+    static int PauseCallbackCount();
+    // Hides the ship and stops its steering (death, tutorial end).
+    void teardown();
+    void OnTutorialComplete();
+    void enableParticles(bool enable);
+    void setIndestructable(bool value) { isIndestructable = value; }
+    void OnEvent(int playerEvent);
+    bool InsideReducedCollisionArea() const { return _insideReducedCollisionArea; }
+    bool Stunned() const;
+    void SetTimeNotStunned(double unscaledTime) { _timeNotStunned = unscaledTime; }
+    // Nearest active respawn point; with ignorePointsAhead only those not ahead of the ship.
+    Vec3 getNextRespawnPoint(bool ignorePointsAhead) const;
+    void UpdateTilt();
+    void OnShotTargetedMissile();
+    void OnLaunchedBomb();
+
+    PlayerMovePanRecognizer* recognizer() const { return _recognizer.get(); }
+    const std::optional<ShipDataWrapper>& activeShipData() const { return _activeShipData; }
+    std::optional<float> startingZOffset() const { return _startingZOffset; }
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnFixedUpdate() override;
+    void OnDestroy() override;
+
+private:
+    Routine ReadyGo();
+    void ApplyShipData();
+    void ReportLevelStart();
+    void SetMeshRenderersEnabled(bool enabled);
+    void RemoveRecognizers();
+
+    Ref<PlayerBoost> _boost;
+    Ref<Rigidbody> _rigidBody;
+    std::shared_ptr<PlayerMovePanRecognizer> _recognizer;
+    double _timeNotStunned = 0;
+    bool _insideReducedCollisionArea = false;
+    Ref<Object> _collisionVFXObj;
+    std::optional<float> _startingZOffset;
+    Pickup::PICKUPS _videoAdBoost = Pickup::Invalid;
+    std::optional<ShipDataWrapper> _activeShipData;
+    Ref<PlayerPickup> _playerPickup;
+};
+
+}  // namespace brisal

@@ -1,0 +1,27 @@
+#include "ship/SlowMotion.h"
+
+#include "core/SingleInstance.h"
+
+namespace brisal {
+
+SlowMotion* SlowMotion::instance() { return SingleInstance<SlowMotion>::Get(); }
+
+float SlowMotion::playerSpeed() {
+    const SlowMotion* s = instance();
+    return s ? s->playerSpeedMod : 1.f;
+}
+
+float SlowMotion::gameSpeed() {
+    const SlowMotion* s = instance();
+    return s ? s->gameSpeedMod : 1.f;
+}
+
+bool SlowMotion::isSlowMotionActive() {
+    const SlowMotion* s = instance();
+    return s && s->isActive;
+}
+
+// One per level scene: it goes with the scene rather than living across loads.
+void SlowMotion::OnCreate() { SingleInstance<SlowMotion>::Claim(*this, false); }
+
+}  // namespace brisal
