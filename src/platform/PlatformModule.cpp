@@ -23,7 +23,6 @@ void InstallPlatformSystems(Engine& engine, const PlatformSetup& setup) {
     if (setup.window && setup.window->HasContext()) {
         auto gles = std::make_unique<GlesRenderer>();
         if (gles->Valid()) {
-            Log::Info("Renderer: {}", gles->DeviceName());
             renderer = std::move(gles);
         } else {
             Log::Error("Renderer: OpenGL ES could not be set up; nothing will be drawn");
