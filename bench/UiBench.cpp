@@ -42,7 +42,9 @@ struct BusyScreen {
         auto* list = Rect(engine, "List", canvas, {0, 0}, {1200, 1000})->object().AddComponent<ScrollView>();
         Object* content = &Rect(engine, "Content", &list->object(), {0, 0}, {1200, 125 * 90})->object();
         for (int i = 0; i < 125; ++i) {
-            Object* row = &Rect(engine, "Row" + std::to_string(i), content, {0, 5000.f - i * 90.f}, {1180, 84})->object();
+            Object* row =
+                &Rect(engine, "Row" + std::to_string(i), content, {0, 5000.f - i * 90.f}, {1180, 84})
+                     ->object();
             auto* back = row->AddComponent<Image>();
             back->shapes = {SpriteShape{ShapeType::RoundedRect}};
             auto* icon = Rect(engine, "Icon", row, {-540, 0}, {70, 70})->object().AddComponent<Image>();

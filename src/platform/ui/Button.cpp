@@ -6,8 +6,14 @@ void Button::Click() {
     if (IsInteractable()) onClick.Raise();
 }
 
-void Button::OnPointerClick(const UiPointerEvent&) { Click(); }
-void Button::Pressed(const UiPointerEvent&) { onPress.Raise(); }
-void Button::Released(const UiPointerEvent&) { onRelease.Raise(); }
+void Button::OnPointerClick(const UiPointerEvent&) {
+    Click();
+}
+void Button::Pressed(const UiPointerEvent&) {
+    onPress.Raise();
+}
+void Button::Released(const UiPointerEvent&) {
+    onRelease.Raise();
+}
 
 }  // namespace brisal

@@ -34,7 +34,9 @@ public:
     // Fades alpha to a value over real time (not slowed by the game's own time factor).
     void FadeTo(float target, float seconds, std::function<void()> onDone = {});
     void FadeIn(float seconds, std::function<void()> onDone = {}) { FadeTo(1.f, seconds, std::move(onDone)); }
-    void FadeOut(float seconds, std::function<void()> onDone = {}) { FadeTo(0.f, seconds, std::move(onDone)); }
+    void FadeOut(float seconds, std::function<void()> onDone = {}) {
+        FadeTo(0.f, seconds, std::move(onDone));
+    }
     void StopFade() { fade_.Stop(); }
     bool IsFading() const { return fade_.active(); }
 

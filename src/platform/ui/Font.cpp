@@ -32,7 +32,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     auto impl = std::make_unique<Impl>();
     impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-    if (impl->data.empty() || offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) return font;
+    if (impl->data.empty() || offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset))
+        return font;
     stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
     font->impl_ = std::move(impl);
     return font;

@@ -17,12 +17,15 @@ void FontLibrary::SetDirectory(std::string directory) {
 
 const std::shared_ptr<const Font>& FontLibrary::Get(std::string_view name) {
     if (auto it = fonts_.find(name); it != fonts_.end()) return it->second;
-    const bool safeName = !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos;
+    const bool safeName = !name.empty() && name.find('/') == std::string_view::npos &&
+                          name.find("..") == std::string_view::npos;
     const std::string path = directory_ + "/" + std::string(name) + ".ttf";
     std::shared_ptr<Font> font = safeName ? Font::Load(path) : Font::Fallback(std::string(name));
     if (!font->IsLoaded())
-        Log::Error("UI font \"{}\" could not be loaded from {}: text is laid out with fixed-width metrics and drawn as boxes",
-                   name, safeName ? path : std::string("(not a font name)"));
+        Log::Error(
+            "UI font \"{}\" could not be loaded from {}: text is laid out with fixed-width metrics and drawn "
+            "as boxes",
+            name, safeName ? path : std::string("(not a font name)"));
     return fonts_.emplace(std::string(name), std::move(font)).first->second;
 }
 

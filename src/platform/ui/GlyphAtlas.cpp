@@ -25,7 +25,8 @@ void GlyphAtlas::NewPage() {
     page->width = side_;
     page->height = side_;
     page->rgba.assign(static_cast<size_t>(side_) * side_ * 4, 0);
-    for (size_t i = 0; i < page->rgba.size(); i += 4) page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
+    for (size_t i = 0; i < page->rgba.size(); i += 4)
+        page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
     pages_.push_back(std::move(page));
     shelfX_ = shelfY_ = shelfHeight_ = 0;
 }
@@ -56,7 +57,8 @@ const AtlasGlyph& GlyphAtlas::Glyph(char32_t codepoint) {
     for (int r = 0; r < bmp.height; ++r) {
         const int row = y + bmp.height - 1 - r;
         for (int c = 0; c < bmp.width; ++c)
-            page.rgba[(static_cast<size_t>(row) * side_ + x + c) * 4 + 3] = bmp.alpha[static_cast<size_t>(r) * bmp.width + c];
+            page.rgba[(static_cast<size_t>(row) * side_ + x + c) * 4 + 3] =
+                bmp.alpha[static_cast<size_t>(r) * bmp.width + c];
     }
     ++page.version;
     const float inv = 1.f / static_cast<float>(side_);

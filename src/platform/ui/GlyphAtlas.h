@@ -15,10 +15,10 @@ namespace brisal {
 class Font;
 
 struct AtlasGlyph {
-    int page = -1;            // -1: nothing to draw (a space, or no font)
+    int page = -1;  // -1: nothing to draw (a space, or no font)
     Vec2 uvMin{0.f}, uvMax{0.f};
-    Vec2 offset{0.f};         // bottom-left corner relative to the pen on the baseline, pixels
-    Vec2 size{0.f};           // pixels
+    Vec2 offset{0.f};  // bottom-left corner relative to the pen on the baseline, pixels
+    Vec2 size{0.f};    // pixels
 };
 
 class GlyphAtlas {
@@ -26,7 +26,9 @@ public:
     GlyphAtlas(std::shared_ptr<const Font> font, int pixelSize);
 
     const AtlasGlyph& Glyph(char32_t codepoint);
-    const std::shared_ptr<UiTextureImage>& Page(int index) const { return pages_[static_cast<size_t>(index)]; }
+    const std::shared_ptr<UiTextureImage>& Page(int index) const {
+        return pages_[static_cast<size_t>(index)];
+    }
     int PageCount() const { return static_cast<int>(pages_.size()); }
     int pixelSize() const { return pixelSize_; }
     int pageSide() const { return side_; }

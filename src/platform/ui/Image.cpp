@@ -23,15 +23,18 @@ Triangles ApplyFill(const Triangles& tris, const UiRect& r, FillMethod method, f
             return origin == 1 ? ShapeTessellator::Clip(tris, {{{-1.f, 0.f}, -(r.xMax() - r.width * amount)}})
                                : ShapeTessellator::Clip(tris, {{{1.f, 0.f}, r.x + r.width * amount}});
         case FillMethod::Vertical:
-            return origin == 1 ? ShapeTessellator::Clip(tris, {{{0.f, -1.f}, -(r.yMax() - r.height * amount)}})
-                               : ShapeTessellator::Clip(tris, {{{0.f, 1.f}, r.y + r.height * amount}});
+            return origin == 1
+                       ? ShapeTessellator::Clip(tris, {{{0.f, -1.f}, -(r.yMax() - r.height * amount)}})
+                       : ShapeTessellator::Clip(tris, {{{0.f, 1.f}, r.y + r.height * amount}});
         case FillMethod::Radial: {
             const float start = 90.f * std::clamp(origin, 0, 3);
             const float sweep = 360.f * amount;
-            return clockwise ? ShapeTessellator::ClipSector(tris, r.center(), start, start + sweep)
-                             : ShapeTessellator::ClipSector(tris, r.center(), start + 360.f - sweep, start + 360.f);
+            return clockwise
+                       ? ShapeTessellator::ClipSector(tris, r.center(), start, start + sweep)
+                       : ShapeTessellator::ClipSector(tris, r.center(), start + 360.f - sweep, start + 360.f);
         }
-        case FillMethod::None: break;
+        case FillMethod::None:
+            break;
     }
     return tris;
 }
@@ -54,7 +57,8 @@ void Image::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
     for (const SpriteShape& shape : *list) {
         tris.clear();
         ShapeTessellator::Tessellate(shape, placement.rect, tris);
-        const Triangles filled = ApplyFill(tris, placement.rect, fillMethod, fillAmount, fillOrigin, fillClockwise);
+        const Triangles filled =
+            ApplyFill(tris, placement.rect, fillMethod, fillAmount, fillOrigin, fillClockwise);
         const Color c = base * shape.color;
         for (size_t i = 0; i + 2 < filled.size(); i += 3)
             ctx.list.AddTriangle(batch, {filled[i], {}, c}, {filled[i + 1], {}, c}, {filled[i + 2], {}, c});

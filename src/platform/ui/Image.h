@@ -16,9 +16,10 @@ enum class FillMethod { None, Horizontal, Vertical, Radial };
 
 template <>
 struct UiEnumNames<FillMethod> {
-    static constexpr std::pair<FillMethod, const char*> kNames[] = {
-        {FillMethod::None, "None"}, {FillMethod::Horizontal, "Horizontal"},
-        {FillMethod::Vertical, "Vertical"}, {FillMethod::Radial, "Radial"}};
+    static constexpr std::pair<FillMethod, const char*> kNames[] = {{FillMethod::None, "None"},
+                                                                    {FillMethod::Horizontal, "Horizontal"},
+                                                                    {FillMethod::Vertical, "Vertical"},
+                                                                    {FillMethod::Radial, "Radial"}};
 };
 template <>
 struct JsonCodec<FillMethod> : UiEnumCodec<FillMethod> {};

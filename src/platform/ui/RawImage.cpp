@@ -6,7 +6,8 @@ void RawImage::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
     const Color c = FinalColor(ctx.alpha);
     if (c.w <= 0.f) return;
     UiBatch& batch = ctx.list.BatchFor(nullptr, texture, ctx.clip);
-    ctx.list.AddQuad(batch, placement.rect, {uvRect.x, uvRect.y}, {uvRect.x + uvRect.z, uvRect.y + uvRect.w}, c);
+    ctx.list.AddQuad(batch, placement.rect, {uvRect.x, uvRect.y}, {uvRect.x + uvRect.z, uvRect.y + uvRect.w},
+                     c);
 }
 
 }  // namespace brisal

@@ -27,7 +27,8 @@ Vec2 ScrollView::MoveContent(Vec2 pixels) {
     if (!c) return Vec2(0.f);
     if (!horizontal) pixels.x = 0.f;
     if (!vertical) pixels.y = 0.f;
-    const UiPlacement parent = c->object().parent() ? RectTransform::ComputePlacement(*c->object().parent()) : UiPlacement{};
+    const UiPlacement parent =
+        c->object().parent() ? RectTransform::ComputePlacement(*c->object().parent()) : UiPlacement{};
     const Vec2 unit = glm::max(parent.pixelsPerUnit, Vec2(1e-6f));
     c->anchoredPosition += pixels / unit;
     const UiRect view = RectTransform::ComputePlacement(object()).rect;
@@ -64,9 +65,13 @@ void ScrollView::OnBeginDrag(const UiPointerEvent&) {
     if (RectTransform* c = content.Get()) lastPosition_ = c->anchoredPosition;
 }
 
-void ScrollView::OnDrag(const UiPointerEvent& e) { MoveContent(e.delta); }
+void ScrollView::OnDrag(const UiPointerEvent& e) {
+    MoveContent(e.delta);
+}
 
-void ScrollView::OnEndDrag(const UiPointerEvent&) { dragging_ = false; }
+void ScrollView::OnEndDrag(const UiPointerEvent&) {
+    dragging_ = false;
+}
 
 void ScrollView::OnLateUpdate() {
     RectTransform* c = content.Get();
@@ -77,7 +82,8 @@ void ScrollView::OnLateUpdate() {
         const Vec2 speed = (c->anchoredPosition - lastPosition_) / dt;
         velocity_ = glm::mix(velocity_, speed, std::min(1.f, dt * 10.f));
     } else if (inertia && glm::length(velocity_) > 0.f) {
-        const UiPlacement parent = c->object().parent() ? RectTransform::ComputePlacement(*c->object().parent()) : UiPlacement{};
+        const UiPlacement parent =
+            c->object().parent() ? RectTransform::ComputePlacement(*c->object().parent()) : UiPlacement{};
         const Vec2 fix = MoveContent(velocity_ * dt * parent.pixelsPerUnit);
         if (fix.x != 0.f) velocity_.x = 0.f;
         if (fix.y != 0.f) velocity_.y = 0.f;

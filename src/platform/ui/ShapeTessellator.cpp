@@ -23,7 +23,8 @@ void Fan(Vec2 centre, const std::vector<Vec2>& rim, bool closed, Triangles& out)
 }
 
 // Points on the ellipse inscribed in box, clockwise from an angle.
-std::vector<Vec2> EllipsePoints(const UiRect& box, int count, float startDeg, float sweepDeg, bool includeEnd) {
+std::vector<Vec2> EllipsePoints(const UiRect& box, int count, float startDeg, float sweepDeg,
+                                bool includeEnd) {
     std::vector<Vec2> pts;
     const Vec2 c = box.center(), r = box.size() * 0.5f;
     const int steps = includeEnd ? count + 1 : count;
@@ -36,8 +37,10 @@ std::vector<Vec2> RoundedRectPoints(const UiRect& box, float radiusFraction) {
     if (r <= 0.f) return {box.min(), {box.xMax(), box.y}, box.max(), {box.x, box.yMax()}};
     const int seg = std::max(3, ShapeTessellator::SegmentsFor(r) / 4);
     // Corner centres, clockwise from top-right, each arc starting where the previous edge ends.
-    const Vec2 corners[4] = {{box.xMax() - r, box.yMax() - r}, {box.xMax() - r, box.y + r},
-                             {box.x + r, box.y + r}, {box.x + r, box.yMax() - r}};
+    const Vec2 corners[4] = {{box.xMax() - r, box.yMax() - r},
+                             {box.xMax() - r, box.y + r},
+                             {box.x + r, box.y + r},
+                             {box.x + r, box.yMax() - r}};
     std::vector<Vec2> pts;
     for (int k = 0; k < 4; ++k)
         for (int i = 0; i <= seg; ++i) pts.push_back(corners[k] + r * Clockwise(90.f * k + 90.f * i / seg));
@@ -87,9 +90,12 @@ void ShapeTessellator::Tessellate(const SpriteShape& s, const UiRect& rect, Tria
     if (box.width <= 0.f || box.height <= 0.f) return;
     const float radius = std::max(box.width, box.height) * 0.5f;
     switch (s.type) {
-        case ShapeType::Rect: return Fan(box.center(), RoundedRectPoints(box, 0.f), true, out);
-        case ShapeType::RoundedRect: return Fan(box.center(), RoundedRectPoints(box, s.cornerRadius), true, out);
-        case ShapeType::Circle: return Fan(box.center(), EllipsePoints(box, SegmentsFor(radius), 0.f, 360.f, false), true, out);
+        case ShapeType::Rect:
+            return Fan(box.center(), RoundedRectPoints(box, 0.f), true, out);
+        case ShapeType::RoundedRect:
+            return Fan(box.center(), RoundedRectPoints(box, s.cornerRadius), true, out);
+        case ShapeType::Circle:
+            return Fan(box.center(), EllipsePoints(box, SegmentsFor(radius), 0.f, 360.f, false), true, out);
         case ShapeType::Polygon: {
             const int sides = std::clamp(s.sides, 3, 64);
             return Fan(box.center(), EllipsePoints(box, sides, s.rotation, 360.f, false), true, out);
@@ -98,10 +104,12 @@ void ShapeTessellator::Tessellate(const SpriteShape& s, const UiRect& rect, Tria
             const int points = std::clamp(s.points, 2, 64);
             auto outer = EllipsePoints(box, points * 2, s.rotation, 360.f, false);
             const Vec2 c = box.center();
-            for (size_t i = 1; i < outer.size(); i += 2) outer[i] = c + (outer[i] - c) * std::clamp(s.innerRatio, 0.f, 1.f);
+            for (size_t i = 1; i < outer.size(); i += 2)
+                outer[i] = c + (outer[i] - c) * std::clamp(s.innerRatio, 0.f, 1.f);
             return Fan(c, outer, true, out);
         }
-        case ShapeType::Ring: return Ring(s, box, out);
+        case ShapeType::Ring:
+            return Ring(s, box, out);
     }
 }
 

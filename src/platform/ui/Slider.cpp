@@ -33,9 +33,13 @@ float Slider::normalizedValue() const {
     return std::clamp((value - minValue) / (maxValue - minValue), 0.f, 1.f);
 }
 
-void Slider::OnStart() { SetValueWithoutNotify(value); }
+void Slider::OnStart() {
+    SetValueWithoutNotify(value);
+}
 
-void Slider::Pressed(const UiPointerEvent& e) { SetFromPointer(e.position); }
+void Slider::Pressed(const UiPointerEvent& e) {
+    SetFromPointer(e.position);
+}
 
 void Slider::OnDrag(const UiPointerEvent& e) {
     if (IsInteractable()) SetFromPointer(e.position);

@@ -11,12 +11,15 @@
 namespace brisal {
 
 namespace {
-int PixelSize(float size, Vec2 unit) { return std::max(1, static_cast<int>(std::lround(size * unit.y))); }
+int PixelSize(float size, Vec2 unit) {
+    return std::max(1, static_cast<int>(std::lround(size * unit.y)));
+}
 
 std::size_t HashSettings(const Text& t) {
     std::size_t h = std::hash<float>{}(t.fontSize);
-    for (std::size_t v : {std::hash<bool>{}(t.wrap), std::hash<bool>{}(t.bestFit), std::hash<float>{}(t.minSize),
-                          std::hash<float>{}(t.maxSize), std::hash<float>{}(t.lineSpacing)})
+    for (std::size_t v :
+         {std::hash<bool>{}(t.wrap), std::hash<bool>{}(t.bestFit), std::hash<float>{}(t.minSize),
+          std::hash<float>{}(t.maxSize), std::hash<float>{}(t.lineSpacing)})
         h = h * 31 + v;
     return h;
 }
@@ -29,8 +32,8 @@ const std::string& Text::FontName() const {
 }
 
 TextLayoutResult Text::LayoutAt(const Font& f, float size, const UiPlacement& p) const {
-    return TextLayout::Layout(f, decoded_, static_cast<float>(PixelSize(size, p.pixelsPerUnit)), p.rect.width, wrap,
-                              lineSpacing);
+    return TextLayout::Layout(f, decoded_, static_cast<float>(PixelSize(size, p.pixelsPerUnit)), p.rect.width,
+                              wrap, lineSpacing);
 }
 
 float Text::BestFitSize(const Font& f, const UiPlacement& p) const {
@@ -45,8 +48,10 @@ float Text::BestFitSize(const Font& f, const UiPlacement& p) const {
     if (fits(hi)) return static_cast<float>(hi);
     while (lo < hi) {  // the largest size that fits, or minSize
         const int mid = (lo + hi + 1) / 2;
-        if (fits(mid)) lo = mid;
-        else hi = mid - 1;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
     }
     return static_cast<float>(lo);
 }
@@ -87,11 +92,14 @@ void Text::Draw(UiDrawContext& ctx, const UiPlacement& p) {
             if (!f.IsLoaded()) {
                 if (cp != U' ') {  // the stand-in draws a box per letter
                     UiBatch& b = ctx.list.BatchFor(nullptr, 0, ctx.clip);
-                    ctx.list.AddQuad(b, {pen + px * 0.05f, baseline, f.Advance(cp, px) * 0.8f, f.Ascent(px) * 0.9f}, {}, {}, c);
+                    ctx.list.AddQuad(
+                        b, {pen + px * 0.05f, baseline, f.Advance(cp, px) * 0.8f, f.Ascent(px) * 0.9f}, {},
+                        {}, c);
                 }
             } else if (const AtlasGlyph& g = atlas.Glyph(cp); g.page >= 0) {
                 UiBatch& b = ctx.list.BatchFor(atlas.Page(g.page), 0, ctx.clip);
-                ctx.list.AddQuad(b, {pen + g.offset.x, baseline + g.offset.y, g.size.x, g.size.y}, g.uvMin, g.uvMax, c);
+                ctx.list.AddQuad(b, {pen + g.offset.x, baseline + g.offset.y, g.size.x, g.size.y}, g.uvMin,
+                                 g.uvMax, c);
             }
             pen += f.Advance(cp, px) + (i + 1 < line.text.size() ? f.Kerning(cp, line.text[i + 1], px) : 0.f);
         }

@@ -92,8 +92,8 @@ float TextLayout::Measure(const Font& font, std::u32string_view text, float px) 
     return w;
 }
 
-TextLayoutResult TextLayout::Layout(const Font& font, std::u32string_view text, float px, float maxWidth, bool wrap,
-                                    float lineSpacing) {
+TextLayoutResult TextLayout::Layout(const Font& font, std::u32string_view text, float px, float maxWidth,
+                                    bool wrap, float lineSpacing) {
     TextLayoutResult r;
     r.pixelSize = px;
     r.lineHeight = font.LineHeight(px) * std::max(0.f, lineSpacing);

@@ -29,8 +29,8 @@ public:
     // Invalid sequences become U+FFFD, so bad text in content still shows where it went wrong.
     static std::u32string DecodeUtf8(std::string_view text);
     static float Measure(const Font& font, std::u32string_view text, float pixelSize);
-    static TextLayoutResult Layout(const Font& font, std::u32string_view text, float pixelSize, float maxWidth,
-                                   bool wrap, float lineSpacing = 1.f);
+    static TextLayoutResult Layout(const Font& font, std::u32string_view text, float pixelSize,
+                                   float maxWidth, bool wrap, float lineSpacing = 1.f);
 };
 
 }  // namespace brisal

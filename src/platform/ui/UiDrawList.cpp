@@ -2,8 +2,8 @@
 
 namespace brisal {
 
-UiBatch& UiDrawList::BatchFor(const std::shared_ptr<const UiTextureImage>& image, std::uint32_t externalTexture,
-                              const UiRect* clip) {
+UiBatch& UiDrawList::BatchFor(const std::shared_ptr<const UiTextureImage>& image,
+                              std::uint32_t externalTexture, const UiRect* clip) {
     UiBatch wanted;
     wanted.image = image;
     wanted.externalTexture = externalTexture;

@@ -5,7 +5,9 @@
 namespace brisal {
 
 namespace {
-Image ToImage(const UiTextureImage& t) { return Image{t.width, t.height, t.rgba}; }
+Image ToImage(const UiTextureImage& t) {
+    return Image{t.width, t.height, t.rgba};
+}
 }  // namespace
 
 UiOverlayAdapter::~UiOverlayAdapter() {

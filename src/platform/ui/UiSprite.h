@@ -18,8 +18,9 @@ enum class ShapeType { Rect, RoundedRect, Circle, Polygon, Star, Ring };
 template <>
 struct UiEnumNames<ShapeType> {
     static constexpr std::pair<ShapeType, const char*> kNames[] = {
-        {ShapeType::Rect, "Rect"},       {ShapeType::RoundedRect, "RoundedRect"}, {ShapeType::Circle, "Circle"},
-        {ShapeType::Polygon, "Polygon"}, {ShapeType::Star, "Star"},               {ShapeType::Ring, "Ring"}};
+        {ShapeType::Rect, "Rect"},     {ShapeType::RoundedRect, "RoundedRect"},
+        {ShapeType::Circle, "Circle"}, {ShapeType::Polygon, "Polygon"},
+        {ShapeType::Star, "Star"},     {ShapeType::Ring, "Ring"}};
 };
 template <>
 struct JsonCodec<ShapeType> : UiEnumCodec<ShapeType> {};

@@ -42,7 +42,9 @@ Vec2 UiSystem::CurrentScreenSize() {
     return ui ? ui->screen_ : Canvas::kReferenceResolution;
 }
 
-void UiSystem::SetScreenSize(Vec2 pixels) { screen_ = glm::max(pixels, Vec2(1.f)); }
+void UiSystem::SetScreenSize(Vec2 pixels) {
+    screen_ = glm::max(pixels, Vec2(1.f));
+}
 
 void UiSystem::OnFrameStart() {
     backThisFrame_ = backPending_ || (input_ && input_->BackPressed());
@@ -75,7 +77,8 @@ void UiSystem::Visit(Object& object, const UiPlacement& placement, UiGroupState 
     if (graphic && !graphic->enabled()) graphic = nullptr;
     const bool catches = graphic ? graphic->raycastTarget : HasPointerBehaviour(object);
     if (graphic || catches) {
-        nodes_.push_back({&object, graphic, catches, placement, group, clip != nullptr, clip ? *clip : UiRect{}});
+        nodes_.push_back(
+            {&object, graphic, catches, placement, group, clip != nullptr, clip ? *clip : UiRect{}});
         if (graphic) graphic->OnUiLayout(placement, *fonts_);
     }
     UiRect childClip;
@@ -120,11 +123,22 @@ void UiSystem::ReadInput() {
         if (!finger_ || t->fingerId != *finger_) continue;
         fingerSeen = true;
         switch (t->phase) {
-            case TouchPhase::Began: pending_.push_back({PointerAction::Down, t->position}); break;
-            case TouchPhase::Moved: pending_.push_back({PointerAction::Move, t->position}); break;
-            case TouchPhase::Stationary: break;
-            case TouchPhase::Ended: pending_.push_back({PointerAction::Up, t->position}); finger_.reset(); break;
-            case TouchPhase::Cancelled: pending_.push_back({PointerAction::Cancel, t->position}); finger_.reset(); break;
+            case TouchPhase::Began:
+                pending_.push_back({PointerAction::Down, t->position});
+                break;
+            case TouchPhase::Moved:
+                pending_.push_back({PointerAction::Move, t->position});
+                break;
+            case TouchPhase::Stationary:
+                break;
+            case TouchPhase::Ended:
+                pending_.push_back({PointerAction::Up, t->position});
+                finger_.reset();
+                break;
+            case TouchPhase::Cancelled:
+                pending_.push_back({PointerAction::Cancel, t->position});
+                finger_.reset();
+                break;
         }
     }
     if (finger_ && !fingerSeen) {  // the finger vanished without an end
@@ -133,7 +147,9 @@ void UiSystem::ReadInput() {
     }
 }
 
-void UiSystem::Pointer(PointerAction action, Vec2 position) { pending_.push_back({action, position}); }
+void UiSystem::Pointer(PointerAction action, Vec2 position) {
+    pending_.push_back({action, position});
+}
 
 void UiSystem::ProcessPointerEvents() {
     // Handlers may queue more events (or press other widgets): take the list first.
@@ -149,10 +165,14 @@ void UiSystem::ProcessPointerEvents() {
 
 void UiSystem::Dispatch(const PendingPointer& p) {
     switch (p.action) {
-        case PointerAction::Down: return Down(p.position);
-        case PointerAction::Move: return Move(p.position);
-        case PointerAction::Up: return Up(p.position, false);
-        case PointerAction::Cancel: return Up(p.position, true);
+        case PointerAction::Down:
+            return Down(p.position);
+        case PointerAction::Move:
+            return Move(p.position);
+        case PointerAction::Up:
+            return Up(p.position, false);
+        case PointerAction::Cancel:
+            return Up(p.position, true);
     }
 }
 

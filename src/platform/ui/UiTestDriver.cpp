@@ -19,7 +19,9 @@ UiTestDriver::UiTestDriver(Engine& engine) : engine_(engine), ui_(engine.GetSyst
     if (!ui_) ui_ = engine.AddSystem(std::make_unique<UiSystem>());
 }
 
-Object* UiTestDriver::Find(std::string_view path) { return engine_.Find(path); }
+Object* UiTestDriver::Find(std::string_view path) {
+    return engine_.Find(path);
+}
 
 bool UiTestDriver::Fail(std::string message) {
     lastError_ = std::move(message);
@@ -44,7 +46,9 @@ std::optional<Vec2> UiTestDriver::CentreOf(std::string_view path) {
 bool UiTestDriver::LandsOn(Object& target, Vec2 position) {
     ui_->Layout();
     Object* hit = ui_->Raycast(position);
-    if (!hit) return Fail(fmt::format("nothing catches the pointer at ({}, {}) over \"{}\"", position.x, position.y, target.name()));
+    if (!hit)
+        return Fail(fmt::format("nothing catches the pointer at ({}, {}) over \"{}\"", position.x, position.y,
+                                target.name()));
     if (hit != &target && !hit->transform().IsChildOf(target.transform()))
         return Fail(fmt::format("\"{}\" is covered by \"{}\"", target.name(), hit->name()));
     return true;
@@ -72,7 +76,8 @@ bool UiTestDriver::Click(std::string_view path) {
     if (clicked) return true;
     if (!lands) return false;
     if (!button && !toggle) return Fail(fmt::format("\"{}\" has no button or toggle", path));
-    return Fail(fmt::format("\"{}\" did not react (not clickable, or under a group that is not interactable)", path));
+    return Fail(
+        fmt::format("\"{}\" did not react (not clickable, or under a group that is not interactable)", path));
 }
 
 bool UiTestDriver::Press(std::string_view path) {
@@ -121,7 +126,9 @@ bool UiTestDriver::Drag(std::string_view path, Vec2 pixels, int steps) {
     return lands;
 }
 
-void UiTestDriver::PressBack() { ui_->PressBack(); }
+void UiTestDriver::PressBack() {
+    ui_->PressBack();
+}
 
 std::optional<std::string> UiTestDriver::ReadText(std::string_view path) {
     Object* o = Find(path);

@@ -47,7 +47,9 @@ void RegisterGraphicTypes(TypeRegistry& r) {
         .Field("sweep", &SpriteShape::sweep)
         .Field("rotation", &SpriteShape::rotation);
     r.Record<UiSprite>("UiSprite").Field("shapes", &UiSprite::shapes);
-    r.Component<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    r.Component<Graphic>("Graphic")
+        .Field("color", &Graphic::color)
+        .Field("raycastTarget", &Graphic::raycastTarget);
     r.Component<Image>("Image")
         .Base<Graphic>()
         .Field("sprite", &Image::sprite)
@@ -56,7 +58,10 @@ void RegisterGraphicTypes(TypeRegistry& r) {
         .Field("fillAmount", &Image::fillAmount)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise);
-    r.Component<RawImage>("RawImage").Base<Graphic>().Field("texture", &RawImage::texture).Field("uvRect", &RawImage::uvRect);
+    r.Component<RawImage>("RawImage")
+        .Base<Graphic>()
+        .Field("texture", &RawImage::texture)
+        .Field("uvRect", &RawImage::uvRect);
     r.Component<Text>("Text")
         .Base<Graphic>()
         .Field("text", &Text::text)
@@ -79,7 +84,10 @@ void RegisterControlTypes(TypeRegistry& r) {
         .Field("disabledColor", &Selectable::disabledColor)
         .Field("targetGraphic", &Selectable::targetGraphic);
     r.Component<Button>("Button").Base<Selectable>();
-    r.Component<Toggle>("Toggle").Base<Selectable>().Field("isOn", &Toggle::isOn).Field("graphic", &Toggle::graphic);
+    r.Component<Toggle>("Toggle")
+        .Base<Selectable>()
+        .Field("isOn", &Toggle::isOn)
+        .Field("graphic", &Toggle::graphic);
     r.Component<Slider>("Slider")
         .Base<Selectable>()
         .Field("minValue", &Slider::minValue)

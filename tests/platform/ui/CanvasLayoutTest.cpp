@@ -20,8 +20,8 @@ TEST_F(CanvasLayoutTest, CanvasScalesTheReferenceToTheScreen) {
         {{1920, 1080}, 0.5f, 1.f},
         {{1280, 720}, 0.5f, 2.f / 3.f},
         {{3840, 2160}, 0.f, 2.f},
-        {{2340, 1080}, 1.f, 1.f},                               // a tall phone, matched by height
-        {{2340, 1080}, 0.f, 2340.f / 1920.f},                   // ... and by width
+        {{2340, 1080}, 1.f, 1.f},              // a tall phone, matched by height
+        {{2340, 1080}, 0.f, 2340.f / 1920.f},  // ... and by width
         {{2048, 1536}, 0.5f, std::sqrt(2048.f / 1920.f * 1536.f / 1080.f)},  // 4:3 tablet, geometric mean
     };
     Object* canvasObject = MakeCanvas();
@@ -49,11 +49,35 @@ TEST_F(CanvasLayoutTest, AnchorsPivotAndSizePlaceTheRectangle) {
     // The parent: 600x300 units centred on the screen -> 400x200 pixels at (440, 260).
     const AnchorCase cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 60}, {590, 340, 100, 40}},
-        {"bottom-left corner, pivot at its corner", {0, 0}, {0, 0}, {0, 0}, {30, 15}, {150, 60}, {460, 270, 100, 40}},
-        {"top-right corner, pivot at its corner", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {150, 60}, {740, 420, 100, 40}},
-        {"stretched, inset by 30 units", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, -60}, {460, 280, 360, 160}},
+        {"bottom-left corner, pivot at its corner",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {30, 15},
+         {150, 60},
+         {460, 270, 100, 40}},
+        {"top-right corner, pivot at its corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {0, 0},
+         {150, 60},
+         {740, 420, 100, 40}},
+        {"stretched, inset by 30 units",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-60, -60},
+         {460, 280, 360, 160}},
         {"stretched across the top band", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 60}, {440, 420, 400, 40}},
-        {"pivot at the right edge", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {0, 0}, {150, 60}, {540, 340, 100, 40}},
+        {"pivot at the right edge",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {1, 0.5f},
+         {0, 0},
+         {150, 60},
+         {540, 340, 100, 40}},
     };
     ui->SetScreenSize({1280, 720});
     Object* canvas = MakeCanvas();

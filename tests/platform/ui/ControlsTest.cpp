@@ -140,8 +140,8 @@ TEST_F(ControlsTest, SliderFollowsTheDragAndReportsChanges) {
 TEST_F(ControlsTest, ProgressBarClampsToZeroToHundred) {
     Image* fill = MakeWidget<Image>("Shield", canvas);
     auto* bar = fill->object().AddComponent<ProgressBar>();
-    const std::pair<float, float> cases[] = {{50, 50}, {-5, 0}, {150, 100}, {100, 100}, {0, 0},
-                                             {std::numeric_limits<float>::quiet_NaN(), 0}};
+    const std::pair<float, float> cases[] = {
+        {50, 50}, {-5, 0}, {150, 100}, {100, 100}, {0, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (auto [in, expected] : cases) {
         bar->SetValue(in);
         EXPECT_FLOAT_EQ(bar->value, expected) << in;

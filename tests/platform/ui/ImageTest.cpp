@@ -15,7 +15,8 @@ float Area(const UiDrawList& list) {
     float a = 0;
     for (const auto& b : list.batches())
         for (size_t i = 0; i + 2 < b.vertices.size(); i += 3) {
-            const Vec2 p = b.vertices[i].position, q = b.vertices[i + 1].position, r = b.vertices[i + 2].position;
+            const Vec2 p = b.vertices[i].position, q = b.vertices[i + 1].position,
+                       r = b.vertices[i + 2].position;
             a += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
         }
     return a;

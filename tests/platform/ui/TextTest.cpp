@@ -21,7 +21,9 @@ protected:
         t->fontSize = 36;
         return t;
     }
-    float Width(const std::u32string& s) { return TextLayout::Measure(*ui->fonts().Get("DejaVuSans"), s, 36); }
+    float Width(const std::u32string& s) {
+        return TextLayout::Measure(*ui->fonts().Get("DejaVuSans"), s, 36);
+    }
     // Every vertex the text drew, as the horizontal extent.
     std::pair<float, float> DrawnExtent() {
         ui->BuildDrawList();
@@ -122,7 +124,9 @@ TEST_F(TextTest, MissingFontIsOneErrorAndTextStillLaysOutAsBoxes) {
 
 TEST_F(TextTest, DecodesUtf8AndMarksBrokenBytes) {
     EXPECT_EQ(TextLayout::DecodeUtf8("x\xC3\xBC\xE2\x82\xAC"), U"x\u00FC\u20AC");
-    EXPECT_EQ(TextLayout::DecodeUtf8("a\xFF" "b"), U"a\uFFFDb");
+    EXPECT_EQ(TextLayout::DecodeUtf8("a\xFF"
+                                     "b"),
+              U"a\uFFFDb");
     EXPECT_EQ(TextLayout::DecodeUtf8("\xE2\x82"), U"\uFFFD\uFFFD");
 }
 

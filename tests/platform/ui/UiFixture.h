@@ -12,7 +12,9 @@
 #include "platform/ui/UiTypes.h"
 
 namespace brisal {
-inline void PrintTo(const UiRect& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}"; }
+inline void PrintTo(const UiRect& r, std::ostream* os) {
+    *os << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}";
+}
 }  // namespace brisal
 
 namespace brisal::testing {
