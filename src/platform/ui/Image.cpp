@@ -57,8 +57,11 @@ void Image::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
     for (const SpriteShape& shape : *list) {
         tris.clear();
         ShapeTessellator::Tessellate(shape, placement.rect, tris);
-        const Triangles filled =
-            ApplyFill(tris, placement.rect, fillMethod, fillAmount, fillOrigin, fillClockwise);
+        const bool partial = fillMethod != FillMethod::None && fillAmount < 1.f;
+        const Triangles clipped =
+            partial ? ApplyFill(tris, placement.rect, fillMethod, fillAmount, fillOrigin, fillClockwise)
+                    : Triangles{};
+        const Triangles& filled = partial ? clipped : tris;
         const Color c = base * shape.color;
         for (size_t i = 0; i + 2 < filled.size(); i += 3)
             ctx.list.AddTriangle(batch, {filled[i], {}, c}, {filled[i + 1], {}, c}, {filled[i + 2], {}, c});
