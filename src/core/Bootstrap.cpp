@@ -1,0 +1,124 @@
+#include "core/Bootstrap.h"
+
+#include "animals/AnimalManager.h"
+#include "core/EngineStatics.h"
+#include "core/GameObjectManager.h"
+#include "core/QualityController.h"
+#include "core/StartGame.h"
+#include "data/GameDataManager.h"
+#include "data/PlayerData.h"
+#include "data/ShipData.h"
+#include "goals/AchievementsManager.h"
+#include "goals/ChallengesManager.h"
+#include "goals/GameCenter.h"
+#include "persistence/PlayerStats.h"
+#include "persistence/SaveDataManager.h"
+#include "platform/engine/ContentRefs.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "services/AdvertisingManager.h"
+#include "services/AppServices.h"
+#include "services/NotificationManager.h"
+#include "services/SocialNetwork.h"
+#include "tutorial/TutorialManager.h"
+
+namespace brisal {
+
+void Bootstrap::OnCreate() {
+    Log::Info("Began boot sequence...");
+    LoadSingletonDependencies();
+    StartGame::PreemptiveLoadGamePrerequisites();
+    Engine::Get().scenes().LoadScene("MainMenu", LoadSceneMode::Single);
+    if (!launchLevel_.empty()) StartGame::QuickLaunchLevel(launchLevel_, "CommandLine");
+}
+
+void Bootstrap::SetLaunchLevel(const std::string& level) {
+    EngineStatics::ResetAtTeardown(&launchLevel_, [] { launchLevel_.clear(); });
+    launchLevel_ = level;
+}
+
+Object* Bootstrap::FindOrCreateDependencies() {
+    if (Object* found = FindObject(kDependenciesName)) return found;
+    Object* created = Engine::Get().CreateObject(kDependenciesName);
+    DontDestroyOnLoad(created);
+    return created;
+}
+
+void Bootstrap::LoadSingletonDependencies() {
+    Log::Info("[Boot] Initialising SocialNetwork...");
+    SocialNetwork::Initialise();
+    Log::Info("[Boot] Initialising AppServices...");
+    AppServices::Initialise();
+
+    Object* dependencies = FindOrCreateDependencies();
+
+    Log::Info("[Boot] Initialising GameDataManager...");
+    if (!GameDataManager::Instanced()) InstanceTemplate("GameData/GameDataManager");
+
+    if (!SaveDataManager::Initialised()) {
+        Log::Info("[Boot] Initialising SaveDataManager...");
+        dependencies->AddComponent<SaveDataManager>();
+    }
+
+    Log::Info("[Boot] Initialising PlayerData...");
+    if (!PlayerData::Get()) InstanceTemplate("GameData/PlayerData");
+
+    if (!GameCenter::Initialised()) {
+        Log::Info("[Boot] Initialising GameCenter...");
+        dependencies->AddComponent<GameCenter>();
+    }
+
+    Log::Info("[Boot] Initialising GameObjectManager...");
+    GameObjectManager::Initialise();
+    Log::Info("[Boot] Initialising QualityController...");
+    QualityController::Initialise();
+    Log::Info("[Boot] Initialising AdvertisingManager...");
+    AdvertisingManager::Initialise();
+    Log::Info("[Boot] Initialising AnimalManager...");
+    AnimalManager::Initialise(dependencies);
+
+    Log::Info("[Boot] Initialising ShipData...");
+    if (!ShipData::instance()) InstanceTemplate("GameData/ShipData/ShipData");
+
+    if (!PlayerStats::instance()) {
+        Log::Info("[Boot] Initialising PlayerStats...");
+        dependencies->AddComponent<PlayerStats>();
+    }
+
+    Log::Info("[Boot] Initialising Achievements...");
+    if (!AchievementsManager::instance()) InstanceTemplate("GameData/AchievementsManager");
+
+    Log::Info("[Boot] Initialising Challenges...");
+    if (!ChallengesManager::instance()) {
+        Object* made = InstanceTemplate("GameData/ChallengesManager");
+        if (ChallengesManager* challenges = made ? made->GetComponent<ChallengesManager>() : nullptr)
+            challenges->nextTrackingChallenges();
+    }
+
+    Log::Info("[Boot] Initialising Tutorials...");
+    if (!TutorialManager::Initialised()) InstanceTemplate("GameData/TutorialManager");
+
+    if (!NotificationManager::Get()) dependencies->AddComponent<NotificationManager>();
+
+    Log::Info("[Boot] Finished dependencies...");
+}
+
+Object* Bootstrap::InstanceTemplate(const std::string& path) {
+    auto templ = Engine::Get().resources().LoadTemplate(path);
+    if (!templ) {
+        Log::Error("[Boot] The template \"{}\" could not be loaded; its service is missing", path);
+        return nullptr;
+    }
+    Object* instance = Instantiate(path);
+    if (!instance) return nullptr;
+    const auto slash = path.rfind('/');
+    const auto named = templ->root.find("name");
+    const bool hasName = named != templ->root.end() && named->is_string();
+    instance->SetName(hasName ? named->get<std::string>() : path.substr(slash == std::string::npos ? 0 : slash + 1));
+    if (!instance->parent()) DontDestroyOnLoad(instance);
+    return instance;
+}
+
+}  // namespace brisal

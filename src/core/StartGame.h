@@ -1,0 +1,44 @@
+#pragma once
+// The level scene's start (the component on "Main": instantiates the active level's generator) and
+// the static ways into a run from the menus: entering the level scene, the quick launch, and the
+// pre-load that warms the resource cache for the first run while the player is in the menus.
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Routine.h"
+
+namespace brisal {
+
+class StartGame : public Component {
+public:
+    static constexpr const char* kDefaultLevel = "generator_0";
+
+    // The level whose generator template is pre-loaded.
+    static const std::string& QuickLaunchLevelID() { return _quickLaunchLevelID; }
+    // The pending pre-load of that template, or null.
+    static const std::shared_ptr<ResourceRequest>& GeneratorTemplateAsync() { return _generatorTemplateAsync; }
+
+    static void PreemptiveLoadGamePrerequisites();
+    static void EnterGame(const std::string& from, const std::string& reason);
+    // An empty levelID quick-launches the pre-loaded level.
+    static void QuickLaunchLevel(const std::string& levelID = {}, const std::string& from = "QuickStart");
+
+    void OnCreate() override;
+
+private:
+    static Routine LoadAssetsAsync();
+    static Routine LoadBulletResourcesAsync();
+    static Routine TransitionToLevel(std::string generatorName, std::string from);
+    // The component that runs the pre-load and the quick launch: one whose object survives scene
+    // changes (the legacy ship-record service's).
+    static Component* RoutineHost();
+    static void ResetStaticsAtTeardown();
+
+    static inline std::string _quickLaunchLevelID;
+    static inline std::shared_ptr<ResourceRequest> _generatorTemplateAsync;
+};
+
+}  // namespace brisal

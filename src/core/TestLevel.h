@@ -1,0 +1,11 @@
+#pragma once
+// The developer's way into the test level.
+
+namespace brisal {
+
+class TestLevel {
+public:
+    static void StartTestLevel();
+};
+
+}  // namespace brisal

@@ -1,0 +1,39 @@
+#pragma once
+// The long-lived holder of the ship catalogue and the rank table (made from the template
+// "GameData/GameDataManager" at start-up). Everything else reads the catalogue through
+// GetShipDataList, a fresh view that holds only the enabled ships, in catalogue order.
+
+#include <memory>
+
+#include "data/ShipDataList.h"
+#include "goals/PlayerRankData.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ContentRefs.h"
+
+namespace brisal {
+
+class GameDataManager : public Component {
+public:
+    AssetRef<PlayerRankData> m_xPlayerRankData;
+    AssetRef<ShipDataList> m_xShipDataList;
+
+    static bool Instanced();
+    static GameDataManager* Get();
+    // Null without an instance.
+    static std::shared_ptr<const PlayerRankData> GetPlayerRankData();
+    static std::shared_ptr<const ShipDataList> GetShipDataList();
+
+    // Replaces the loaded catalogue (tests and content tools); it is checked like a loaded one.
+    void SetShipDataList(std::shared_ptr<ShipDataList> list);
+    void SetPlayerRankData(std::shared_ptr<PlayerRankData> ranks) { rankData_ = std::move(ranks); }
+
+    void OnCreate() override;
+
+private:
+    void CheckCatalogue() const;
+
+    std::shared_ptr<ShipDataList> shipData_;
+    std::shared_ptr<PlayerRankData> rankData_;
+};
+
+}  // namespace brisal

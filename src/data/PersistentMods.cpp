@@ -1,0 +1,11 @@
+#include "data/PersistentMods.h"
+
+namespace brisal {
+
+void PersistentMods::resetMods() {
+    *this = PersistentMods();
+    equipedLevel = 1;
+    description = "Nothing";
+}
+
+}  // namespace brisal

@@ -1,0 +1,29 @@
+#pragma once
+// The challenges service: the three challenges tracked in a run. For now the single instance and
+// the operations start-up and the run's start call; the goals module fills in the tracking.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace brisal {
+
+class ChallengesManager : public Component {
+public:
+    // One tracked slot's progress, sent with the game-start analytics event.
+    struct ChallengeStatus {
+        std::string _challengeID;
+        float _completionPercent = 0;
+    };
+
+    static ChallengesManager* instance();
+
+    // Refreshes the tracked slots; called at start-up and at the start of every run.
+    void nextTrackingChallenges();
+    static std::vector<ChallengeStatus> GetActiveChallengesStatus();
+
+    void OnCreate() override;
+};
+
+}  // namespace brisal

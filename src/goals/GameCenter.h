@@ -1,0 +1,21 @@
+#pragma once
+// The leaderboards and achievements service (on "Game Dependencies"). For now the single instance
+// and the score report; the goals module connects it to the games service.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/Component.h"
+
+namespace brisal {
+
+class GameCenter : public Component {
+public:
+    static GameCenter* Get();
+    static bool Initialised() { return Get() != nullptr; }
+    static void ReportScore(std::int64_t score, const std::string& leaderboardId);
+
+    void OnCreate() override;
+};
+
+}  // namespace brisal

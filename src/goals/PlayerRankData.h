@@ -1,0 +1,20 @@
+#pragma once
+// The rank table (design data asset held by GameDataManager): index 0 is rank 1.
+
+#include <string>
+#include <vector>
+
+#include "goals/RankData.h"
+
+namespace brisal {
+
+struct PlayerRankData {
+    std::vector<RankData> m_axRankData;
+
+    // Out-of-range indices answer "" and 0 after a warning.
+    std::string GetDescriptionForRank(int i_iIndex) const;
+    int GetStarsToRankUp(int i_iIndex) const;
+    int GetNumRanks() const { return static_cast<int>(m_axRankData.size()); }
+};
+
+}  // namespace brisal

@@ -1,0 +1,13 @@
+#include "persistence/PlayerStats.h"
+
+#include "core/SingleInstance.h"
+
+namespace brisal {
+
+PlayerStats* PlayerStats::instance() { return SingleInstance<PlayerStats>::Get(); }
+
+void PlayerStats::OnCreate() { SingleInstance<PlayerStats>::Claim(*this); }
+
+void PlayerStats::reportChallenges() {}
+
+}  // namespace brisal

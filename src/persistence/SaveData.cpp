@@ -1,0 +1,93 @@
+#include "persistence/SaveData.h"
+
+#include "data/ShipDataList.h"
+#include "platform/engine/Log.h"
+
+namespace brisal {
+
+SaveData::SaveData() : _lastAppVersion(BRISAL_VERSION), _lastRateAppRequest(DateTime::LocalNow()) {}
+
+void SaveData::ResetToDefaults(const ShipDataList* catalogue) {
+    Log::Info("Reseting Save Data to defaults...");
+    _lastAppVersion = BRISAL_VERSION;
+    _animalIDsRescued.clear();
+    _animalsRescued.clear();
+    m_iCoins = 0;
+    m_xShipData.clear();
+    m_selectedShipID.clear();
+    if (catalogue) {
+        for (const ShipData2& ship : catalogue->m_xShipData) m_xShipData.emplace(ship.m_id, ShipSaveData(ship));
+        if (!catalogue->m_xShipData.empty()) {
+            m_selectedShipID = catalogue->m_xShipData.front().m_id;
+            m_xShipData[m_selectedShipID].m_bUnlocked = true;
+        }
+    }
+    _lastTutorialID.clear();
+    _lastLevelID.clear();
+    m_bMusicEnabled = true;
+    m_bSFXEnabled = true;
+    _numGamesPlayed = 0;
+    _highScores.clear();
+    _didRateApp = false;
+    _lastRateAppRequest = DateTime::LocalNow();
+    NumGamesSinceAutoAd = 0;
+    TimestampOfLastAutoAd = 0;
+}
+
+void SaveData::RepairAfterLoad() {
+    for (const std::string& id : _animalIDsRescued) _animalsRescued.insert(id);
+    if (m_iCoins < 0) {
+        Log::Warning("SaveData: a coin balance of {} cannot be; it is 0 now", m_iCoins);
+        m_iCoins = 0;
+    }
+    Log::Info("Animals Rescued Count: {}", _animalsRescued.size());
+}
+
+void SaveData::ValidateShipData(const ShipDataList& catalogue) {
+    for (const ShipData2& ship : catalogue.m_xShipData) {
+        if (m_xShipData.count(ship.m_id)) continue;
+        m_xShipData.emplace(ship.m_id, ShipSaveData(ship));
+        Log::Info("SaveData::ValidateShipData added ship with ID {}", ship.m_id);
+    }
+    std::vector<std::string> unknown;
+    for (auto& [id, entry] : m_xShipData) {
+        const ShipData2* ship = catalogue.GetShipDataFromID(id);
+        if (!ship) {
+            unknown.push_back(id);
+        } else if (int fixed = entry.Repair(*ship)) {
+            Log::Warning("SaveData: ship {} had {} value(s) out of range; they were brought back into range", id,
+                         fixed);
+        }
+    }
+    for (const std::string& id : unknown) {
+        m_xShipData.erase(id);
+        Log::Info("SaveData::ValidateShipData removed ship with ID {}", id);
+    }
+}
+
+bool SaveData::RepairActiveShip(const ShipDataList& catalogue) {
+    if (catalogue.m_xShipData.empty()) return false;
+    for (const ShipData2& ship : catalogue.m_xShipData)
+        if (ship.m_id == m_selectedShipID) return false;
+    const ShipData2* chosen = &catalogue.m_xShipData.front();
+    for (const ShipData2& ship : catalogue.m_xShipData) {
+        auto it = m_xShipData.find(ship.m_id);
+        if (it != m_xShipData.end() && it->second.m_bUnlocked) {
+            chosen = &ship;
+            break;
+        }
+    }
+    ShipSaveData& entry = m_xShipData.try_emplace(chosen->m_id, *chosen).first->second;
+    entry.m_bUnlocked = true;
+    Log::Warning("SaveData: the active ship \"{}\" is not in the catalogue; ship {} is active now", m_selectedShipID,
+                 chosen->m_id);
+    m_selectedShipID = chosen->m_id;
+    return true;
+}
+
+void SaveData::PrepareForSave() {
+    _lastAppVersion = BRISAL_VERSION;
+    _animalIDsRescued.assign(_animalsRescued.begin(), _animalsRescued.end());
+}
+
+}  // namespace brisal

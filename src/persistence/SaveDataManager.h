@@ -1,0 +1,117 @@
+#pragma once
+// The single long-lived owner of the main saved record (on "Game Dependencies"). It loads the
+// record once when created, answers the game's questions through static accessors (each with a
+// fallback when there is no manager), and writes the record to the preference-store target under
+// "SaveData": at once for advert bookkeeping, game over and reset, otherwise at most once per frame
+// after a RequestSave. Which operation does which is fixed in SaveDataManager.cpp's sections.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "data/ShipDataWrapper.h"
+#include "persistence/SaveData.h"
+#include "pickups/Pickup.h"
+#include "platform/engine/Component.h"
+
+namespace brisal {
+
+struct ShipData2;
+
+class SaveDataManager : public Component {
+public:
+    using AudioSettingChangedCallback = std::function<void()>;
+    static constexpr const char* kRecordKey = "SaveData";
+
+    SaveData m_xSaveData;
+    bool m_bSaveRequested = false;
+    Pickup::PICKUPS m_eVideoAdBoost = Pickup::Invalid;
+
+    // Life and storage.
+    static SaveDataManager* Get();
+    static bool Initialised() { return Get() != nullptr; }
+    static void RequestSave();
+    void Save();
+    void Load();
+    void ResetToDefaults();
+    static void OnGameOver();
+    // The main menu's erase: every record and preference removed, then a fresh record saved. The
+    // advert times survive.
+    static void EraseAllSavedData();
+
+    // Coins.
+    static int GetCoins();
+    static void AddCoins(int i_iValue, const std::string& reason);
+    static bool RemoveCoins(int i_iCost, const std::string& purchase);
+    static void SetInitialCoins(int i_iValue);
+
+    // Ships.
+    static ShipSaveData* GetShipSaveData(const ShipData2* i_xData);
+    static std::string GetActiveShipID();
+    static void SetActiveShipID(const std::string& id);
+    // The active ship's catalogue entry joined with its save entry; nothing without a manager or
+    // a catalogue. An active id the catalogue does not list is replaced (and a save requested).
+    static std::optional<ShipDataWrapper> GetActiveShipData();
+
+    // Rewarded-advert boost (not stored).
+    static void SetVideoAdBoost(Pickup::PICKUPS i_eBoost);
+    static bool HasVideoAdBoost();
+    static Pickup::PICKUPS GetAndConsumeVideoAdBoost();
+
+    // Tutorial, level and counters.
+    static void SetLastTutorialID(const std::string& id);
+    static std::string GetLastTutorialID();
+    static std::string LastPlayedLevelID();
+    static void SetLastPlayedLevelID(const std::string& id);
+    static int IncrementGamesPlayed();
+    static int GetNumGamesPlayed();
+
+    // Audio settings.
+    static bool IsMusicEnabled();
+    static bool IsSFXEnabled();
+    static void SetMusicEnabled(bool i_bValue);
+    static void SetSFXEnabled(bool i_bValue);
+    // Returns an id to unregister with; 0 without a manager.
+    static int RegisterAudioSettingsChangedCallback(AudioSettingChangedCallback callback);
+    static void UnregisterAudioSettingsChangedCallback(int id);
+    void InvokeAudioSettingsChangedCallback();
+
+    // Animals.
+    static void OnAnimalRescued(const std::string& animalID);
+    static bool GetAnimalRescued(const std::string& animalID);
+
+    // Best distances per leaderboard.
+    static void SetHighscore(const std::string& leaderboard, std::int64_t score);
+    static std::int64_t GetHighscore(const std::string& leaderboard);
+    static void ReportHighscores();
+    static std::int32_t GetMaxDistanceTravelled();
+    static std::int32_t GetMinDistanceTravelled();
+
+    // Adverts.
+    static void OnAdShown(const std::string& placement);
+    static DateTime GetLastAdTime(const std::string& placement);
+    static void OnAutoAdShown();
+    static int NumGamesSinceAutoAd();
+    static DateTime LastAutoAdTime();
+
+    // Rate-app bookkeeping.
+    static void OnDidRateApp();
+    static void OnDidShowRateApp();
+    static void OnRateAppLater();
+    static bool GetDidRateApp();
+    static DateTime GetLastRateAppRequest();
+
+    void OnCreate() override;
+    void OnLateUpdate() override;
+
+private:
+    void ValidateAgainstCatalogue();
+
+    std::vector<std::pair<int, AudioSettingChangedCallback>> m_fnAudioSettingChangedCallback;
+    int nextCallbackId_ = 0;
+};
+
+}  // namespace brisal

@@ -1,0 +1,11 @@
+#include "services/NotificationManager.h"
+
+#include "core/SingleInstance.h"
+
+namespace brisal {
+
+NotificationManager* NotificationManager::Get() { return SingleInstance<NotificationManager>::Get(); }
+
+void NotificationManager::OnCreate() { SingleInstance<NotificationManager>::Claim(*this); }
+
+}  // namespace brisal

@@ -1,0 +1,15 @@
+#include "services/SocialNetwork.h"
+
+#include "core/EngineStatics.h"
+#include "platform/engine/Log.h"
+
+namespace brisal {
+
+void SocialNetwork::Initialise() {
+    if (initialised_) return;
+    initialised_ = true;
+    EngineStatics::ResetAtTeardown(&initialised_, [] { initialised_ = false; });
+    Log::Info("SocialNetwork: initialisation complete");
+}
+
+}  // namespace brisal

@@ -1,0 +1,35 @@
+#include "tutorial/TutorialManager.h"
+
+#include "core/EngineStatics.h"
+#include "core/SingleInstance.h"
+#include "persistence/SaveDataManager.h"
+#include "platform/engine/Log.h"
+
+namespace brisal {
+
+TutorialManager* TutorialManager::Get() { return SingleInstance<TutorialManager>::Get(); }
+
+void TutorialManager::OnCreate() { SingleInstance<TutorialManager>::Claim(*this); }
+
+bool TutorialManager::IsTutorialActive() {
+    if (!Get()) {
+        Log::Warning("Tutorial not active because not initialised yet!");
+        return false;
+    }
+    return false;
+}
+
+bool TutorialManager::TutorialsCompleted() {
+    TutorialManager* m = Get();
+    const std::string last = SaveDataManager::GetLastTutorialID();
+    if (!m || m->tutorialIDs.empty() || (!last.empty() && last == m->tutorialIDs.back())) {
+        EngineStatics::ResetAtTeardown(&_tutorialsWereCompleted, [] { _tutorialsWereCompleted = false; });
+        _tutorialsWereCompleted = true;
+        return true;
+    }
+    return _tutorialsWereCompleted && !last.empty();
+}
+
+std::string TutorialManager::GetCurrentTutorialLevel() { return {}; }
+
+}  // namespace brisal

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the tutorial types.
+
+namespace brisal {
+
+void RegisterTutorialTypes();
+
+}  // namespace brisal
