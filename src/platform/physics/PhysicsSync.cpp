@@ -130,9 +130,7 @@ void PhysicsWorld::Impl::Resolve(ColliderState& cs) {
     cs.object->setCollisionFlags(flags);
     cs.object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     cs.handle.owningBody = body;
-    const Vec3 p = cs.owner->WorldCenter();
-    const Quat q = cs.owner->transform().rotation();
-    if (PoseIsFinite(p, q)) cs.object->setWorldTransform(ToBt(p, q));
+    PlaceStandalone(cs);
     if (fresh) world->addCollisionObject(cs.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     // Its owning body may have changed: the pairs are made again under the new rules.
     if (cs.handle.live) RemovePairs(*cs.object);
@@ -228,7 +226,7 @@ void PhysicsWorld::Impl::PlaceStandalone(ColliderState& cs) {
         return;
     }
     cs.object->setWorldTransform(ToBt(p, q));
-    world->updateSingleAabb(cs.object.get());
+    if (cs.object->getBroadphaseHandle()) world->updateSingleAabb(cs.object.get());
 }
 
 void PhysicsWorld::Impl::SetLive(PhysicsHandle& h, btCollisionObject& o, bool live) {
