@@ -10,10 +10,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 
@@ -45,16 +45,16 @@ struct BusyScreen {
             Object* row =
                 &Rect(engine, "Row" + std::to_string(i), content, {0, 5000.f - i * 90.f}, {1180, 84})
                      ->object();
-            auto* back = row->AddComponent<Image>();
+            auto* back = row->AddComponent<UiImage>();
             back->shapes = {SpriteShape{ShapeType::RoundedRect}};
-            auto* icon = Rect(engine, "Icon", row, {-540, 0}, {70, 70})->object().AddComponent<Image>();
+            auto* icon = Rect(engine, "Icon", row, {-540, 0}, {70, 70})->object().AddComponent<UiImage>();
             icon->shapes = {SpriteShape{ShapeType::Star}};
             auto* label = Rect(engine, "Label", row, {-200, 0}, {500, 70})->object().AddComponent<Text>();
             label->text = "Challenge " + std::to_string(i) + ": fly 2000 m";
             label->fontSize = 32;
-            auto* buy = Rect(engine, "Buy", row, {450, 0}, {200, 70})->object().AddComponent<Image>();
+            auto* buy = Rect(engine, "Buy", row, {450, 0}, {200, 70})->object().AddComponent<UiImage>();
             buy->object().AddComponent<Button>();
-            auto* bar = Rect(engine, "Bar", row, {150, 0}, {200, 20})->object().AddComponent<Image>();
+            auto* bar = Rect(engine, "Bar", row, {150, 0}, {200, 20})->object().AddComponent<UiImage>();
             bar->object().AddComponent<ProgressBar>()->SetValue(static_cast<float>(i % 100));
         }
         engine.Step(1.f / 60.f);

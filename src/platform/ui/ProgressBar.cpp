@@ -17,8 +17,8 @@ void ProgressBar::SetValue(float v) {
 }
 
 void ProgressBar::UpdateVisuals() {
-    Image* image = fillImage.Get();
-    if (!image && !fillRect.Get()) image = GetComponent<Image>();
+    UiImage* image = fillImage.Get();
+    if (!image && !fillRect.Get()) image = GetComponent<UiImage>();
     if (image) {
         if (image->fillMethod == FillMethod::None) image->fillMethod = FillMethod::Horizontal;
         image->fillAmount = normalized();

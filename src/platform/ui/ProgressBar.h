@@ -4,8 +4,8 @@
 // are clamped; a value that is not a number is logged and shown as 0.
 
 #include "platform/engine/ContentRefs.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
 
 namespace brisal {
 
@@ -14,7 +14,7 @@ public:
     static constexpr float kMax = 100.f;
 
     float value = 0.f;
-    ComponentRef<Image> fillImage;
+    ComponentRef<UiImage> fillImage;
     ComponentRef<RectTransform> fillRect;
 
     void SetValue(float v);

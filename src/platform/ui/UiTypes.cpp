@@ -4,13 +4,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiImage.h"
 
 namespace brisal {
 
@@ -50,14 +50,14 @@ void RegisterGraphicTypes(TypeRegistry& r) {
     r.Component<Graphic>("Graphic")
         .Field("color", &Graphic::color)
         .Field("raycastTarget", &Graphic::raycastTarget);
-    r.Component<Image>("Image")
+    r.Component<UiImage>("Image")
         .Base<Graphic>()
-        .Field("sprite", &Image::sprite)
-        .Field("shapes", &Image::shapes)
-        .Field("fillMethod", &Image::fillMethod)
-        .Field("fillAmount", &Image::fillAmount)
-        .Field("fillOrigin", &Image::fillOrigin)
-        .Field("fillClockwise", &Image::fillClockwise);
+        .Field("sprite", &UiImage::sprite)
+        .Field("shapes", &UiImage::shapes)
+        .Field("fillMethod", &UiImage::fillMethod)
+        .Field("fillAmount", &UiImage::fillAmount)
+        .Field("fillOrigin", &UiImage::fillOrigin)
+        .Field("fillClockwise", &UiImage::fillClockwise);
     r.Component<RawImage>("RawImage")
         .Base<Graphic>()
         .Field("texture", &RawImage::texture)

@@ -8,11 +8,11 @@
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiImage.h"
 
 namespace brisal::testing {
 namespace {
@@ -25,7 +25,7 @@ protected:
     }
     // A button that writes its events into the log string.
     Button* MakeButton(const char* name, Object* parent, Vec2 pos = {0, 0}) {
-        Button* b = MakeWidget<Image>(name, parent, pos, {200, 80})->object().AddComponent<Button>();
+        Button* b = MakeWidget<UiImage>(name, parent, pos, {200, 80})->object().AddComponent<Button>();
         b->onPress.Connect([this] { events += "press "; });
         b->onRelease.Connect([this] { events += "release "; });
         b->onClick.Connect([this] { events += "click "; });
@@ -138,7 +138,7 @@ TEST_F(ControlsTest, SliderFollowsTheDragAndReportsChanges) {
 }
 
 TEST_F(ControlsTest, ProgressBarClampsToZeroToHundred) {
-    Image* fill = MakeWidget<Image>("Shield", canvas);
+    UiImage* fill = MakeWidget<UiImage>("Shield", canvas);
     auto* bar = fill->object().AddComponent<ProgressBar>();
     const std::pair<float, float> cases[] = {
         {50, 50}, {-5, 0}, {150, 100}, {100, 100}, {0, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}};
@@ -153,7 +153,7 @@ TEST_F(ControlsTest, ProgressBarClampsToZeroToHundred) {
 
 TEST_F(ControlsTest, ToggleFlipsAndShowsItsCheckMark) {
     auto* toggle = MakeWidget<Toggle>("Music", canvas);
-    Image* check = MakeWidget<Image>("Check", &toggle->object(), {0, 0}, {50, 50});
+    UiImage* check = MakeWidget<UiImage>("Check", &toggle->object(), {0, 0}, {50, 50});
     check->raycastTarget = false;
     toggle->graphic.Set(check);
     Frames(1);
@@ -180,7 +180,7 @@ class ScrollViewTest : public ControlsTest {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
-        view = MakeWidget<Image>("List", canvas, {0, 0}, {400, 300})->object().AddComponent<ScrollView>();
+        view = MakeWidget<UiImage>("List", canvas, {0, 0}, {400, 300})->object().AddComponent<ScrollView>();
         content = MakeRect("Content", &view->object());
         // Anchored to the top of the viewport, 1000 units tall.
         content->anchorMin = {0, 1};

@@ -3,8 +3,8 @@
 #include "UiFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/UiImage.h"
 
 namespace brisal::testing {
 namespace {
@@ -15,14 +15,14 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         canvas = MakeCanvas();
-        button = MakeWidget<Image>("Play", canvas)->object().AddComponent<Button>();
+        button = MakeWidget<UiImage>("Play", canvas)->object().AddComponent<Button>();
         button->onClick.Connect([this] { ++clicks; });
-        cover = MakeWidget<Image>("Cover", canvas, {0, 0}, {400, 400});
+        cover = MakeWidget<UiImage>("Cover", canvas, {0, 0}, {400, 400});
         group = cover->object().AddComponent<CanvasGroup>();
     }
     Object* canvas = nullptr;
     Button* button = nullptr;
-    Image* cover = nullptr;
+    UiImage* cover = nullptr;
     CanvasGroup* group = nullptr;
     int clicks = 0;
 };
@@ -101,7 +101,7 @@ TEST_F(HitTestTest, AButtonUnderGroupsClicksOnlyWhenTheGroupsAllowIt) {
 TEST_F(HitTestTest, HigherSortingOrderCanvasIsHitFirst) {
     cover->object().SetActive(false);
     Object* popup = MakeCanvas("Popup", 5);
-    MakeWidget<Image>("Blocker", popup, {0, 0}, {300, 300});
+    MakeWidget<UiImage>("Blocker", popup, {0, 0}, {300, 300});
     ui->Layout();
     EXPECT_EQ(ui->Raycast({960, 540})->name(), "Blocker");
     popup->GetComponent<Canvas>()->sortingOrder = -1;
@@ -112,7 +112,8 @@ TEST_F(HitTestTest, HigherSortingOrderCanvasIsHitFirst) {
 TEST_F(HitTestTest, ScrollViewClipsThePointerToItsViewport) {
     cover->object().SetActive(false);
     auto* view = MakeWidget<ScrollView>("List", canvas, {0, 300}, {200, 200});
-    Image* row = MakeWidget<Image>("Row", &view->object(), {0, -100}, {200, 100});  // half below the viewport
+    UiImage* row =
+        MakeWidget<UiImage>("Row", &view->object(), {0, -100}, {200, 100});  // half below the viewport
     ui->Layout();
     const UiRect r = row->object().GetComponent<RectTransform>()->screenRect();
     EXPECT_EQ(ui->Raycast({r.center().x, r.yMax() - 10}), &row->object());
@@ -123,7 +124,7 @@ TEST_F(HitTestTest, InactiveAndDisabledWidgetsAreNotHit) {
     cover->object().SetActive(false);
     ui->Layout();
     EXPECT_EQ(ui->Raycast({960, 540}), &button->object());
-    button->object().GetComponent<Image>()->SetEnabled(false);
+    button->object().GetComponent<UiImage>()->SetEnabled(false);
     button->SetEnabled(false);
     ui->Layout();
     EXPECT_EQ(ui->Raycast({960, 540}), nullptr);

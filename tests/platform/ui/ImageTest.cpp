@@ -4,9 +4,9 @@
 
 #include "UiFixture.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/UiImage.h"
 
 namespace brisal::testing {
 namespace {
@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         canvas = MakeCanvas();
-        image = MakeWidget<Image>("Icon", canvas, {0, 0}, {200, 100});
+        image = MakeWidget<UiImage>("Icon", canvas, {0, 0}, {200, 100});
     }
     const UiDrawList& Draw() {
         ui->Layout();
@@ -35,7 +35,7 @@ protected:
         return ui->drawList();
     }
     Object* canvas = nullptr;
-    Image* image = nullptr;
+    UiImage* image = nullptr;
 };
 
 TEST_F(ImageTest, FillsShowTheRightShareOfTheShape) {
@@ -99,7 +99,7 @@ TEST_F(ImageTest, NamedSpriteIsReadFromItsAsset) {
 
 TEST_F(ImageTest, MissingSpriteIsOneErrorAndAPlaceholder) {
     image->sprite = "NoSuchIcon";
-    MakeWidget<Image>("Other", canvas, {300, 0})->sprite = "NoSuchIcon";
+    MakeWidget<UiImage>("Other", canvas, {300, 0})->sprite = "NoSuchIcon";
     Frames(3);
     EXPECT_EQ(log_.Errors().size(), 1u);
     EXPECT_TRUE(log_.ContainsSubstring("UI sprite \"NoSuchIcon\" not found"));

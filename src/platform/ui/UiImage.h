@@ -1,6 +1,7 @@
 #pragma once
-// A graphic drawn from a vector sprite: the shapes of a named sprite, or shapes given inline, or a
-// plain rectangle when neither is set. A fill shows only part of it: the first fillAmount of a
+// A graphic drawn from a vector sprite ("Image" in content; the C++ name keeps clear of the
+// renderer's Image picture): the shapes of a named sprite, or shapes given inline, or a plain
+// rectangle when neither is set. A fill shows only part of it: the first fillAmount of a
 // horizontal or vertical bar from the fill origin, or a radial sweep (clockwise from the top by
 // default) for round timers and gauges.
 
@@ -24,7 +25,7 @@ struct UiEnumNames<FillMethod> {
 template <>
 struct JsonCodec<FillMethod> : UiEnumCodec<FillMethod> {};
 
-class Image : public Graphic {
+class UiImage : public Graphic {
 public:
     std::string sprite;               // a sprite name or resource path
     std::vector<SpriteShape> shapes;  // inline shapes; take precedence over the sprite

@@ -1,4 +1,4 @@
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 
 #include <algorithm>
 
@@ -41,7 +41,7 @@ Triangles ApplyFill(const Triangles& tris, const UiRect& r, FillMethod method, f
 
 }  // namespace
 
-void Image::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
+void UiImage::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
     const std::vector<SpriteShape>* list = &PlainRect();
     std::shared_ptr<const UiSprite> named;
     if (!shapes.empty()) {
