@@ -1,0 +1,201 @@
+#include "platform/pool/ObjectPool.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/SceneManager.h"
+
+namespace brisal {
+
+ObjectPool::ObjectPool() { entries_.reserve(256); }
+
+ObjectPool::~ObjectPool() = default;
+
+Object* ObjectPool::Root() {
+    if (Object* r = root_.Get()) return r;
+    Object* r = Engine::Get().CreateObject("ObjectPool");
+    Engine::Get().DontDestroyOnLoad(r);
+    root_ = Ref<Object>(r);
+    return r;
+}
+
+TemplatePool& ObjectPool::PoolFor(std::string_view path) {
+    auto it = pools_.find(path);
+    if (it == pools_.end()) {
+        Object* holder = Engine::Get().CreateObject("Pool " + std::string(path), &Root()->transform());
+        it = pools_.emplace(std::string(path), std::make_unique<TemplatePool>(std::string(path), holder)).first;
+    }
+    TemplatePool& pool = *it->second;
+    if (!pool.holder()) pool.holder_ = Ref<Object>(Engine::Get().CreateObject("Pool " + pool.path(), &Root()->transform()));
+    return pool;
+}
+
+TemplatePool* ObjectPool::FindPool(std::string_view path) const {
+    auto it = pools_.find(path);
+    return it == pools_.end() ? nullptr : it->second.get();
+}
+
+ObjectPool::Entry* ObjectPool::Find(const Object* instance) {
+    auto it = entries_.find(instance);
+    return it != entries_.end() && it->second.ref.Get() == instance ? &it->second : nullptr;
+}
+
+const ObjectPool::Entry* ObjectPool::Find(const Object* instance) const {
+    auto it = entries_.find(instance);
+    return it != entries_.end() && it->second.ref.Get() == instance ? &it->second : nullptr;
+}
+
+bool ObjectPool::IsSpawned(const Object* instance) const {
+    const Entry* e = Find(instance);
+    return e && !e->parked;
+}
+
+bool ObjectPool::IsInPool(const Object* instance) const {
+    const Entry* e = Find(instance);
+    return e && e->parked;
+}
+
+Object* ObjectPool::Spawn(const TemplateRef& templ, const Vec3& position, const Quat& rotation, Transform* parent) {
+    if (!templ.IsSet()) {
+        Log::Error("ObjectPool: Spawn without a template; nothing made");
+        return nullptr;
+    }
+    return Spawn(std::string_view(templ.path()), position, rotation, parent);
+}
+
+Object* ObjectPool::Spawn(std::string_view path, const Vec3& position, const Quat& rotation, Transform* parent) {
+    if (!IsFinite(position)) {
+        Log::Error("ObjectPool: Spawn of \"{}\" at a position that is not a number; nothing made", path);
+        return nullptr;
+    }
+    TemplatePool& pool = PoolFor(path);
+    Object* o = Reuse(pool);
+    if (!o) return Make(pool, position, rotation, parent);
+    Place(*o, position, rotation, parent);
+    MarkSpawned(entries_.find(o)->second, o);
+    o->SetActive(true);
+    return o;
+}
+
+// The most recently parked instance that still exists.
+Object* ObjectPool::Reuse(TemplatePool& pool) {
+    while (!pool.parked_.empty()) {
+        Object* o = pool.parked_.back();
+        pool.parked_.pop_back();
+        if (Find(o) && !o->IsBeingDestroyed()) return o;
+        auto it = entries_.find(o);
+        if (it != entries_.end() && !it->second.ref.Get()) entries_.erase(it);
+    }
+    return nullptr;
+}
+
+Object* ObjectPool::Make(TemplatePool& pool, const Vec3& position, const Quat& rotation, Transform* parent) {
+    Object* o = Instantiate(pool.templ(), position, rotation, parent);
+    if (!o) {
+        Log::Error("ObjectPool: template \"{}\" could not be instantiated; nothing spawned", pool.path());
+        return nullptr;
+    }
+    // An entry left by a destroyed instance at the same address is dropped first.
+    if (auto it = entries_.find(o); it != entries_.end()) {
+        if (!it->second.parked) RemoveFromSpawned(it->second);
+        std::erase(it->second.pool->parked_, o);
+        entries_.erase(it);
+    }
+    Entry& e = entries_[o];
+    e.ref = Ref<Object>(o);
+    e.pool = &pool;
+    MarkSpawned(e, o);
+    o->SetActive(true);
+    return o;
+}
+
+void ObjectPool::Place(Object& o, const Vec3& position, const Quat& rotation, Transform* parent) {
+    o.transform().SetParent(parent, false);
+    if (!parent) o.SetSceneInternal(Engine::Get().scenes().DefaultSceneForNewObjects());
+    o.transform().SetPositionAndRotation(position, rotation);
+}
+
+void ObjectPool::MarkSpawned(Entry& e, Object* o) {
+    e.parked = false;
+    e.slot = e.pool->spawned_.size();
+    e.pool->spawned_.push_back(o);
+}
+
+void ObjectPool::RemoveFromSpawned(Entry& e) {
+    auto& list = e.pool->spawned_;
+    if (e.slot >= list.size()) return;
+    Object* moved = list.back();
+    list[e.slot] = moved;
+    list.pop_back();
+    if (auto it = entries_.find(moved); it != entries_.end() && e.slot < list.size()) it->second.slot = e.slot;
+}
+
+bool ObjectPool::Despawn(Object* instance) {
+    if (!instance) {
+        Log::Warning("ObjectPool: Despawn of nothing; refused");
+        return false;
+    }
+    Entry* e = Find(instance);
+    if (!e) {
+        Log::Warning("ObjectPool: \"{}\" was not spawned by the pool; despawn refused", instance->name());
+        return false;
+    }
+    if (e->parked) {
+        Log::Warning("ObjectPool: \"{}\" is already parked; despawn refused", instance->name());
+        return false;
+    }
+    RemoveFromSpawned(*e);
+    if (instance->IsBeingDestroyed()) {
+        Log::Warning("ObjectPool: \"{}\" is being destroyed; it is dropped from the pool", instance->name());
+        entries_.erase(instance);
+        return false;
+    }
+    instance->SetActive(false);
+    TemplatePool& pool = PoolFor(e->pool->path());
+    instance->transform().SetParent(&pool.holder()->transform(), false);
+    e->parked = true;
+    pool.parked_.push_back(instance);
+    return true;
+}
+
+void ObjectPool::DespawnAll() {
+    for (auto& [path, pool] : pools_) {
+        // Despawning swaps the last handed-out instance into the freed slot: walk from the end.
+        while (!pool->spawned_.empty()) {
+            Object* o = pool->spawned_.back();
+            Entry* e = Find(o);
+            if (e && e->pool == pool.get()) {
+                Despawn(o);
+            } else {
+                pool->spawned_.pop_back();  // destroyed while handed out
+                if (auto it = entries_.find(o); it != entries_.end() && !it->second.ref.Get()) entries_.erase(it);
+            }
+        }
+    }
+}
+
+void ObjectPool::DestroyAll() {
+    DespawnAll();
+    if (Object* r = root_.Get()) Engine::Get().Destroy(r);
+    root_.Reset();
+    entries_.clear();
+    pools_.clear();
+}
+
+void ObjectPool::Prewarm(std::string_view path, int count) {
+    TemplatePool& pool = PoolFor(path);
+    while (pool.ParkedCount() < count) {
+        Object* o = Make(pool, Vec3(0.f), Quat(1, 0, 0, 0), nullptr);
+        if (!o) return;
+        Despawn(o);
+    }
+}
+
+ObjectPool& InstallPool(Engine& engine) {
+    if (ObjectPool* existing = engine.GetSystem<ObjectPool>()) return *existing;
+    return *engine.AddSystem(std::make_unique<ObjectPool>());
+}
+
+ObjectPool& Pool() { return InstallPool(Engine::Get()); }
+
+}  // namespace brisal

@@ -1,0 +1,86 @@
+#pragma once
+// The object pool: per template, hands out a parked instance (re-placed and activated) or makes a
+// new one, and parks despawned instances (deactivated, under the template's holder object). It
+// keeps a registry of its per-template pools, which DestroyAll clears. After warm-up, spawning and
+// despawning allocate nothing on the heap.
+//
+//   Object* bullet = Pool().Spawn(bulletTemplate, muzzle.position(), muzzle.rotation(), bullets);
+//   ...
+//   Pool().Despawn(bullet);
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/engine/ContentRefs.h"
+#include "platform/engine/EngineSystem.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/pool/TemplatePool.h"
+
+namespace brisal {
+
+class Engine;
+class Object;
+class Transform;
+
+class ObjectPool : public EngineSystem {
+public:
+    ObjectPool();
+    ~ObjectPool() override;
+
+    // An instance of the template at a world position and rotation under an optional parent,
+    // active. Null (with a log line) when the template cannot be made.
+    Object* Spawn(const TemplateRef& templ, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+    Object* Spawn(std::string_view resourcePath, const Vec3& position, const Quat& rotation,
+                  Transform* parent = nullptr);
+    // Parks an instance this pool handed out. Refused with a log line for anything else.
+    bool Despawn(Object* instance);
+    // Handed out and not parked.
+    bool IsSpawned(const Object* instance) const;
+    // Parked in the pool.
+    bool IsInPool(const Object* instance) const;
+    // Parks every instance handed out.
+    void DespawnAll();
+    // Despawns everything, destroys every instance and holder, and empties the registry.
+    void DestroyAll();
+    // Makes parked instances until the template's pool holds at least count of them.
+    void Prewarm(std::string_view resourcePath, int count);
+
+    TemplatePool* FindPool(std::string_view resourcePath) const;
+    int PoolCount() const { return static_cast<int>(pools_.size()); }
+
+private:
+    struct Entry {
+        Ref<Object> ref;
+        TemplatePool* pool = nullptr;
+        bool parked = false;
+        size_t slot = 0;  // in pool->spawned_ while handed out
+    };
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    TemplatePool& PoolFor(std::string_view path);
+    Object* Root();
+    Object* Reuse(TemplatePool& pool);
+    Object* Make(TemplatePool& pool, const Vec3& position, const Quat& rotation, Transform* parent);
+    void Place(Object& o, const Vec3& position, const Quat& rotation, Transform* parent);
+    void MarkSpawned(Entry& e, Object* o);
+    void RemoveFromSpawned(Entry& e);
+    Entry* Find(const Object* instance);
+    const Entry* Find(const Object* instance) const;
+
+    std::unordered_map<std::string, std::unique_ptr<TemplatePool>, PathHash, std::equal_to<>> pools_;
+    std::unordered_map<const Object*, Entry> entries_;
+    Ref<Object> root_;
+};
+
+// Adds the pool to the engine (once) and returns it.
+ObjectPool& InstallPool(Engine& engine);
+// The current engine's pool, installed on first use.
+ObjectPool& Pool();
+
+}  // namespace brisal

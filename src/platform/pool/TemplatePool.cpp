@@ -1,0 +1,10 @@
+#include "platform/pool/TemplatePool.h"
+
+namespace brisal {
+
+TemplatePool::TemplatePool(std::string path, Object* holder) : templ_(std::move(path)), holder_(holder) {
+    parked_.reserve(32);
+    spawned_.reserve(32);
+}
+
+}  // namespace brisal

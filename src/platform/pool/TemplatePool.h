@@ -1,0 +1,33 @@
+#pragma once
+// The instances of one template that the object pool has made: the parked ones (inactive, under
+// this pool's holder object) and the ones handed out. Owned by ObjectPool.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/ContentRefs.h"
+#include "platform/engine/Ref.h"
+
+namespace brisal {
+
+class Object;
+
+class TemplatePool {
+public:
+    TemplatePool(std::string path, Object* holder);
+
+    const std::string& path() const { return templ_.path(); }
+    const TemplateRef& templ() const { return templ_; }
+    Object* holder() const { return holder_.Get(); }
+    int ParkedCount() const { return static_cast<int>(parked_.size()); }
+    int SpawnedCount() const { return static_cast<int>(spawned_.size()); }
+
+private:
+    friend class ObjectPool;
+    TemplateRef templ_;
+    Ref<Object> holder_;
+    std::vector<Object*> parked_;   // checked against their entry's Ref before reuse
+    std::vector<Object*> spawned_;  // handed out; each entry knows its slot here
+};
+
+}  // namespace brisal

@@ -1,0 +1,129 @@
+// The object pool: reuse of parked instances, activation and placement on spawn, parking on
+// despawn, refusals, despawning and destroying everything.
+
+#include "EngineFixture.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/pool/ObjectPool.h"
+
+namespace brisal::testing {
+namespace {
+
+class LifeCounter : public Component {
+public:
+    void OnCreate() override { ++created; }
+    void OnEnable() override { ++enabled; }
+    void OnDisable() override { ++disabled; }
+    int created = 0, enabled = 0, disabled = 0;
+};
+
+class ObjectPoolTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        TypeRegistry::Get().Component<LifeCounter>("PoolLifeCounter");
+        WriteAsset("Bullets/Bullet", R"({"name": "Bullet", "components": [{"type": "PoolLifeCounter"}],
+                                         "children": [{"name": "Trail"}]})");
+        pool_ = &InstallPool(engine());
+    }
+    ObjectPool& pool() { return *pool_; }
+    ObjectPool* pool_ = nullptr;
+    const Quat kTurned = EulerToQuat(Vec3(0, 90, 0));
+};
+
+TEST_F(ObjectPoolTest, DespawnParksAndSpawnReusesTheSameInstance) {
+    Object* parent = engine().CreateObject("Bullets");
+    parent->transform().SetPosition(Vec3(0, 0, 100));
+    Object* a = pool().Spawn("Bullets/Bullet", Vec3(1, 2, 3), kTurned);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->activeInHierarchy());
+    EXPECT_TRUE(pool().IsSpawned(a));
+    EXPECT_FALSE(pool().IsInPool(a));
+    EXPECT_TRUE(pool().Despawn(a));
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_TRUE(pool().IsInPool(a));
+    TemplatePool* tp = pool().FindPool("Bullets/Bullet");
+    ASSERT_NE(tp, nullptr);
+    EXPECT_EQ(a->parent(), tp->holder());
+    EXPECT_EQ(tp->ParkedCount(), 1);
+
+    Object* b = pool().Spawn(TemplateRef("Bullets/Bullet"), Vec3(4, 5, 6), Quat(1, 0, 0, 0), &parent->transform());
+    EXPECT_EQ(b, a);
+    EXPECT_TRUE(b->activeInHierarchy());
+    EXPECT_EQ(b->parent(), parent);
+    EXPECT_NEAR(glm::length(b->transform().position() - Vec3(4, 5, 6)), 0.f, 1e-4f);
+    auto* counter = b->GetComponent<LifeCounter>();
+    EXPECT_EQ(counter->created, 1);
+    EXPECT_EQ(counter->enabled, 2);
+    EXPECT_EQ(counter->disabled, 1);
+    EXPECT_EQ(tp->ParkedCount(), 0);
+    EXPECT_EQ(tp->SpawnedCount(), 1);
+    // A second one while the first is out is a new instance.
+    Object* c = pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
+    EXPECT_NE(c, a);
+    EXPECT_NEAR(glm::dot(c->transform().rotation(), kTurned), 1.f, 1e-4f);
+    EXPECT_EQ(c->scene(), engine().scenes().DefaultSceneForNewObjects());
+}
+
+TEST_F(ObjectPoolTest, RefusalsAreLogged) {
+    Object* plain = engine().CreateObject("Plain");
+    EXPECT_FALSE(pool().Despawn(plain));
+    EXPECT_TRUE(log_.Contains("ObjectPool: \"Plain\" was not spawned by the pool; despawn refused"));
+    EXPECT_TRUE(plain->activeSelf());
+    Object* a = pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
+    pool().Despawn(a);
+    EXPECT_FALSE(pool().Despawn(a));
+    EXPECT_TRUE(log_.Contains("ObjectPool: \"Bullet\" is already parked; despawn refused"));
+    EXPECT_FALSE(pool().Despawn(nullptr));
+    EXPECT_EQ(pool().Spawn("Bullets/Missing", Vec3(0.f), kTurned), nullptr);
+    EXPECT_TRUE(log_.Contains("ObjectPool: template \"Bullets/Missing\" could not be instantiated; nothing spawned"));
+    EXPECT_EQ(pool().Spawn(TemplateRef(), Vec3(0.f), kTurned), nullptr);
+}
+
+TEST_F(ObjectPoolTest, DespawnAllAndDestroyAll) {
+    Object* a = pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
+    Object* b = pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
+    Object* c = pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
+    pool().Despawn(b);
+    pool().DespawnAll();
+    for (Object* o : {a, b, c}) EXPECT_TRUE(pool().IsInPool(o));
+    EXPECT_EQ(pool().FindPool("Bullets/Bullet")->ParkedCount(), 3);
+    Ref<Object> ra(a), rb(b);
+    Object* d = pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
+    pool().DestroyAll();
+    EXPECT_EQ(pool().PoolCount(), 0);
+    EXPECT_FALSE(pool().IsInPool(a));
+    EXPECT_FALSE(pool().IsSpawned(d));
+    Frames(1);
+    EXPECT_FALSE(ra.Get());
+    EXPECT_FALSE(rb.Get());
+    // The registry starts over.
+    Object* e = pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(pool().PoolCount(), 1);
+}
+
+TEST_F(ObjectPoolTest, AnInstanceDestroyedOutsideThePoolIsForgotten) {
+    Object* a = pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
+    Destroy(a);
+    Frames(1);
+    Object* b = pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
+    ASSERT_NE(b, nullptr);
+    pool().DespawnAll();
+    EXPECT_TRUE(pool().IsInPool(b));
+    EXPECT_EQ(pool().FindPool("Bullets/Bullet")->ParkedCount(), 1);
+    EXPECT_EQ(pool().FindPool("Bullets/Bullet")->SpawnedCount(), 0);
+}
+
+TEST_F(ObjectPoolTest, PrewarmParksInstancesAheadOfUse) {
+    pool().Prewarm("Bullets/Bullet", 4);
+    TemplatePool* tp = pool().FindPool("Bullets/Bullet");
+    EXPECT_EQ(tp->ParkedCount(), 4);
+    const int before = engine().ObjectCount();
+    for (int i = 0; i < 4; ++i) pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
+    EXPECT_EQ(engine().ObjectCount(), before);
+}
+
+}  // namespace
+}  // namespace brisal::testing
