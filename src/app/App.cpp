@@ -81,8 +81,7 @@ void RunWindowed(Engine& engine, Window& window, const RunBounds& bounds) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
-        if (RenderSystem* rs = engine.GetSystem<RenderSystem>())
-            rs->SetScreenSize(window.DrawableWidth(), window.DrawableHeight());
+        SetScreenSize(engine, window.DrawableWidth(), window.DrawableHeight());
         engine.Step(dt);
         window.SwapBuffers();
     }

@@ -8,16 +8,25 @@
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UiOverlayAdapter.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
 
 namespace brisal {
 
 void RegisterPlatformTypes() {
     RegisterAudioTypes();
     RegisterRenderTypes();
+    RegisterUiTypes();
+}
+
+void SetScreenSize(Engine& engine, int width, int height) {
+    if (auto* rs = engine.GetSystem<RenderSystem>()) rs->SetScreenSize(width, height);
+    if (auto* ui = engine.GetSystem<UiSystem>()) ui->SetScreenSize(Vec2(width, height));
 }
 
 void InstallPlatformSystems(Engine& engine, const PlatformSetup& setup) {
-    InstallInput(engine);
+    InputModule& input = InstallInput(engine);
     InstallAudio(engine, setup.headless ? AudioBackend::Null : AudioBackend::Auto);
     std::unique_ptr<Renderer> renderer;
     if (setup.window && setup.window->HasContext()) {
@@ -30,7 +39,15 @@ void InstallPlatformSystems(Engine& engine, const PlatformSetup& setup) {
     }
     const int w = setup.window ? setup.window->DrawableWidth() : 1920;
     const int h = setup.window ? setup.window->DrawableHeight() : 1080;
-    InstallRender(engine, std::move(renderer), w, h);
+    // The interface builds its draw list before the render system gathers the frame.
+    UiSystem* ui = engine.AddSystem(std::make_unique<UiSystem>());
+    ui->SetInput(&input.input());
+    RenderSystem& render = InstallRender(engine, std::move(renderer), w, h);
+    SetScreenSize(engine, w, h);
+    if (!render.renderer().IsNull()) {
+        auto adapter = std::make_shared<UiOverlayAdapter>(render.renderer());
+        render.AddContributor([ui, adapter](RenderFrame& frame) { adapter->Append(ui->drawList(), frame.overlay); });
+    }
 }
 
 }  // namespace brisal

@@ -16,5 +16,7 @@ struct PlatformSetup {
 
 void RegisterPlatformTypes();
 void InstallPlatformSystems(Engine& engine, const PlatformSetup& setup);
+// The window's drawable size, for rendering and the interface's layout.
+void SetScreenSize(Engine& engine, int width, int height);
 
 }  // namespace brisal
