@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "core/EngineStatics.h"
+#include "core/GameManager.h"
+#include "core/InGameVFXList.h"
 #include "persistence/PlayerStats.h"
 #include "persistence/SaveDataManager.h"
 #include "pickups/PlayerPickup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/input/InputModule.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -73,12 +76,31 @@ void Player::OnCreate() {
     m_xMissileLauncher = Ref<MissileLauncher>(GetComponentInChildren<MissileLauncher>(true));
     m_xBombLauncher = Ref<BombLauncher>(GetComponentInChildren<BombLauncher>(true));
 
+    if (Object* settings = FindObject("GameSettings")) _gameManager = Ref<GameManager>(settings->GetComponent<GameManager>());
+    CreateCollisionEffect();
+
     // One listener that does nothing, so raising the event never finds it empty.
     OnWeaponStatusChange.Connect([] {});
     if (PlayerHull* hull = GetComponentInChildren<PlayerHull>(true)) hull->SetPlayer(this);
 
+    // Levels without effects data (tests, the test level) simply show no challenge effect.
+    Resources& resources = Engine::Get().resources();
+    if (resources.Exists(kVFXListPath))
+        _challengeProgressVFXTemplate = resources.LoadAsset<InGameVFXList>(kVFXListPath)->GetVFXTemplate("ChallengeProgress");
+
     PlayerPickup* pickup = GetComponent<PlayerPickup>();
     _playerPickup = Ref<PlayerPickup>(pickup ? pickup : object().AddComponent<PlayerPickup>());
+}
+
+void Player::CreateCollisionEffect() {
+    const GameManager* manager = _gameManager.Get();
+    if (!manager) return;
+    const TemplateRef effect = manager->CollisionProperties()._vfxObj;
+    if (!effect) return;
+    Object* vfx = Instantiate(effect, transform().position(), transform().rotation(), &transform());
+    if (!vfx) return;
+    vfx->SetActive(false);
+    _collisionVFXObj = Ref<Object>(vfx);
 }
 
 void Player::OnStart() {

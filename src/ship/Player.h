@@ -21,6 +21,7 @@ namespace brisal {
 
 class BombLauncher;
 class FireFormation;
+class GameManager;
 class Guns;
 class MissileLauncher;
 class PlayerBoost;
@@ -38,6 +39,7 @@ public:
     static constexpr float kMinPanDistanceCm = 0.5f;
     // Sideways motion per step below this leaves the ship level.
     static constexpr float kTiltDeadZone = 0.01f;
+    static constexpr const char* kVFXListPath = "GameData/InGameVFXList";
 
     Ref<Guns> m_xGuns;
     Ref<MissileLauncher> m_xMissileLauncher;
@@ -116,7 +118,11 @@ private:
     void SetMeshRenderersEnabled(bool enabled);
     void RemoveRecognizers();
 
+    void CreateCollisionEffect();
+
     Ref<PlayerBoost> _boost;
+    Ref<GameManager> _gameManager;
+    TemplateRef _challengeProgressVFXTemplate;
     Ref<Rigidbody> _rigidBody;
     std::shared_ptr<PlayerMovePanRecognizer> _recognizer;
     double _timeNotStunned = 0;

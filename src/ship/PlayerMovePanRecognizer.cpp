@@ -66,12 +66,24 @@ void PlayerMovePanRecognizer::touchesEnded(const TouchList& touches) {
     if (TrackedTouches().empty()) SetState(GS::FailedOrEnded);
 }
 
+// The finger updated most recently steers. A touch's delta time is the gap between its last two
+// updates, so a finger moving now after a long rest shows a larger value than one that moved a
+// frame ago and rests; the time of the last update decides first, the delta time breaks ties
+// between fingers updated in the same frame, and the earlier finger wins a full tie.
 const PlayerMovePanRecognizer::TrackingTouchData* PlayerMovePanRecognizer::ChooseSteeringTouch() const {
     const double now = Time::unscaledTime();
     const TrackingTouchData* chosen = nullptr;
     for (const TrackingTouchData& data : _trackingTouchData) {
         if (!data._recognisedPanTouch || now <= data._timeEnabled) continue;
-        if (!chosen || data._touch->deltaTime < chosen->_touch->deltaTime) chosen = &data;
+        if (!chosen) {
+            chosen = &data;
+            continue;
+        }
+        const Touch& t = *data._touch;
+        const Touch& best = *chosen->_touch;
+        if (t.lastUpdateTime > best.lastUpdateTime ||
+            (t.lastUpdateTime == best.lastUpdateTime && t.deltaTime < best.deltaTime))
+            chosen = &data;
     }
     return chosen;
 }

@@ -1,0 +1,118 @@
+#include "bot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
+#include "platform/input/InputModule.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "ship/FollowCamera.h"
+#include "ship/Player.h"
+#include "ship/PlayerMovePanRecognizer.h"
+#include "ship/SlowMotion.h"
+
+namespace brisal {
+namespace {
+
+constexpr Vec2 kFingerStart{960.f, 540.f};
+// A wiggle that crosses the 0.5 cm path threshold at any screen density up to 600 dpi.
+constexpr float kPrimePixels = 70.f;
+
+unsigned ObstacleMask() {
+    return Layers::kAll & ~Layers::Mask("Player", "Pickup", "UI", "IgnoreRaycast");
+}
+
+}  // namespace
+
+float Autopilot::FreeDistance(const Vec3& from) const {
+    RaycastHit hit;
+    if (Physics().Raycast(from, Vec3(0, 0, 1), hit, lookAhead, ObstacleMask(), TriggerQuery::Ignore))
+        return hit.distance;
+    return lookAhead;
+}
+
+// Every lane scores the distance it is free ahead (the narrowest of three rays across the ship's
+// width), less a small cost for the way across, so the bot keeps its lane unless another is
+// clearly better.
+float Autopilot::ChooseLane(const Player& player) const {
+    const Vec3 ship = player.transform().position();
+    float bestX = ship.x;
+    float bestScore = -1e9f;
+    const float edge = PlayerMovePanRecognizer::kMaxX - laneHalfWidth;
+    for (float x = -edge; x <= edge + 1e-3f; x += laneSpacing) {
+        float free = lookAhead;
+        for (float dx : {-laneHalfWidth, 0.f, laneHalfWidth})
+            free = std::min(free, FreeDistance(Vec3(x + dx, ship.y, ship.z - 0.5f)));
+        const float score = free - 0.25f * std::fabs(x - ship.x);
+        if (score > bestScore + 1e-3f) {
+            bestScore = score;
+            bestX = x;
+        }
+    }
+    return bestX;
+}
+
+void Autopilot::Release() {
+    if (down_) Input().scripted().Release(kFingerId);
+    down_ = false;
+    primed_ = false;
+}
+
+void Autopilot::OnUpdate() {
+    const Player* player = GetComponent<Player>();
+    const FollowCamera* cam = FollowCamera::MainCamera();
+    if (!player || !cam || player->isDead) {
+        Release();
+        return;
+    }
+    ScriptedTouchSource& script = Input().scripted();
+    if (!script.Done()) return;  // last frame's move has not been played yet
+
+    // A new life brings a new recogniser, which only follows a finger that goes down after it.
+    const void* recognizer = player->recognizer();
+    if (down_ && recognizer != recognizer_) Release();
+    if (!recognizer) return;
+    if (!down_) {
+        finger_ = kFingerStart;
+        script.Press(kFingerId, finger_);
+        down_ = true;
+        recognizer_ = recognizer;
+        return;
+    }
+    if (!primed_) {
+        // Out and back: the path crosses the threshold, the ship ends where it was.
+        script.MoveTo(kFingerId, finger_ + Vec2(kPrimePixels, 0)).Wait().MoveTo(kFingerId, finger_);
+        primed_ = true;
+        return;
+    }
+
+    targetX_ = ChooseLane(*player);
+    const Vec3 ship = player->transform().position();
+    const Transform& camera = cam->transform();
+    const float wantZ = camera.position().z + preferredAheadOfCamera;
+
+    // The recogniser moves the ship (pixels / 5) x playerSpeed x level speed x fixed step along the
+    // camera's axes; turn the wanted offset back into pixels.
+    const float unitsPerPixel = SlowMotion::playerSpeed() * cam->moveSpeed * Time::fixedDeltaTime() /
+                                PlayerMovePanRecognizer::kPixelsPerStepDistance;
+    if (unitsPerPixel <= 0) return;
+    const float forwardZ = std::max(glm::normalize(camera.forward()).z, 0.1f);
+    Vec2 pixels((targetX_ - ship.x) / unitsPerPixel, (wantZ - ship.z) / (unitsPerPixel * forwardZ));
+    const float len = glm::length(pixels);
+    if (len < 1.f) return;
+    if (len > maxPixelsPerFrame) pixels *= maxPixelsPerFrame / len;
+    finger_ += pixels;
+    // Keep the finger on a sane part of the screen: lift and put it down again far from the edge.
+    if (glm::length(finger_ - kFingerStart) > 3000.f) {
+        Release();
+        return;
+    }
+    script.MoveTo(kFingerId, finger_);
+}
+
+void Autopilot::OnDisable() {
+    if (Engine::Current() && Engine::Current()->GetSystem<InputModule>()) Release();
+}
+
+}  // namespace brisal

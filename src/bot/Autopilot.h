@@ -1,0 +1,45 @@
+#pragma once
+// The bot that flies the ship for --autoplay, the scenario tests and the benchmarks. It never
+// moves the ship itself: it drags a finger through the scripted touch source, so the ship is
+// steered by the same recogniser, threshold and bounds as a player's finger. Each frame it probes
+// lanes across the corridor with rays and drifts towards the lane that is free the farthest
+// ahead, keeping the ship in the middle of the band in front of the camera.
+
+#include <cstdint>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace brisal {
+
+class Player;
+
+class Autopilot : public Component {
+public:
+    static constexpr std::int64_t kFingerId = 900'001;
+
+    float lookAhead = 16;          // units probed ahead of the ship
+    float laneSpacing = 1;         // between candidate lanes
+    float laneHalfWidth = 0.7f;    // the ship's half width plus a margin
+    float preferredAheadOfCamera = 5;
+    float maxPixelsPerFrame = 40;
+
+    // The lane x the bot steers for; recomputed every frame.
+    float targetX() const { return targetX_; }
+
+    void OnUpdate() override;
+    void OnDisable() override;
+
+private:
+    float FreeDistance(const Vec3& from) const;
+    float ChooseLane(const Player& player) const;
+    void Release();
+
+    bool down_ = false;
+    bool primed_ = false;          // the finger has crossed the steering threshold
+    Vec2 finger_{960.f, 540.f};
+    const void* recognizer_ = nullptr;
+    float targetX_ = 0;
+};
+
+}  // namespace brisal

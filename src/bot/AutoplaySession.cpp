@@ -1,0 +1,49 @@
+#include "bot/AutoplaySession.h"
+
+#include <fmt/format.h>
+
+#include "bot/Autopilot.h"
+#include "core/StartGame.h"
+#include "persistence/SaveDataManager.h"
+#include "platform/engine/Engine.h"
+#include "ship/Player.h"
+
+namespace brisal {
+
+void AutoplaySession::LaunchQuickStartLevel() {
+    if (!launchPending_ || !SaveDataManager::Initialised()) return;
+    launchPending_ = false;
+    StartGame::QuickLaunchLevel({}, "Autoplay");
+    level_ = StartGame::QuickLaunchLevelID().empty() ? StartGame::kDefaultLevel : StartGame::QuickLaunchLevelID();
+}
+
+void AutoplaySession::OnFrameEnd() {
+    Engine& engine = Engine::Get();
+    LaunchQuickStartLevel();
+    Player* player = Player::UserPlayer();
+    if (!player || player->IsBeingDestroyed()) return;
+    if (!player->GetComponent<Autopilot>()) player->object().AddComponent<Autopilot>();
+    shipSeen_ = true;
+    if (player->startingZOffset()) distance_ = player->PlayerTravelDistance();
+
+    const double now = engine.clock().unscaledTime;
+    if (!player->isDead) {
+        deadSince_ = -1;
+    } else if (deadSince_ < 0) {
+        deadSince_ = now;
+    } else if (now - deadSince_ >= kEndAfterDeathSeconds) {
+        engine.Quit();
+    }
+}
+
+std::string AutoplaySession::Summary(const Engine& engine) const {
+    return fmt::format("Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames", level_, distance_,
+                       engine.clock().time, engine.clock().frameCount);
+}
+
+AutoplaySession& InstallAutoplay(Engine& engine, const std::string& level) {
+    if (AutoplaySession* existing = engine.GetSystem<AutoplaySession>()) return *existing;
+    return *engine.AddSystem(std::make_unique<AutoplaySession>(level));
+}
+
+}  // namespace brisal

@@ -1,0 +1,57 @@
+#include <vector>
+
+#include "ShipFixture.h"
+
+namespace brisal::testing {
+namespace {
+
+float SignedRoll(const Player& p) {
+    float a = p.transform().localEulerAngles().z;
+    return a > 180 ? a - 360 : a;
+}
+
+struct TiltCase {
+    const char* name;
+    std::vector<float> sidewaysSteps;  // x of the queued per-step displacements
+    float startRoll;
+    float expectedTarget;
+    float expectedRoll;  // after one UpdateTilt at a 0.02 s step (6 degrees at most)
+};
+
+class PlayerTiltTable : public ShipTest, public ::testing::WithParamInterface<TiltCase> {};
+
+TEST_P(PlayerTiltTable, RollsTowardsTheTargetWithoutOvershoot) {
+    const TiltCase& c = GetParam();
+    Player* p = MakeShip();
+    p->velocityArray.clear();
+    for (float x : c.sidewaysSteps) p->velocityArray.push_back(Vec3(x, 0, 0));
+    p->transform().SetLocalEulerAngles(Vec3(0, 0, c.startRoll));
+
+    p->UpdateTilt();
+
+    EXPECT_NEAR(p->target, c.expectedTarget, 1e-3f);
+    EXPECT_NEAR(SignedRoll(*p), c.expectedRoll, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tilt, PlayerTiltTable,
+    ::testing::Values(TiltCase{"EmptyQueueStaysLevel", {}, 0, 0, 0},
+                      TiltCase{"DeadZoneLeavesLevel", {0.005f}, 0, 0, 0},
+                      TiltCase{"DeadZoneLeftSide", {-0.009f}, 0, 0, 0},
+                      TiltCase{"EdgeOfDeadZoneTilts", {0.01f}, 0, -2.5f, -2.5f},
+                      TiltCase{"ClampedRight", {0.2f}, 0, -45, -6},
+                      TiltCase{"ClampedLeft", {-0.2f}, 0, 45, 6},
+                      TiltCase{"LandsExactlyOnTarget", {0.2f}, -43, -45, -45},
+                      TiltCase{"MeanOfTheQueue", {0.1f, 0.f}, 0, -12.5f, -6},
+                      TiltCase{"LevelsOutWhenStraight", {}, 30, 0, 24},
+                      TiltCase{"ReadsRollAbove180AsNegative", {}, 350, 0, -4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShipTest, VelocityQueueKeepsTheLastSevenSteps) {
+    Player* p = MakeFlyingShip();
+    Steps(10);
+    EXPECT_EQ(p->velocityArray.size(), 7u);
+}
+
+}  // namespace
+}  // namespace brisal::testing
