@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/InputModule.h"
 #include "platform/engine/Log.h"
+#include "platform/render/EffectsTypes.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -17,6 +18,7 @@ namespace brisal {
 void RegisterPlatformTypes() {
     RegisterAudioTypes();
     RegisterRenderTypes();
+    RegisterEffectsTypes();
     RegisterUiTypes();
 }
 

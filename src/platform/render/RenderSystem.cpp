@@ -9,6 +9,8 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderer.h"
 
@@ -79,6 +81,13 @@ void RenderSystem::CollectItems() {
         item.layer = r->object().layer();
         frame_.items.push_back(std::move(item));
     }
+    // Effects face the main camera.
+    const Camera* cam = Camera::main();
+    const Vec3 eye = cam ? cam->transform().position() : Vec3(0);
+    for (ParticleSystem* p : Engine::Get().FindObjectsOfType<ParticleSystem>())
+        if (p->IsActiveAndEnabled()) p->AppendDrawItems(frame_.items, eye);
+    for (LineRenderer* l : Engine::Get().FindObjectsOfType<LineRenderer>())
+        if (l->IsActiveAndEnabled()) l->AppendDrawItems(frame_.items, eye);
 }
 
 void RenderSystem::ApplySceneSettings() {
