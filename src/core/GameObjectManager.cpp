@@ -1,0 +1,172 @@
+#include "core/GameObjectManager.h"
+
+#include <cmath>
+
+#include "core/EngineStatics.h"
+#include "persistence/SaveDataManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/pool/ObjectPool.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace brisal {
+namespace {
+// How often (in frames) entries of objects destroyed without a despawn are swept out.
+constexpr long long kSweepInterval = 600;
+}  // namespace
+
+void GameObjectManager::Initialise() {
+    if (FindObject(kObjectName)) return;
+    Object* holder = Engine::Get().CreateObject(kObjectName);
+    DontDestroyOnLoad(holder);
+    _singleton = Ref<GameObjectManager>(holder->AddComponent<GameObjectManager>());
+    RegisterReset();
+}
+
+Object* GameObjectManager::Spawn(const TemplateRef& templ, const Vec3& position, const Quat& rotation) {
+    return Spawn(templ, position, rotation, nullptr);
+}
+
+Object* GameObjectManager::Spawn(const TemplateRef& templ, const Vec3& position, const Quat& rotation,
+                                 Transform* parent) {
+    RegisterReset();
+    Object* instance = Pool().Spawn(templ, position, rotation, parent);
+    if (!instance) return nullptr;
+    _pooledObjects[instance] = Ref<Object>(instance);
+    _inactivePooledObjects.erase(instance);
+    ProcessAudioSources(instance);
+    return instance;
+}
+
+void GameObjectManager::Despawn(Object* instance, float delay) {
+    if (!instance) return;
+    if (IsInPool(instance)) {
+        Log::Warning("Tried to despawn an object that was already despawned: {}", instance->name());
+        return;
+    }
+    if (!IsPooled(instance)) {
+        Log::Warning("Tried to despawn an object that wasnt pooled: {}", instance->name());
+        return;
+    }
+    if (delay > 0) {
+        if (HasDelayedDespawn(instance)) {
+            Log::Warning("Trying to delay despawn an object already in a delayed despawn: {}", instance->name());
+            return;
+        }
+        _delayedDespawnedObjects.push_back({delay, Ref<Object>(instance)});
+        _objectToDelayedDespawn[instance] = Ref<Object>(instance);
+        return;
+    }
+    // Zero, negative or not a number: at once, cancelling any waiting despawn.
+    RemoveDelayed(instance);
+    _inactivePooledObjects[instance] = Ref<Object>(instance);
+    Pool().Despawn(instance);
+}
+
+bool GameObjectManager::TryDespawn(Object* instance, float delay) {
+    if (!instance || IsInPool(instance)) return false;
+    Despawn(instance, delay);
+    return true;
+}
+
+void GameObjectManager::DespawnNextFrame(Object* instance, float delay) {
+    GameObjectManager* manager = _singleton.Get();
+    if (!manager || !instance) return;
+    manager->StartRoutine("DelayDespawn", DelayDespawn(Ref<Object>(instance), delay));
+}
+
+Routine GameObjectManager::DelayDespawn(Ref<Object> instance, float delay) {
+    co_await WaitNextFrame();
+    if (Object* o = instance.Get()) Despawn(o, delay);
+}
+
+bool GameObjectManager::IsInPool(const Object* instance) { return Contains(_inactivePooledObjects, instance); }
+
+void GameObjectManager::StartRecycledParticleSystems(Object* instance) {
+    if (!instance) return;
+    for (ParticleSystem* ps : instance->GetComponentsInChildren<ParticleSystem>(true)) {
+        if (!ps->playOnAwake) continue;
+        // Clears what was left from the effect's last use before it plays again.
+        ps->Simulate(0, true, true);
+        ps->Play();
+    }
+}
+
+void GameObjectManager::ProcessAudioSources(Object* instance) {
+    if (!instance) return;
+    const bool mute = !SaveDataManager::IsSFXEnabled();
+    for (AudioSource* source : instance->GetComponentsInChildren<AudioSource>(true)) source->SetMute(mute);
+}
+
+Object* GameObjectManager::Instantiate(const TemplateRef& templ) {
+    Object* o = brisal::Instantiate(templ);
+    ProcessAudioSources(o);
+    return o;
+}
+
+Object* GameObjectManager::Instantiate(const TemplateRef& templ, const Vec3& position, const Quat& rotation,
+                                       Transform* parent) {
+    Object* o = brisal::Instantiate(templ, position, rotation, parent);
+    ProcessAudioSources(o);
+    return o;
+}
+
+void GameObjectManager::Destroy(Object* instance, float delay) {
+    if (instance) brisal::Destroy(instance, delay);
+}
+
+void GameObjectManager::DestroyAllCaches() {
+    Pool().DespawnAll();
+    Pool().DestroyAll();  // every per-template pool and its holder, and the registry
+    _inactivePooledObjects.clear();
+    _delayedDespawnedObjects.clear();
+    _pooledObjects.clear();
+    _objectToDelayedDespawn.clear();
+}
+
+void GameObjectManager::OnUpdate() {
+    // Backwards, so removals leave the records not yet visited where they are.
+    const float dt = Time::deltaTime();
+    for (size_t i = _delayedDespawnedObjects.size(); i-- > 0;) {
+        if (i >= _delayedDespawnedObjects.size()) continue;  // an earlier despawn removed several
+        DelayedDespawn& record = _delayedDespawnedObjects[i];
+        Object* instance = record._go.Get();
+        if (!instance) {
+            // Destroyed without a despawn (its chunk went): nothing to park.
+            _delayedDespawnedObjects.erase(_delayedDespawnedObjects.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        record._delay -= dt;
+        if (record._delay <= 0) Despawn(instance, 0);
+    }
+    if (Time::frameCount() % kSweepInterval == 0) SweepDeadEntries();
+}
+
+bool GameObjectManager::Contains(const ObjectSet& set, const Object* instance) {
+    auto it = set.find(instance);
+    return it != set.end() && it->second.Get() == instance;
+}
+
+void GameObjectManager::RemoveDelayed(const Object* instance) {
+    if (_objectToDelayedDespawn.erase(instance) == 0) return;
+    std::erase_if(_delayedDespawnedObjects, [instance](const DelayedDespawn& d) { return d._go.Get() == instance; });
+}
+
+void GameObjectManager::SweepDeadEntries() {
+    for (ObjectSet* set : {&_pooledObjects, &_inactivePooledObjects, &_objectToDelayedDespawn})
+        std::erase_if(*set, [](const auto& entry) { return !entry.second; });
+}
+
+void GameObjectManager::RegisterReset() {
+    static const char key = 0;
+    EngineStatics::ResetAtTeardown(&key, [] {
+        _singleton.Reset();
+        _pooledObjects.clear();
+        _inactivePooledObjects.clear();
+        _delayedDespawnedObjects.clear();
+        _objectToDelayedDespawn.clear();
+    });
+}
+
+}  // namespace brisal

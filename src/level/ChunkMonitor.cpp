@@ -1,0 +1,55 @@
+#include "level/ChunkMonitor.h"
+
+#include "core/EngineStatics.h"
+#include "platform/engine/Log.h"
+
+namespace brisal {
+namespace {
+// A template is named after the last part of its resource path ("Levels/Woods/Chunk_Gate").
+std::string TemplateName(const TemplateRef& templ) {
+    const std::string& path = templ.path();
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+void Segment::ChunkMonitor::StartTiming(const TemplateRef&) {
+    RegisterReset();
+    _stopWatch = std::chrono::steady_clock::now();
+}
+
+void Segment::ChunkMonitor::EndTiming(const TemplateRef& templ) {
+    const auto elapsed = std::chrono::steady_clock::now() - _stopWatch;
+    // Whole milliseconds, as the warning reports them.
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    Record(TemplateName(templ), static_cast<float>(ms));
+}
+
+void Segment::ChunkMonitor::Record(const std::string& templateName, float milliseconds) {
+    RegisterReset();
+    _chunkTimes[_cacheIndex] = milliseconds;
+    _chunks[_cacheIndex] = templateName;
+    _cacheIndex = (_cacheIndex + 1) % NumChunkTimesCached;
+    // The last slot holds a time only once the ring has been filled.
+    if (_chunkTimes[NumChunkTimesCached - 1] > 0) {
+        float sum = 0;
+        for (float t : _chunkTimes) sum += t;
+        _avg = sum * 0.0625f;
+    }
+    if (_avg > 0 && milliseconds > _avg)
+        Log::Warning("Chunk: {} took {}ms to instantiate. Avg is {}ms", templateName, milliseconds, _avg);
+}
+
+void Segment::ChunkMonitor::Reset() {
+    _chunkTimes.fill(0);
+    for (auto& name : _chunks) name.clear();
+    _cacheIndex = 0;
+    _avg = -1;
+}
+
+void Segment::ChunkMonitor::RegisterReset() {
+    static const char key = 0;
+    EngineStatics::ResetAtTeardown(&key, [] { Reset(); });
+}
+
+}  // namespace brisal

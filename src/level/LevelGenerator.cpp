@@ -1,0 +1,138 @@
+#include "level/LevelGenerator.h"
+
+#include <algorithm>
+
+#include "data/GameDataManager.h"
+#include "persistence/SaveDataManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/TypeRegistry.h"
+#include "ship/FollowCamera.h"
+#include "ship/FollowCameraDummy.h"
+
+namespace brisal {
+namespace {
+Object* MainCameraObject() { return FindWithTag("MainCamera"); }
+}  // namespace
+
+void LevelGenerator::OnStart() {
+    Object* cam = MainCameraObject();
+    if (cam && cam->GetComponent<FollowCameraDummy>()) {
+        Log::Info("Level generator Start: MainMenu");
+        isInMainMenu = true;
+        // The animal manager caches the first level's animals here once it exists.
+    }
+    SetUpPlayer();
+
+    activeSegments.clear();
+    RunToEnd(GenerateSegment(&transform(), transform().position()));
+    AdoptBuiltSegment();
+    StartRoutine("GenerateSegments", GenerateSegments(false));
+}
+
+void LevelGenerator::SetUpPlayer() {
+    Object* tagged = FindWithTag("Player");
+    if (tagged && (!GameDataManager::Instanced() || isInMainMenu)) {
+        player = Ref<Object>(tagged);
+        return;
+    }
+    if (auto ship = SaveDataManager::GetActiveShipData()) {
+        if (auto templ = ship->GetShipTemplate())
+            player = Ref<Object>(Instantiate(templ->path, playerStartPos, Quat(1, 0, 0, 0)));
+    }
+    if (!player) Log::Error("Level generator: the active ship could not be created");
+
+    if (FollowCamera* follow = FollowCamera::MainCamera()) {
+        follow->moveSpeed = levelSpeed;
+        follow->SetMusic(levelMusic);
+    } else {
+        Log::Error("Level generator: no follow camera on the main camera to hand the level speed to");
+    }
+    if (levelLight) Instantiate(levelLight);
+}
+
+Routine LevelGenerator::GenerateSegment(Transform* parent, Vec3 startPos) {
+    if (segmentsTemplates.empty()) {
+        Log::Error("Level generator {}: no segment templates", name());
+        co_return;
+    }
+    const auto& templ = segmentsTemplates[Random::Range(0, static_cast<int>(segmentsTemplates.size()))];
+    Object* made = Instantiate(templ, startPos, Quat(1, 0, 0, 0), parent);
+    Segment* segment = made ? made->GetComponent<Segment>() : nullptr;
+    if (!segment) {
+        Log::Error("Level generator: segment template \"{}\" has no Segment", templ.path());
+        if (made) Destroy(made);
+        co_return;
+    }
+    _loadBalancedSegment = Ref<Segment>(segment);
+    co_await WaitEndOfFrame();
+    if (!_loadBalancedSegment) co_return;
+    co_await segment->generateChunks(&segment->transform());
+}
+
+Routine LevelGenerator::GenerateSegments(bool allChunks) {
+    for (;;) {
+        if (ShouldGenerateSegment()) {
+            Segment* current = currentSegment.Get();
+            const Vec3 origin = current->transform().position() + Vec3(0, 0, current->meshSize);
+            if (allChunks) RunToEnd(GenerateSegment(&transform(), origin));
+            else co_await GenerateSegment(&transform(), origin);
+            AdoptBuiltSegment();
+        }
+        clipSegments();
+        co_await WaitNextFrame();
+    }
+}
+
+void LevelGenerator::AdoptBuiltSegment() {
+    // A failed build leaves the current segment in place; the next frame tries again.
+    if (Segment* built = _loadBalancedSegment.Get(); built && !built->IsBeingDestroyed()) {
+        currentSegment = Ref<Segment>(built);
+        activeSegments.push_back(currentSegment);
+    }
+    _loadBalancedSegment.Reset();
+}
+
+bool LevelGenerator::ShouldGenerateSegment() const {
+    const Object* ship = player.Get();
+    const Segment* current = currentSegment.Get();
+    if (!ship || !current) return false;
+    const Vec3 shipPos = ship->transform().position();
+    const Vec3 origin = current->transform().position();
+    return glm::distance(shipPos, origin) > current->meshSize * 0.5f && shipPos.z > origin.z;
+}
+
+void LevelGenerator::clipSegments() {
+    const Object* ship = player.Get();
+    if (!ship) return;
+    const float k = isInMainMenu ? kClipFactorMenu : kClipFactorLevel;
+    const float shipZ = ship->transform().position().z;
+    std::vector<Ref<Segment>> passed;
+    for (const auto& s : activeSegments)
+        if (s && shipZ > s->transform().position().z + k * s->meshSize) passed.push_back(s);
+    for (const auto& s : passed) {
+        std::erase(activeSegments, s);
+        Destroy(&s->object());
+    }
+    // Segments destroyed by someone else leave the list too.
+    std::erase_if(activeSegments, [](const Ref<Segment>& s) { return !s; });
+}
+
+void LevelGenerator::RunToEnd(Routine routine) {
+    routine.Begin();
+    while (!routine.Done()) routine.Root().leaf.resume();
+}
+
+void RegisterLevelGeneratorType() {
+    TypeRegistry::Get()
+        .Component<LevelGenerator>("LevelGenerator")
+        .Field("segmentsTemplates", &LevelGenerator::segmentsTemplates)
+        .Field("playerStartPos", &LevelGenerator::playerStartPos)
+        .Field("levelLight", &LevelGenerator::levelLight)
+        .Field("levelSpeed", &LevelGenerator::levelSpeed)
+        .Field("levelMusic", &LevelGenerator::levelMusic)
+        .Field("isInMainMenu", &LevelGenerator::isInMainMenu);
+}
+
+}  // namespace brisal

@@ -1,0 +1,56 @@
+#pragma once
+// Builds a level's endless corridor. On start it places the ship (or adopts the menu ship behind
+// the main menu), hands the level speed and music to the follow camera, builds the first segment
+// within the same frame and then keeps one segment ahead of the ship, one chunk per frame,
+// removing segments once the ship is well past them.
+
+#include <string>
+#include <vector>
+
+#include "level/Segment.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ContentRefs.h"
+
+namespace brisal {
+
+class LevelGenerator : public Component {
+public:
+    // A segment is removed once the ship is this many segment lengths past its origin.
+    static constexpr float kClipFactorLevel = 1.2f;
+    static constexpr float kClipFactorMenu = 1.6f;
+
+    std::vector<TemplateRef> segmentsTemplates;
+    Vec3 playerStartPos{0, 0, 0};
+    TemplateRef levelLight;
+    float levelSpeed = 2;
+    std::string levelMusic;  // clip resource path
+    Ref<Segment> currentSegment;
+    std::vector<Ref<Segment>> activeSegments;  // oldest first
+    bool isInMainMenu = false;
+    Ref<Object> player;
+
+    void OnStart() override;
+
+    // Builds one segment under parent with its origin at startPos, one chunk per frame.
+    Routine GenerateSegment(Transform* parent, Vec3 startPos);
+    // Keeps segments ahead of the ship and clips them behind it, once per frame, for ever.
+    Routine GenerateSegments(bool allChunks);
+    bool ShouldGenerateSegment() const;
+    void clipSegments();
+
+    // The segment being built, until it joins activeSegments.
+    Segment* loadBalancedSegment() const { return _loadBalancedSegment.Get(); }
+
+    // Steps a routine to its end within this call, stepping over its waits.
+    static void RunToEnd(Routine routine);
+
+private:
+    void SetUpPlayer();
+    void AdoptBuiltSegment();
+
+    Ref<Segment> _loadBalancedSegment;
+};
+
+void RegisterLevelGeneratorType();
+
+}  // namespace brisal

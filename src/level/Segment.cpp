@@ -1,0 +1,74 @@
+#include "level/Segment.h"
+
+#include "level/ChunkMonitor.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/physics/Collider.h"
+
+namespace brisal {
+
+Routine Segment::generateChunks(Transform* parent) {
+    const Ref<Segment> self(this);
+    const Ref<Object> parentObject(parent ? &parent->object() : nullptr);
+    auto gone = [&] { return !self || self->IsBeingDestroyed() || (parent && !parentObject); };
+
+    // Held weakly: a chunk's own content may destroy it during the wait.
+    Ref<Object> start = PlaceChunk(startChunkTemplate, parent, Vec3(0));
+    co_await WaitEndOfFrame();
+    if (gone()) co_return;
+    Vec3 p(0, 0, start ? chunkSize(*start) : 0);
+    meshSize += p.z;
+
+    for (int i = 0; i < totalChunks; ++i) {
+        const TemplateRef* templ = PickMiddle();
+        Ref<Object> chunk = templ ? PlaceChunk(*templ, parent, p) : nullptr;
+        co_await WaitEndOfFrame();
+        if (gone()) co_return;
+        const float length = chunk ? chunkSize(*chunk) : 0;
+        p.z += length;
+        meshSize += length;
+    }
+
+    if (Object* end = PlaceChunk(endChunkTemplate, parent, p)) meshSize += chunkSize(*end);
+}
+
+Object* Segment::PlaceChunk(const TemplateRef& templ, Transform* parent, const Vec3& p) {
+    ChunkMonitor::StartTiming(templ);
+    Object* chunk = Instantiate(templ, parent);
+    if (chunk) chunk->transform().SetLocalPosition(p);
+    ChunkMonitor::EndTiming(templ);
+    return chunk;
+}
+
+const TemplateRef* Segment::PickMiddle() const {
+    if (midChunkTemplates.empty()) {
+        Log::Error("Segment {}: no middle chunk templates", name());
+        return nullptr;
+    }
+    return &midChunkTemplates[Random::Range(0, static_cast<int>(midChunkTemplates.size()))];
+}
+
+float Segment::chunkSize(Object& chunk) {
+    const Collider* collider = chunk.GetComponent<Collider>();
+    if (!collider) {
+        Log::Error("Chunk {} has no collider on its root; its length counts as 0", chunk.name());
+        return 0;
+    }
+    const Aabb box = collider->bounds();
+    const float size = box.max.z - box.min.z;
+    if (size < 0) Log::Warning("negative size: {}", size);
+    return size;
+}
+
+void RegisterSegmentType() {
+    TypeRegistry::Get()
+        .Component<Segment>("Segment")
+        .Field("startChunkTemplate", &Segment::startChunkTemplate)
+        .Field("endChunkTemplate", &Segment::endChunkTemplate)
+        .Field("midChunkTemplates", &Segment::midChunkTemplates)
+        .Field("totalChunks", &Segment::totalChunks)
+        .Field("meshSize", &Segment::meshSize);
+}
+
+}  // namespace brisal

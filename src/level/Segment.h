@@ -1,0 +1,39 @@
+#pragma once
+// A straight run of chunks: one start chunk, totalChunks middle chunks picked at random and one end
+// chunk, laid out along the segment's local +z from its own origin. The generator builds a segment
+// one chunk per frame (generateChunks waits for the end of the frame after each one) and removes it
+// whole once the ship is well past it.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/ContentRefs.h"
+
+namespace brisal {
+
+class Segment : public Component {
+public:
+    class ChunkMonitor;  // ChunkMonitor.h
+
+    TemplateRef startChunkTemplate;
+    TemplateRef endChunkTemplate;
+    std::vector<TemplateRef> midChunkTemplates;
+    int totalChunks = 10;
+    float meshSize = 0;  // grows as chunks are placed
+
+    // Places the chunks under parent, one per frame. The last chunk is placed without a wait.
+    Routine generateChunks(Transform* parent);
+    // The z extent of the chunk's root collider bounds (0, after an error, without a collider).
+    static float chunkSize(Object& chunk);
+    float getMeshSize() const { return meshSize; }
+
+private:
+    // Instantiates one chunk at local position p, timed by the chunk monitor; null if it failed.
+    Object* PlaceChunk(const TemplateRef& templ, Transform* parent, const Vec3& p);
+    const TemplateRef* PickMiddle() const;
+};
+
+void RegisterSegmentType();
+
+}  // namespace brisal
