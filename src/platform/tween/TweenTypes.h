@@ -1,0 +1,8 @@
+#pragma once
+
+namespace brisal {
+
+// Registers WaypointPath and PathFollower and their template fields.
+void RegisterTweenTypes();
+
+}  // namespace brisal
