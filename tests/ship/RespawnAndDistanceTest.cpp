@@ -49,6 +49,7 @@ TEST_F(ShipTest, SetupMovesTheShipToTheRespawnPointKeepingItsHeight) {
     Object* point = engine().CreateObject("Respawn");
     point->SetTag("RespawnPoint");
     point->transform().SetPosition(Vec3(3, 7, 12));
+    camera->moveSpeed = 0;  // the first frame flies before the ready pause begins at its end
     Player* p = MakeShip(Vec3(0, 1, 10));
     Steps(1);
     EXPECT_EQ(p->transform().position(), Vec3(3, 1, 12));

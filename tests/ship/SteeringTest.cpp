@@ -13,6 +13,9 @@ protected:
     Player* Ship() {
         Player* p = MakeShip(Vec3(0, 1, 5));
         Steps(2);
+        // The first frame flies before the ready pause starts at its end; put both back.
+        camera->transform().SetPosition(Vec3(0, 0, -1));
+        p->transform().SetPosition(Vec3(0, 1, 4));
         EXPECT_NEAR(PixelsPerCm(), 160.f / 2.54f, 1e-3f);  // 0.5 cm is 31.5 pixels
         return p;
     }
