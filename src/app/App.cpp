@@ -46,15 +46,30 @@ bool SaveScreenshot(Engine& engine, const std::string& file) {
         Log::Error("Screenshot: could not write {}", file);
         return false;
     }
-    Log::Info("Screenshot written to {}", file);
     return true;
 }
 
-void RunHeadless(Engine& engine, Window* offscreen, const CommandLine& cl, const RunBounds& bounds) {
+// Shows the frame just drawn. The screenshot is read before presenting: afterwards the back
+// buffer's contents are undefined.
+struct Presenter {
+    Window* window = nullptr;
+    std::string screenshot;
+    bool screenshotOk = true;
+    void Present(Engine& engine, const RunBounds& bounds) {
+        const bool last = engine.QuitRequested() || bounds.Reached(engine) || (window && window->QuitRequested());
+        if (last && !screenshot.empty()) {
+            screenshotOk = SaveScreenshot(engine, screenshot);
+            screenshot.clear();
+        }
+        if (window) window->SwapBuffers();
+    }
+};
+
+void RunHeadless(Engine& engine, Presenter& presenter, const CommandLine& cl, const RunBounds& bounds) {
     const auto start = std::chrono::steady_clock::now();
     while (!engine.QuitRequested() && !bounds.Reached(engine)) {
         engine.Step(kHeadlessFrameSeconds);
-        if (offscreen) offscreen->SwapBuffers();
+        presenter.Present(engine, bounds);
         if (cl.realtime) {
             const auto due = start + std::chrono::duration<double>(engine.clock().unscaledTime);
             std::this_thread::sleep_until(due);
@@ -62,7 +77,7 @@ void RunHeadless(Engine& engine, Window* offscreen, const CommandLine& cl, const
     }
 }
 
-void RunWindowed(Engine& engine, Window& window, const RunBounds& bounds) {
+void RunWindowed(Engine& engine, Window& window, Presenter& presenter, const RunBounds& bounds) {
     auto last = std::chrono::steady_clock::now();
     std::vector<InputEvent> events;
     InputModule& input = Input();
@@ -83,7 +98,7 @@ void RunWindowed(Engine& engine, Window& window, const RunBounds& bounds) {
         }
         SetScreenSize(engine, window.DrawableWidth(), window.DrawableHeight());
         engine.Step(dt);
-        window.SwapBuffers();
+        presenter.Present(engine, bounds);
     }
 }
 
@@ -140,11 +155,13 @@ int RunApp(const CommandLine& cl) {
             Log::Info("Headless run without --frames or --seconds: stopping after 600 frames");
             bounds.frames = 600;
         }
-        if (window) RunWindowed(engine, *window, bounds);
-        else RunHeadless(engine, drawTarget, cl, bounds);
+        Presenter presenter{drawTarget, drawTarget ? cl.screenshot : std::string()};
+        if (window) RunWindowed(engine, *window, presenter, bounds);
+        else RunHeadless(engine, presenter, cl, bounds);
 
         exitCode = FinishGame(engine, cl);
-        if (!cl.screenshot.empty() && drawTarget && !SaveScreenshot(engine, cl.screenshot)) exitCode = exitCode ? exitCode : 1;
+        if (!presenter.screenshot.empty()) presenter.screenshotOk = SaveScreenshot(engine, presenter.screenshot);
+        if (!presenter.screenshotOk && exitCode == 0) exitCode = 1;
         Log::Info("Stopped after {} frames, {:.2f} s of game time", engine.clock().frameCount, engine.clock().time);
     }
     Log::OpenFile("");
