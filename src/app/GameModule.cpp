@@ -3,24 +3,47 @@
 #include <cstdio>
 #include <string>
 
+#include "animals/AnimalsTypes.h"
 #include "bot/AutoplaySession.h"
-
+#include "core/Bootstrap.h"
+#include "core/CoreTypes.h"
+#include "data/DataTypes.h"
+#include "goals/GoalsTypes.h"
+#include "level/LevelModule.h"
+#include "persistence/PersistenceTypes.h"
+#include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "services/ServicesTypes.h"
 #include "ship/ShipTypes.h"
+#include "tutorial/TutorialTypes.h"
+#include "ui/MenuPlayButton.h"
 
 namespace brisal {
 
 void RegisterGameTypes() {
+    RegisterCoreTypes();
+    RegisterDataTypes();
+    RegisterPersistenceTypes();
+    RegisterGoalsTypes();
+    RegisterServicesTypes();
+    RegisterAnimalsTypes();
+    RegisterTutorialTypes();
     RegisterShipTypes();
+    RegisterMenuPlayButtonType();
+    RegisterLevelTypes();
 }
 
 void ConfigureGame(Engine& engine, const CommandLine& cl) {
     // Without --level the bot flies the quick-start level, launched once the boot has run.
     if (cl.autoplay) InstallAutoplay(engine, cl.level);
+    if (!cl.level.empty()) Bootstrap::SetLaunchLevel(cl.level);
 }
 
-void GameEnteredBackground() {}
+void GameEnteredBackground() {
+    // The app may never come back: what is in memory is written now.
+    if (SaveDataManager* saves = SaveDataManager::Get()) saves->Save();
+}
 
 int FinishGame(Engine& engine, const CommandLine&) {
     if (const AutoplaySession* autoplay = engine.GetSystem<AutoplaySession>()) {
@@ -28,6 +51,7 @@ int FinishGame(Engine& engine, const CommandLine&) {
         Log::Info("{}", summary);
         std::printf("%s\n", summary.c_str());
     }
+    if (SaveDataManager* saves = SaveDataManager::Get(); saves && saves->m_bSaveRequested) saves->Save();
     return 0;
 }
 

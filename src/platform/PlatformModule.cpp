@@ -5,12 +5,16 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/InputModule.h"
 #include "platform/engine/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/pool/ObjectPool.h"
 #include "platform/render/EffectsTypes.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiOverlayAdapter.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/tween/TweenTypes.h"
 #include "platform/ui/UiTypes.h"
 
 namespace brisal {
@@ -20,6 +24,8 @@ void RegisterPlatformTypes() {
     RegisterRenderTypes();
     RegisterEffectsTypes();
     RegisterUiTypes();
+    RegisterPhysicsTypes();
+    RegisterTweenTypes();
 }
 
 void SetScreenSize(Engine& engine, int width, int height) {
@@ -30,6 +36,9 @@ void SetScreenSize(Engine& engine, int width, int height) {
 void InstallPlatformSystems(Engine& engine, const PlatformSetup& setup) {
     InputModule& input = InstallInput(engine);
     InstallAudio(engine, setup.headless ? AudioBackend::Null : AudioBackend::Auto);
+    InstallPhysics(engine);
+    InstallPool(engine);
+    InstallTweens(engine);
     std::unique_ptr<Renderer> renderer;
     if (setup.window && setup.window->HasContext()) {
         auto gles = std::make_unique<GlesRenderer>();

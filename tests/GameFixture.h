@@ -1,0 +1,91 @@
+#pragma once
+// A fresh engine per test with the game's types and real assets, its own temporary data directory
+// (preferences and saved records), null audio and no window. Boot() runs the real start-up scene;
+// Restart() tears the engine down and makes a new one over the same data directory, as a second
+// launch of the game would.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "EngineFixture.h"
+#include "app/GameModule.h"
+#include "platform/PlatformModule.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/storage/StorageModule.h"
+
+namespace brisal::testing {
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir_ = MakeTempDir("brisal-game-");
+        MakeEngine();
+    }
+    void TearDown() override {
+        engine_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+
+    // Set before SetUp runs (in a derived fixture's constructor) to read content from elsewhere.
+    std::string assetDir_;
+
+    void MakeEngine() {
+        EngineOptions options;
+        options.assetDir = assetDir_;
+        engine_ = std::make_unique<Engine>(options);
+        RegisterPlatformTypes();
+        RegisterGameTypes();
+        InstallStorage(*engine_, dataDir_);
+        InstallPlatformSystems(*engine_, PlatformSetup{});
+    }
+    void Restart() {
+        engine_.reset();
+        MakeEngine();
+    }
+
+    // Loads the boot scene and runs frames until the main menu is the active scene (at most
+    // maxFrames). True when it got there.
+    bool Boot(int maxFrames = 10) {
+        engine_->scenes().LoadScene("Boot");
+        for (int i = 0; i < maxFrames; ++i) {
+            Frames(1);
+            if (ActiveScene() == "MainMenu") return true;
+        }
+        return false;
+    }
+    std::string ActiveScene() const {
+        Scene* s = engine_->scenes().GetActiveScene();
+        return s ? s->name() : std::string();
+    }
+    void Frames(int n, float dt = 1.f / 60.f) {
+        for (int i = 0; i < n; ++i) engine_->Step(dt);
+    }
+    // Background loads finish in wall-clock time, not in frames: runs frames (with a short real
+    // pause between them) until done() holds or the time runs out. True when it held.
+    template <typename Done>
+    bool FramesUntil(Done done, double maxSeconds = 10) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    Engine& engine() { return *engine_; }
+
+    std::string dataDir_;
+    std::unique_ptr<Engine> engine_;
+    LogCapture log_;
+};
+
+}  // namespace brisal::testing

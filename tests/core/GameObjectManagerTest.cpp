@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "GameFixture.h"
+#include "core/GameObjectManager.h"
+#include "persistence/SaveDataManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/pool/ObjectPool.h"
+
+namespace brisal::testing {
+namespace {
+
+class GameObjectManagerTest : public GameTest {
+protected:
+    GameObjectManagerTest() { assetDir_ = MakeTempDir("brisal-pool-assets-"); }
+    ~GameObjectManagerTest() override { std::filesystem::remove_all(assetDir_); }
+
+    void SetUp() override {
+        GameTest::SetUp();
+        WriteAsset("Fx/Spark", R"({"name": "Spark", "children": [
+            {"name": "Sound", "components": [{"type": "AudioSource"}]}]})");
+        saves_ = engine().CreateObject("Saves")->AddComponent<SaveDataManager>();
+        GameObjectManager::Initialise();
+    }
+    void WriteAsset(const std::string& path, const std::string& text) {
+        const auto file = std::filesystem::path(assetDir_) / (path + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    Object* SpawnSpark() { return GameObjectManager::Spawn(TemplateRef("Fx/Spark"), Vec3(0), Quat(1, 0, 0, 0)); }
+    int Warnings() const { return log_.CountLevel(LogLevel::Warning); }
+
+    SaveDataManager* saves_ = nullptr;
+};
+
+TEST_F(GameObjectManagerTest, DelayedDespawnRunsOutOnTheFrameClock) {
+    Object* x = SpawnSpark();
+    ASSERT_NE(x, nullptr);
+    GameObjectManager::Despawn(x, 1);
+    EXPECT_TRUE(GameObjectManager::HasDelayedDespawn(x));
+    Frames(3, 0.25f);
+    EXPECT_FALSE(GameObjectManager::IsInPool(x));
+    EXPECT_TRUE(x->activeSelf());
+    Frames(1, 0.25f);
+    EXPECT_TRUE(GameObjectManager::IsInPool(x));
+    EXPECT_FALSE(x->activeSelf());
+    EXPECT_EQ(GameObjectManager::DelayedCount(), 0);
+    EXPECT_EQ(Warnings(), 0);
+}
+
+TEST_F(GameObjectManagerTest, ImmediateDespawnCancelsAWaitingOne) {
+    Object* x = SpawnSpark();
+    GameObjectManager::Despawn(x, 2);
+    Frames(2, 0.25f);
+    GameObjectManager::Despawn(x, 0);
+    EXPECT_TRUE(GameObjectManager::IsInPool(x));
+    EXPECT_FALSE(GameObjectManager::HasDelayedDespawn(x));
+    EXPECT_EQ(GameObjectManager::DelayedCount(), 0);
+    // Handed out again before the old delay would have run out: the old despawn is gone for good.
+    Object* again = SpawnSpark();
+    EXPECT_EQ(again, x);
+    Frames(12, 0.25f);
+    EXPECT_FALSE(GameObjectManager::IsInPool(x));
+    EXPECT_TRUE(x->activeSelf());
+    EXPECT_EQ(Warnings(), 0);
+}
+
+TEST_F(GameObjectManagerTest, ASecondDelayedDespawnIsRefusedAndTheFirstStands) {
+    Object* x = SpawnSpark();
+    GameObjectManager::Despawn(x, 2);
+    GameObjectManager::Despawn(x, 0.5f);
+    EXPECT_TRUE(log_.Contains("Trying to delay despawn an object already in a delayed despawn: Spark"));
+    Frames(7, 0.25f);
+    EXPECT_FALSE(GameObjectManager::IsInPool(x));
+    Frames(1, 0.25f);
+    EXPECT_TRUE(GameObjectManager::IsInPool(x));
+}
+
+TEST_F(GameObjectManagerTest, RefusalsOfParkedAndUnpooledObjects) {
+    Object* x = SpawnSpark();
+    GameObjectManager::Despawn(x, 0);
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* warning;
+    } cases[] = {
+        {"again", [&] { GameObjectManager::Despawn(x, 0); },
+         "Tried to despawn an object that was already despawned: Spark"},
+        {"again, delayed", [&] { GameObjectManager::Despawn(x, 3); },
+         "Tried to despawn an object that was already despawned: Spark"},
+        {"never pooled", [&] { GameObjectManager::Despawn(engine().CreateObject("Plain"), 0); },
+         "Tried to despawn an object that wasnt pooled: Plain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log_.Clear();
+        c.call();
+        EXPECT_TRUE(log_.Contains(c.warning));
+        EXPECT_EQ(Warnings(), 1);
+    }
+    EXPECT_TRUE(engine().Find("Plain")->activeSelf());
+
+    log_.Clear();
+    EXPECT_FALSE(GameObjectManager::TryDespawn(x, 0));
+    Object* y = SpawnSpark();
+    EXPECT_TRUE(GameObjectManager::TryDespawn(y, 0));
+    EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(GameObjectManagerTest, DespawnNextFrameWaitsOneFrameThenHandsOverItsDelay) {
+    Object* x = SpawnSpark();
+    Object* y = SpawnSpark();
+    GameObjectManager::DespawnNextFrame(x, 0);
+    GameObjectManager::DespawnNextFrame(y, 0.5f);
+    EXPECT_FALSE(GameObjectManager::IsInPool(x));
+    Frames(1, 0.25f);
+    EXPECT_TRUE(GameObjectManager::IsInPool(x));
+    EXPECT_TRUE(GameObjectManager::HasDelayedDespawn(y));
+    Frames(2, 0.25f);
+    EXPECT_TRUE(GameObjectManager::IsInPool(y));
+}
+
+TEST_F(GameObjectManagerTest, SoundSourcesFollowTheSoundEffectsSettingAlsoOnReuse) {
+    SaveDataManager::SetSFXEnabled(false);
+    Object* x = SpawnSpark();
+    AudioSource* source = x->GetComponentInChildren<AudioSource>(true);
+    EXPECT_TRUE(source->mute);
+    GameObjectManager::Despawn(x, 0);
+
+    SaveDataManager::SetSFXEnabled(true);
+    ASSERT_EQ(SpawnSpark(), x);
+    EXPECT_FALSE(source->mute);
+}
+
+TEST_F(GameObjectManagerTest, DestroyAllCachesEmptiesTheRegisterAndThePools) {
+    Object* x = SpawnSpark();
+    SpawnSpark();
+    GameObjectManager::Despawn(x, 0);
+    GameObjectManager::Despawn(SpawnSpark(), 5);
+    GameObjectManager::DestroyAllCaches();
+    EXPECT_EQ(GameObjectManager::PooledCount(), 0);
+    EXPECT_EQ(GameObjectManager::ParkedCount(), 0);
+    EXPECT_EQ(GameObjectManager::DelayedCount(), 0);
+    EXPECT_EQ(Pool().PoolCount(), 0);
+    Frames(1);
+    EXPECT_EQ(engine().Find("Spark"), nullptr);
+}
+
+TEST_F(GameObjectManagerTest, AnInstanceDestroyedWithItsParentLeavesNoStaleEntry) {
+    Object* parent = engine().CreateObject("Chunk");
+    Object* x = GameObjectManager::Spawn(TemplateRef("Fx/Spark"), Vec3(0), Quat(1, 0, 0, 0), &parent->transform());
+    GameObjectManager::Despawn(x, 2);
+    Destroy(parent);
+    Frames(1);
+    Object* fresh = engine().CreateObject("Fresh");  // may reuse the freed address
+    EXPECT_FALSE(GameObjectManager::IsPooled(fresh));
+    EXPECT_FALSE(GameObjectManager::HasDelayedDespawn(fresh));
+    Frames(200, 0.02f);
+    EXPECT_EQ(GameObjectManager::DelayedCount(), 0);
+    EXPECT_EQ(log_.CountLevel(LogLevel::Error), 0);
+}
+
+TEST_F(GameObjectManagerTest, InitialiseMakesOneManagerKeptAcrossLoads) {
+    GameObjectManager* first = GameObjectManager::singleton();
+    ASSERT_NE(first, nullptr);
+    GameObjectManager::Initialise();
+    EXPECT_EQ(GameObjectManager::singleton(), first);
+    EXPECT_EQ(engine().FindObjectsOfType<GameObjectManager>().size(), 1u);
+    EXPECT_EQ(first->object().scene(), engine().scenes().KeptScene());
+}
+
+}  // namespace
+}  // namespace brisal::testing
