@@ -1,8 +1,8 @@
 #include "data/GameDataManager.h"
 
-#include <set>
-
 #include "core/SingleInstance.h"
+#include "data/ShipCatalogueCheck.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
 namespace brisal {
@@ -26,30 +26,40 @@ std::shared_ptr<const ShipDataList> GameDataManager::GetShipDataList() {
 
 void GameDataManager::OnCreate() {
     if (!SingleInstance<GameDataManager>::Claim(*this)) return;
-    if (!m_xShipDataList.IsSet()) Log::Error("GameDataManager: no ship catalogue (m_xShipDataList) is set");
-    if (!m_xPlayerRankData.IsSet()) Log::Error("GameDataManager: no rank table (m_xPlayerRankData) is set");
-    shipData_ = m_xShipDataList.Get();
-    rankData_ = m_xPlayerRankData.Get();
-    if (shipData_) CheckCatalogue();
+    // Data handed over before creation (tests, content tools) stands unless an asset is named.
+    if (m_xShipDataList.IsSet()) {
+        shipData_ = m_xShipDataList.Get();
+        CheckCatalogue();
+    } else if (!shipData_) {
+        Log::Error("GameDataManager: no ship catalogue (m_xShipDataList) is set");
+    }
+    if (m_xPlayerRankData.IsSet()) {
+        rankData_ = m_xPlayerRankData.Get();
+        if (rankData_) rankData_->ReportContentErrors(m_xPlayerRankData.path() + ".json");
+    } else if (!rankData_) {
+        Log::Error("GameDataManager: no rank table (m_xPlayerRankData) is set");
+    }
 }
 
 void GameDataManager::SetShipDataList(std::shared_ptr<ShipDataList> list) {
     shipData_ = std::move(list);
-    if (shipData_) CheckCatalogue();
+    CheckCatalogue();
 }
 
-void GameDataManager::CheckCatalogue() const {
-    const std::string where = m_xShipDataList.IsSet() ? m_xShipDataList.path() + ".json" : "ship catalogue";
-    std::set<std::string> ids;
-    int enabled = 0;
-    for (const ShipData2& ship : shipData_->m_xShipData) {
-        if (!ids.insert(ship.m_id).second)
-            Log::Error("{}: two ships share the id \"{}\"; only the first is used", where, ship.m_id);
-        if (!ship._enabled) continue;
-        ++enabled;
-        ship.ReportEmptyStatLists(where);
+void GameDataManager::SetPlayerRankData(std::shared_ptr<PlayerRankData> ranks) {
+    rankData_ = std::move(ranks);
+    if (rankData_) rankData_->ReportContentErrors("rank table");
+}
+
+void GameDataManager::CheckCatalogue() {
+    if (!shipData_) return;
+    if (!m_xShipDataList.IsSet()) {
+        CheckShipCatalogue(*shipData_, "ship catalogue", nullptr);
+        return;
     }
-    if (enabled == 0) Log::Error("{}: the catalogue has no enabled ship", where);
+    const std::string& path = m_xShipDataList.path();
+    std::shared_ptr<const nlohmann::json> source = Engine::Get().resources().LoadJson(path);
+    CheckShipCatalogue(*shipData_, path + ".json", source && source->is_object() ? source.get() : nullptr);
 }
 
 }  // namespace brisal

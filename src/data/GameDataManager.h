@@ -23,14 +23,15 @@ public:
     static std::shared_ptr<const PlayerRankData> GetPlayerRankData();
     static std::shared_ptr<const ShipDataList> GetShipDataList();
 
-    // Replaces the loaded catalogue (tests and content tools); it is checked like a loaded one.
+    // Replace the loaded catalogue or rank table (tests and content tools); they are checked like
+    // loaded ones. Set before the component is created, they stand unless its fields name assets.
     void SetShipDataList(std::shared_ptr<ShipDataList> list);
-    void SetPlayerRankData(std::shared_ptr<PlayerRankData> ranks) { rankData_ = std::move(ranks); }
+    void SetPlayerRankData(std::shared_ptr<PlayerRankData> ranks);
 
     void OnCreate() override;
 
 private:
-    void CheckCatalogue() const;
+    void CheckCatalogue();
 
     std::shared_ptr<ShipDataList> shipData_;
     std::shared_ptr<PlayerRankData> rankData_;

@@ -28,6 +28,10 @@ struct PersistentPlayerData {
     void addStars(int stars) { totalStars += stars; }
     // Gains at most one rank when the stars pay for it; stores the record. True when it did.
     bool PerformRankUpIfPossible();
+    // Brings a hand-edited or damaged record back into range: no negative rank, stars or counters,
+    // and a rank within the table (numRanks; below 1 leaves the rank's top open). Logs each fix;
+    // returns the number of fields changed.
+    int Repair(int numRanks);
     // The sprite name of a rank's picture: "Ranks/" and the rank shown (index + 1).
     static std::string getRankSprite(int rank) { return "Ranks/" + std::to_string(rank + 1); }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/SingleInstance.h"
+#include "data/GameDataManager.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/storage/StorageModule.h"
 
@@ -13,6 +14,8 @@ PlayerData* PlayerData::Get() { return SingleInstance<PlayerData>::Get(); }
 void PlayerData::OnCreate() {
     if (!SingleInstance<PlayerData>::Claim(*this)) return;
     data = deserialize(filename()).value_or(PersistentPlayerData());
+    auto ranks = GameDataManager::GetPlayerRankData();
+    data.Repair(ranks ? ranks->GetNumRanks() : 0);
 }
 
 void PlayerData::serialize(const std::string& name) {

@@ -1,11 +1,8 @@
 #include "data/ShipData2.h"
 
 #include <random>
-#include <utility>
 
 #include <fmt/format.h>
-
-#include "platform/engine/Log.h"
 
 namespace brisal {
 
@@ -29,29 +26,6 @@ ShipData2::ShipData2() : m_id(NewGuidText()) {}
 std::string ShipData2::ShipName() const {
     const auto slash = _templatePath.rfind('/');
     return slash == std::string::npos ? _templatePath : _templatePath.substr(slash + 1);
-}
-
-int ShipData2::ReportEmptyStatLists(const std::string& where) const {
-    const std::pair<const char*, size_t> lists[] = {
-        {"m_xShieldStatData", m_xShieldStatData.size()},
-        {"m_xSlowMotionStatData", m_xSlowMotionStatData.size()},
-        {"m_xGunStatData", m_xGunStatData.size()},
-        {"m_xFormationStatData", m_xFormationStatData.size()},
-        {"m_xFirerateStatData", m_xFirerateStatData.size()},
-        {"m_xAmmoCapacityStatData", m_xAmmoCapacityStatData.size()},
-        {"m_xAmmoStatData", m_xAmmoStatData.size()},
-        {"m_xBombCapacityStatData", m_xBombCapacityStatData.size()},
-        {"m_xMissileCapacityStatData", m_xMissileCapacityStatData.size()},
-        {"_backFireStatData", _backFireStatData.size()},
-    };
-    int errors = 0;
-    for (const auto& [name, size] : lists) {
-        if (size > 0) continue;
-        Log::Error("{}: ship \"{}\" ({}): {} is empty; an enabled ship needs at least one level", where, m_id,
-                   _templatePath, name);
-        ++errors;
-    }
-    return errors;
 }
 
 }  // namespace brisal

@@ -39,9 +39,6 @@ struct ShipData2 {
 
     // The name analytics use: the last "/"-separated segment of the template path.
     std::string ShipName() const;
-    // Every stat list of an enabled ship needs at least one level; logs one content error per empty
-    // list, naming the ship and the list. Returns the number of errors.
-    int ReportEmptyStatLists(const std::string& where) const;
 };
 
 // A new random globally unique identifier in text form (8-4-4-4-12 hex digits).

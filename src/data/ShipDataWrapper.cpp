@@ -56,8 +56,9 @@ int ShipDataWrapper::GetShieldUpgradeCost() const {
     return CostAt(data_->m_xShieldStatData, save_->m_iShieldUpgradeLevel);
 }
 void ShipDataWrapper::UpgradeShield() {
-    ++save_->m_iShieldUpgradeLevel;
-    AfterUpgrade(nullptr);
+    const bool wasMaxed = !FirstLineNotMaxed();
+    if (!RaiseLevel(save_->m_iShieldUpgradeLevel, data_->m_xShieldStatData.size(), "shield")) return;
+    AfterUpgrade(wasMaxed, nullptr);
 }
 
 int ShipDataWrapper::GetSlowMotionValue() const {
@@ -68,8 +69,9 @@ int ShipDataWrapper::GetSlowMotionUpgradeCost() const {
     return CostAt(data_->m_xSlowMotionStatData, save_->m_iSlowMotionUpgradeLevel);
 }
 void ShipDataWrapper::UpgradeSlowMotion() {
-    ++save_->m_iSlowMotionUpgradeLevel;
-    AfterUpgrade(nullptr);
+    const bool wasMaxed = !FirstLineNotMaxed();
+    if (!RaiseLevel(save_->m_iSlowMotionUpgradeLevel, data_->m_xSlowMotionStatData.size(), "slow motion")) return;
+    AfterUpgrade(wasMaxed, nullptr);
 }
 
 SHIP_GUN_TYPE ShipDataWrapper::GetGunTypeValue() const {
@@ -86,9 +88,11 @@ int ShipDataWrapper::GetGunTypeUpgradeCost() const {
 }
 int ShipDataWrapper::GetGunTypeUpgradeLevel() const { return save_->m_iGunTypeUpgradeLevel; }
 int ShipDataWrapper::GetGunImageIndex() const { return static_cast<int>(GetGunTypeValue()) * 3 + GetGunLevelValue(); }
+bool ShipDataWrapper::IsGunLevelMaxed() const { return GetGunTypeUpgradeLevel() + 1 >= GetGunTypeNumUpgrades(); }
 void ShipDataWrapper::UpgradeGunType() {
-    const int level = ++save_->m_iGunTypeUpgradeLevel;
-    AfterUpgrade(GetGunTypeNumUpgrades() == level + 1 ? Stat(&PlayerStatsData::maxedGunLevelUpgradeOnShip) : nullptr);
+    const bool wasMaxed = !FirstLineNotMaxed();
+    if (!RaiseLevel(save_->m_iGunTypeUpgradeLevel, data_->m_xGunStatData.size(), "gun")) return;
+    AfterUpgrade(wasMaxed, IsGunLevelMaxed() ? Stat(&PlayerStatsData::maxedGunLevelUpgradeOnShip) : nullptr);
 }
 
 FireFormation::FIRE_FORMATION ShipDataWrapper::GetFormationValue() const {
@@ -103,8 +107,9 @@ int ShipDataWrapper::GetFormationUpgradeCost() const {
 }
 int ShipDataWrapper::GetFormationUpgradeLevel() const { return save_->m_iFormationUpgradeLevel; }
 void ShipDataWrapper::UpgradeFormation() {
-    ++save_->m_iFormationUpgradeLevel;
-    AfterUpgrade(nullptr);
+    const bool wasMaxed = !FirstLineNotMaxed();
+    if (!RaiseLevel(save_->m_iFormationUpgradeLevel, data_->m_xFormationStatData.size(), "formation")) return;
+    AfterUpgrade(wasMaxed, nullptr);
 }
 
 int ShipDataWrapper::GetFirerateValue() const {
@@ -115,8 +120,9 @@ int ShipDataWrapper::GetFirerateUpgradeCost() const {
     return CostAt(data_->m_xFirerateStatData, save_->m_iFirerateUpgradeLevel);
 }
 void ShipDataWrapper::UpgradeFirerate() {
-    ++save_->m_iFirerateUpgradeLevel;
-    AfterUpgrade(nullptr);
+    const bool wasMaxed = !FirstLineNotMaxed();
+    if (!RaiseLevel(save_->m_iFirerateUpgradeLevel, data_->m_xFirerateStatData.size(), "fire rate")) return;
+    AfterUpgrade(wasMaxed, nullptr);
 }
 
 int ShipDataWrapper::GetAmmoCapacityValue() const {
@@ -127,17 +133,20 @@ int ShipDataWrapper::GetAmmoCapacityUpgradeCost() const {
     return CostAt(data_->m_xAmmoCapacityStatData, save_->m_iAmmoCapacityUpgradeLevel);
 }
 void ShipDataWrapper::UpgradeAmmoCapacity() {
-    ++save_->m_iAmmoCapacityUpgradeLevel;
+    const bool wasMaxed = !FirstLineNotMaxed();
+    if (!RaiseLevel(save_->m_iAmmoCapacityUpgradeLevel, data_->m_xAmmoCapacityStatData.size(), "ammo capacity"))
+        return;
     const bool maxed = GetAmmoCapacityValue() == GetAmmoCapacityMaxValue();
-    AfterUpgrade(maxed ? Stat(&PlayerStatsData::maxedAmmoCapacityUpgradeOnShip) : nullptr);
+    AfterUpgrade(wasMaxed, maxed ? Stat(&PlayerStatsData::maxedAmmoCapacityUpgradeOnShip) : nullptr);
 }
 
 int ShipDataWrapper::GetAmmoValue() const { return ValueAt(data_->m_xAmmoStatData, save_->m_iAmmoUpgradeLevel); }
 int ShipDataWrapper::GetAmmoMaxValue() const { return MaxValue(data_->m_xAmmoStatData); }
 int ShipDataWrapper::GetAmmoUpgradeCost() const { return CostAt(data_->m_xAmmoStatData, save_->m_iAmmoUpgradeLevel); }
 void ShipDataWrapper::UpgradeAmmo() {
-    ++save_->m_iAmmoUpgradeLevel;
-    AfterUpgrade(nullptr);
+    const bool wasMaxed = !FirstLineNotMaxed();
+    if (!RaiseLevel(save_->m_iAmmoUpgradeLevel, data_->m_xAmmoStatData.size(), "ammo")) return;
+    AfterUpgrade(wasMaxed, nullptr);
 }
 
 int ShipDataWrapper::GetBombCapacityValue() const {
@@ -148,9 +157,11 @@ int ShipDataWrapper::GetBombCapacityUpgradeCost() const {
     return CostAt(data_->m_xBombCapacityStatData, save_->m_iBombCapacityUpgradeLevel);
 }
 void ShipDataWrapper::UpgradeBombCapacity() {
-    ++save_->m_iBombCapacityUpgradeLevel;
+    const bool wasMaxed = !FirstLineNotMaxed();
+    if (!RaiseLevel(save_->m_iBombCapacityUpgradeLevel, data_->m_xBombCapacityStatData.size(), "bomb capacity"))
+        return;
     const bool maxed = GetBombCapacityValue() == GetBombCapacityMaxValue();
-    AfterUpgrade(maxed ? Stat(&PlayerStatsData::maxedBombCapacityUpgradeOnShip) : nullptr);
+    AfterUpgrade(wasMaxed, maxed ? Stat(&PlayerStatsData::maxedBombCapacityUpgradeOnShip) : nullptr);
 }
 
 int ShipDataWrapper::GetMissileCapacityValue() const {
@@ -161,16 +172,24 @@ int ShipDataWrapper::GetMissileCapacityUpgradeCost() const {
     return CostAt(data_->m_xMissileCapacityStatData, save_->m_iMissileCapacityUpgradeLevel);
 }
 void ShipDataWrapper::UpgradeMissileCapacity() {
-    ++save_->m_iMissileCapacityUpgradeLevel;
+    const bool wasMaxed = !FirstLineNotMaxed();
+    if (!RaiseLevel(save_->m_iMissileCapacityUpgradeLevel, data_->m_xMissileCapacityStatData.size(),
+                    "missile capacity"))
+        return;
     const bool maxed = GetMissileCapacityValue() == GetMissileCapacityMaxValue();
-    AfterUpgrade(maxed ? Stat(&PlayerStatsData::maxedMissleCapacityUpgradeOnShip) : nullptr);
+    AfterUpgrade(wasMaxed, maxed ? Stat(&PlayerStatsData::maxedMissleCapacityUpgradeOnShip) : nullptr);
 }
 
 bool ShipDataWrapper::GetBackFire() const { return save_->_backFireEnabled; }
 int ShipDataWrapper::GetBackFireCost() const { return CostAt(data_->_backFireStatData, 0); }
 void ShipDataWrapper::UpgradeBackFire() {
+    if (save_->_backFireEnabled) {
+        Log::Error("ShipDataWrapper: ship {} already has backfire; the upgrade is ignored", data_->m_id);
+        return;
+    }
+    const bool wasMaxed = !FirstLineNotMaxed();
     save_->_backFireEnabled = true;
-    AfterUpgrade(nullptr);
+    AfterUpgrade(wasMaxed, nullptr);
 }
 
 std::shared_ptr<const Template> ShipDataWrapper::GetShipTemplate() const {
@@ -232,11 +251,11 @@ void ShipDataWrapper::DecrementAirstrikeQuantity() {
     if (save_->m_iAirstrikes > 0) --save_->m_iAirstrikes;
 }
 
-bool ShipDataWrapper::UpgradesAvailable() const {
+const char* ShipDataWrapper::FirstLineNotMaxed() const {
     const std::pair<bool, const char*> lines[] = {
         {GetShieldValue() == GetShieldMaxValue(), "Shield not maxed"},
         {GetSlowMotionValue() == GetSlowMotionMaxValue(), "Slow Mo not maxed"},
-        {GetGunTypeNumUpgrades() == GetGunLevelValue() + 1, "Gun level not maxed"},
+        {IsGunLevelMaxed(), "Gun level not maxed"},
         {GetFormationValue() == GetFormationMaxValue(), "Formation not maxed"},
         {GetFirerateValue() == GetFirerateMaxValue(), "Firerate not maxed"},
         {GetAmmoCapacityValue() == GetAmmoCapacityMaxValue(), "Ammo capacity not maxed"},
@@ -245,18 +264,31 @@ bool ShipDataWrapper::UpgradesAvailable() const {
         {GetMissileCapacityValue() == GetMissileCapacityMaxValue(), "Missile capacity not maxed"},
         {GetBackFire(), "BackFire not maxed"},
     };
-    for (const auto& [maxed, message] : lines) {
-        if (maxed) continue;
-        Log::Info("{}", message);
+    for (const auto& [maxed, message] : lines)
+        if (!maxed) return message;
+    return nullptr;
+}
+
+bool ShipDataWrapper::UpgradesAvailable() const {
+    const char* message = FirstLineNotMaxed();
+    if (message) Log::Info("{}", message);
+    return message != nullptr;
+}
+
+bool ShipDataWrapper::RaiseLevel(std::int32_t& level, size_t count, const char* line) const {
+    if (level + 1 < static_cast<std::int32_t>(count)) {
+        ++level;
         return true;
     }
+    Log::Error("ShipDataWrapper: ship {} has no {} level after {}; the upgrade is ignored", data_->m_id, line, level);
     return false;
 }
 
-void ShipDataWrapper::AfterUpgrade(PlayerStat* maxedLine) {
+void ShipDataWrapper::AfterUpgrade(bool wasMaxed, PlayerStat* maxedLine) {
     if (PlayerStat* any = Stat(&PlayerStatsData::upgradeAnythingOnShip)) any->Add(1);
     if (maxedLine) maxedLine->Add(1);
-    if (!UpgradesAvailable()) {
+    // Counted when the ship becomes fully upgraded, not again for a later level that changes no value.
+    if (!UpgradesAvailable() && !wasMaxed) {
         if (AchievementsManager* achievements = AchievementsManager::instance())
             achievements->data.shipUpgradesMaxed.Add(1);
         Analytics::OnShipMaxUpgrade(data_->_templatePath.empty() ? "error" : data_->ShipName());

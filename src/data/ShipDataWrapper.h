@@ -4,8 +4,14 @@
 // the active ship is needed. Changes go straight into the save entry; the caller asks for a save.
 //
 // "Level" is the save entry's index into a line's list. An index past the list's end (a hand-edited
-// save; the buying rules never get there) reads the last level.
+// save; the buying rules never get there) reads the last level. An upgrade asked for at a line's
+// last level has nothing to go to: it is logged and changes nothing, so no level runs off the list.
+//
+// The gun line is maxed at its last entry (level index + 1 = number of entries). A gun entry's own
+// level within its gun kind says nothing about how many entries follow it: a line that goes on from
+// the third cannon to the first laser is not finished at the first laser's level 0.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,6 +47,7 @@ public:
     int GetGunTypeUpgradeCost() const;
     int GetGunTypeUpgradeLevel() const;
     int GetGunImageIndex() const;
+    bool IsGunLevelMaxed() const;
     void UpgradeGunType();
 
     FireFormation::FIRE_FORMATION GetFormationValue() const;
@@ -112,8 +119,13 @@ public:
     bool UpgradesAvailable() const;
 
 private:
-    // The statistics and checks every upgrade runs after changing its level.
-    void AfterUpgrade(PlayerStat* maxedLine);
+    // The first line's "not maxed" message in the fixed order, or null when all ten are maxed.
+    const char* FirstLineNotMaxed() const;
+    // One level up, or false (after an error) when the line is already at its last level.
+    bool RaiseLevel(std::int32_t& level, size_t count, const char* line) const;
+    // The statistics and checks every upgrade runs after changing its level. wasMaxed: the ship
+    // was fully upgraded before this change.
+    void AfterUpgrade(bool wasMaxed, PlayerStat* maxedLine);
 
     std::shared_ptr<const ShipDataList> catalogue_;
     const ShipData2* data_;

@@ -20,4 +20,20 @@ int PlayerRankData::GetStarsToRankUp(int i_iIndex) const {
     return m_axRankData[static_cast<size_t>(i_iIndex)].m_iStarsToRankUp;
 }
 
+int PlayerRankData::ReportContentErrors(const std::string& where) const {
+    if (m_axRankData.empty()) {
+        Log::Error("{}: the rank table has no ranks", where);
+        return 1;
+    }
+    int problems = 0;
+    // The last rank is never left, so what it asks for is never read.
+    for (int i = 0; i + 1 < GetNumRanks(); ++i) {
+        if (m_axRankData[size_t(i)].m_iStarsToRankUp > 0) continue;
+        Log::Error("{}: /m_axRankData/{}: m_iStarsToRankUp is {}; leaving a rank takes at least one star", where, i,
+                   m_axRankData[size_t(i)].m_iStarsToRankUp);
+        ++problems;
+    }
+    return problems;
+}
+
 }  // namespace brisal

@@ -15,6 +15,10 @@ struct PlayerRankData {
     std::string GetDescriptionForRank(int i_iIndex) const;
     int GetStarsToRankUp(int i_iIndex) const;
     int GetNumRanks() const { return static_cast<int>(m_axRankData.size()); }
+
+    // Logs an empty table and any rank below the last that needs no stars (it would be passed on
+    // the spot); where names the table. Returns the number of problems.
+    int ReportContentErrors(const std::string& where) const;
 };
 
 }  // namespace brisal
