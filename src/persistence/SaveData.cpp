@@ -16,7 +16,8 @@ void SaveData::ResetToDefaults(const ShipDataList* catalogue) {
     m_xShipData.clear();
     m_selectedShipID.clear();
     if (catalogue) {
-        for (const ShipData2& ship : catalogue->m_xShipData) m_xShipData.emplace(ship.m_id, ShipSaveData(ship));
+        for (const ShipData2& ship : catalogue->m_xShipData)
+            m_xShipData.emplace(ship.m_id, ShipSaveData(ship));
         if (!catalogue->m_xShipData.empty()) {
             m_selectedShipID = catalogue->m_xShipData.front().m_id;
             m_xShipData[m_selectedShipID].m_bUnlocked = true;
@@ -34,13 +35,53 @@ void SaveData::ResetToDefaults(const ShipDataList* catalogue) {
     TimestampOfLastAutoAd = 0;
 }
 
-void SaveData::RepairAfterLoad() {
-    for (const std::string& id : _animalIDsRescued) _animalsRescued.insert(id);
+namespace {
+
+// 9999-12-31T23:59:59, the last second a DateTime can show.
+constexpr std::int64_t kLastCalendarSecond = 315537897599;
+
+bool InCalendar(std::int64_t seconds) {
+    return seconds >= 0 && seconds <= kLastCalendarSecond;
+}
+
+}  // namespace
+
+bool SaveData::RepairAfterLoad() {
+    bool mended = false;
+    for (const std::string& id : _animalIDsRescued) {
+        if (!id.empty())
+            _animalsRescued.insert(id);
+        else
+            mended = true;
+    }
+    if (mended) Log::Warning("SaveData: empty animal ids in the rescued list were left out");
     if (m_iCoins < 0) {
         Log::Warning("SaveData: a coin balance of {} cannot be; it is 0 now", m_iCoins);
         m_iCoins = 0;
+        mended = true;
+    }
+    if (!InCalendar(TimestampOfLastAutoAd)) {
+        Log::Warning("SaveData: the last automatic advert time {} is outside the calendar; it is 0 now",
+                     TimestampOfLastAutoAd);
+        TimestampOfLastAutoAd = 0;
+        mended = true;
+    }
+    for (auto& [placement, seconds] : LastTimeAdShown) {
+        if (InCalendar(seconds)) continue;
+        Log::Warning(
+            "SaveData: the last time placement {} was shown, {}, is outside the calendar; it is 0 now",
+            placement, seconds);
+        seconds = 0;
+        mended = true;
+    }
+    if (!InCalendar(_lastRateAppRequest.Seconds())) {
+        Log::Warning("SaveData: the rate-app request time {} is outside the calendar; it is now",
+                     _lastRateAppRequest.Seconds());
+        _lastRateAppRequest = DateTime::LocalNow();
+        mended = true;
     }
     Log::Info("Animals Rescued Count: {}", _animalsRescued.size());
+    return mended;
 }
 
 void SaveData::ValidateShipData(const ShipDataList& catalogue) {
@@ -55,8 +96,8 @@ void SaveData::ValidateShipData(const ShipDataList& catalogue) {
         if (!ship) {
             unknown.push_back(id);
         } else if (int fixed = entry.Repair(*ship)) {
-            Log::Warning("SaveData: ship {} had {} value(s) out of range; they were brought back into range", id,
-                         fixed);
+            Log::Warning("SaveData: ship {} had {} value(s) out of range; they were brought back into range",
+                         id, fixed);
         }
     }
     for (const std::string& id : unknown) {
@@ -79,9 +120,21 @@ bool SaveData::RepairActiveShip(const ShipDataList& catalogue) {
     }
     ShipSaveData& entry = m_xShipData.try_emplace(chosen->m_id, *chosen).first->second;
     entry.m_bUnlocked = true;
-    Log::Warning("SaveData: the active ship \"{}\" is not in the catalogue; ship {} is active now", m_selectedShipID,
-                 chosen->m_id);
+    Log::Warning("SaveData: the active ship \"{}\" is not in the catalogue; ship {} is active now",
+                 m_selectedShipID, chosen->m_id);
     m_selectedShipID = chosen->m_id;
+    return true;
+}
+
+bool SaveData::EnsureAShipIsUnlocked(const ShipDataList& catalogue) {
+    if (catalogue.m_xShipData.empty()) return false;
+    for (const ShipData2& ship : catalogue.m_xShipData) {
+        auto it = m_xShipData.find(ship.m_id);
+        if (it != m_xShipData.end() && it->second.m_bUnlocked) return false;
+    }
+    const ShipData2& first = catalogue.m_xShipData.front();
+    m_xShipData.try_emplace(first.m_id, first).first->second.m_bUnlocked = true;
+    Log::Warning("SaveData: no ship of the catalogue is unlocked; ship {} is unlocked now", first.m_id);
     return true;
 }
 

@@ -43,14 +43,18 @@ struct SaveData {
     // Back to a fresh record: a locked entry per catalogue ship, the first one active and unlocked.
     // The advert times are kept.
     void ResetToDefaults(const ShipDataList* catalogue);
-    // After a load: the rescued set from its stored list, and values no record can hold.
-    void RepairAfterLoad();
+    // After a load: the rescued set from its stored list, and values no record can hold (a negative
+    // balance, empty animal ids, times outside the calendar). True when something was mended.
+    bool RepairAfterLoad();
     // Adds an entry for every catalogue ship that has none, drops entries of ships the catalogue
     // no longer lists, and brings stored levels back into range.
     void ValidateShipData(const ShipDataList& catalogue);
     // Makes the active ship one the catalogue lists when it is not: the first unlocked ship, else
     // the first ship (unlocked). True when it changed.
     bool RepairActiveShip(const ShipDataList& catalogue);
+    // Every player owns a ship: with none of the catalogue's ships unlocked, the first one is. True
+    // when it changed.
+    bool EnsureAShipIsUnlocked(const ShipDataList& catalogue);
     // Before a save: the version stamp and the stored form of the rescued set.
     void PrepareForSave();
 };

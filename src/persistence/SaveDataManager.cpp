@@ -6,6 +6,8 @@
 #include "core/SingleInstance.h"
 #include "data/GameDataManager.h"
 #include "goals/GameCenter.h"
+#include "persistence/PartialJson.h"
+#include "persistence/StoredSaveDataRepair.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/storage/StorageModule.h"
@@ -14,15 +16,40 @@
 namespace brisal {
 namespace {
 
-SaveDataManager* M() { return SaveDataManager::Get(); }
+SaveDataManager* M() {
+    return SaveDataManager::Get();
+}
 
-std::int64_t NowSeconds() { return DateTime::UtcNow().Seconds(); }
+std::int64_t NowSeconds() {
+    return DateTime::UtcNow().Seconds();
+}
+
+// The record's text as the preference store holds it, read before the record store sees it: when
+// the text no longer parses, the record store sets it aside and offers the backup (or nothing), and
+// what it still says is read from here.
+std::optional<std::string> StoredText() {
+    const std::string key = ObjectStore::PreferenceKeyFor(SaveDataManager::kRecordKey);
+    if (!Prefs().HasKey(key)) return std::nullopt;
+    return Prefs().FindString(key);
+}
+
+// Stored fields win; objects merge member by member, so what a damaged record lost comes from the
+// older one.
+void Overlay(nlohmann::json& base, const nlohmann::json& newer) {
+    if (!base.is_object() || !newer.is_object()) {
+        base = newer;
+        return;
+    }
+    for (auto it = newer.begin(); it != newer.end(); ++it) Overlay(base[it.key()], it.value());
+}
 
 }  // namespace
 
 // ---- life and storage --------------------------------------------------------------------------
 
-SaveDataManager* SaveDataManager::Get() { return SingleInstance<SaveDataManager>::Get(); }
+SaveDataManager* SaveDataManager::Get() {
+    return SingleInstance<SaveDataManager>::Get();
+}
 
 void SaveDataManager::OnCreate() {
     if (!SingleInstance<SaveDataManager>::Claim(*this)) return;
@@ -39,30 +66,69 @@ void SaveDataManager::RequestSave() {
 
 void SaveDataManager::Load() {
     Log::Info("SaveDataManager::Load");
+    const std::optional<std::string> text = StoredText();
     std::optional<nlohmann::json> stored = Records().Read(kRecordKey, StoreTarget::Preferences);
+    bool damaged = false;
+    if (text && !nlohmann::json::accept(*text)) {
+        // A write torn part-way still holds the balance and the ships written before the tear.
+        const nlohmann::json readable = ReadableBeginning(*text);
+        if (readable.is_object() && !readable.empty()) {
+            Log::Error(
+                "SaveData: the stored record is cut short or damaged; {} of its fields could still be read{}",
+                readable.size(), stored ? ", the rest come from its backup" : "");
+            nlohmann::json merged = stored && stored->is_object() ? *stored : nlohmann::json::object();
+            Overlay(merged, readable);
+            stored = std::move(merged);
+            damaged = true;
+        }
+    }
     if (stored && !stored->is_object()) {
         Log::Error("SaveData: the stored record is a {}, not an object; starting from defaults",
                    JsonTypeName(*stored));
+        KeepDamagedCopy(*stored);
         stored.reset();
     }
     if (!stored) {
         ResetToDefaults();
         return;
     }
+    const nlohmann::json asStored = *stored;
+    const bool mended = MendStoredSaveData(*stored);
     ReadContext ctx("SaveData (saved game)");
     ReadRecord(*stored, m_xSaveData, ctx);
-    m_xSaveData.RepairAfterLoad();
+    if ((mended || ctx.errorCount() > 0) && !damaged) KeepDamagedCopy(asStored);
+    damaged = damaged || mended || ctx.errorCount() > 0;
+    damaged = m_xSaveData.RepairAfterLoad() || damaged;
     ValidateAgainstCatalogue();
+    // The mended record replaces the damaged one at the next frame's save.
+    if (damaged) RequestSave();
+}
+
+void SaveDataManager::KeepDamagedCopy(const nlohmann::json& record) {
+    if (Records().Write(kDamagedCopyKey, record, StoreTarget::File))
+        Log::Warning("SaveData: the record as it was stored is kept in the record \"{}\"", kDamagedCopyKey);
 }
 
 void SaveDataManager::ValidateAgainstCatalogue() {
     std::shared_ptr<const ShipDataList> catalogue = GameDataManager::GetShipDataList();
+    if (catalogue && catalogue->m_xShipData.empty()) {
+        // Broken content must not cost the player every ship they own.
+        Log::Error(
+            "SaveData: the ship catalogue lists no ship; the stored ship entries are kept as they are");
+        catalogue.reset();
+    }
     if (catalogue) m_xSaveData.ValidateShipData(*catalogue);
     Log::Info("Loaded Active Ship ID: {}", m_xSaveData.m_selectedShipID);
     if (!catalogue) return;
+    bool changed = false;
     // A stored active id the catalogue no longer lists would leave every later lookup without a ship.
-    if (!catalogue->GetShipDataFromID(m_xSaveData.m_selectedShipID) && m_xSaveData.RepairActiveShip(*catalogue))
-        RequestSave();
+    if (!catalogue->GetShipDataFromID(m_xSaveData.m_selectedShipID)) {
+        Log::Error("Can't get ship from id: {} {}", m_xSaveData.m_selectedShipID,
+                   catalogue->m_xShipData.size());
+        changed = m_xSaveData.RepairActiveShip(*catalogue);
+    }
+    changed = m_xSaveData.EnsureAShipIsUnlocked(*catalogue) || changed;
+    if (changed) RequestSave();
 }
 
 void SaveDataManager::ResetToDefaults() {
@@ -95,13 +161,16 @@ void SaveDataManager::EraseAllSavedData() {
 
 // ---- coins -------------------------------------------------------------------------------------
 
-int SaveDataManager::GetCoins() { return M() ? M()->m_xSaveData.m_iCoins : 0; }
+int SaveDataManager::GetCoins() {
+    return M() ? M()->m_xSaveData.m_iCoins : 0;
+}
 
 void SaveDataManager::AddCoins(int i_iValue, const std::string& reason) {
     SaveDataManager* m = M();
     if (i_iValue <= 0 || !m) return;
     const std::int64_t sum = std::int64_t(m->m_xSaveData.m_iCoins) + i_iValue;
-    m->m_xSaveData.m_iCoins = static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
+    m->m_xSaveData.m_iCoins =
+        static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
     Analytics::OnReceivedCoins(i_iValue, reason);
     RequestSave();
 }
@@ -163,7 +232,9 @@ std::optional<ShipDataWrapper> SaveDataManager::GetActiveShipData() {
 void SaveDataManager::SetVideoAdBoost(Pickup::PICKUPS i_eBoost) {
     if (SaveDataManager* m = M()) m->m_eVideoAdBoost = i_eBoost;
 }
-bool SaveDataManager::HasVideoAdBoost() { return M() && M()->m_eVideoAdBoost != Pickup::Invalid; }
+bool SaveDataManager::HasVideoAdBoost() {
+    return M() && M()->m_eVideoAdBoost != Pickup::Invalid;
+}
 Pickup::PICKUPS SaveDataManager::GetAndConsumeVideoAdBoost() {
     SaveDataManager* m = M();
     if (!m) return Pickup::Invalid;
@@ -175,21 +246,33 @@ Pickup::PICKUPS SaveDataManager::GetAndConsumeVideoAdBoost() {
 void SaveDataManager::SetLastTutorialID(const std::string& id) {
     if (SaveDataManager* m = M()) m->m_xSaveData._lastTutorialID = id;
 }
-std::string SaveDataManager::GetLastTutorialID() { return M() ? M()->m_xSaveData._lastTutorialID : std::string(); }
-std::string SaveDataManager::LastPlayedLevelID() { return M() ? M()->m_xSaveData._lastLevelID : std::string(); }
+std::string SaveDataManager::GetLastTutorialID() {
+    return M() ? M()->m_xSaveData._lastTutorialID : std::string();
+}
+std::string SaveDataManager::LastPlayedLevelID() {
+    return M() ? M()->m_xSaveData._lastLevelID : std::string();
+}
 void SaveDataManager::SetLastPlayedLevelID(const std::string& id) {
     if (SaveDataManager* m = M()) {
         m->m_xSaveData._lastLevelID = id;
         RequestSave();
     }
 }
-int SaveDataManager::IncrementGamesPlayed() { return M() ? ++M()->m_xSaveData._numGamesPlayed : 0; }
-int SaveDataManager::GetNumGamesPlayed() { return M() ? M()->m_xSaveData._numGamesPlayed : 0; }
+int SaveDataManager::IncrementGamesPlayed() {
+    return M() ? ++M()->m_xSaveData._numGamesPlayed : 0;
+}
+int SaveDataManager::GetNumGamesPlayed() {
+    return M() ? M()->m_xSaveData._numGamesPlayed : 0;
+}
 
 // ---- audio -------------------------------------------------------------------------------------
 
-bool SaveDataManager::IsMusicEnabled() { return M() && M()->m_xSaveData.m_bMusicEnabled; }
-bool SaveDataManager::IsSFXEnabled() { return M() && M()->m_xSaveData.m_bSFXEnabled; }
+bool SaveDataManager::IsMusicEnabled() {
+    return M() && M()->m_xSaveData.m_bMusicEnabled;
+}
+bool SaveDataManager::IsSFXEnabled() {
+    return M() && M()->m_xSaveData.m_bSFXEnabled;
+}
 
 void SaveDataManager::SetMusicEnabled(bool i_bValue) {
     if (SaveDataManager* m = M()) {
@@ -251,7 +334,8 @@ std::int64_t SaveDataManager::GetHighscore(const std::string& leaderboard) {
 }
 void SaveDataManager::ReportHighscores() {
     if (!M()) return;
-    for (const auto& [leaderboard, score] : M()->m_xSaveData._highScores) GameCenter::ReportScore(score, leaderboard);
+    for (const auto& [leaderboard, score] : M()->m_xSaveData._highScores)
+        GameCenter::ReportScore(score, leaderboard);
 }
 std::int32_t SaveDataManager::GetMaxDistanceTravelled() {
     if (!M() || M()->m_xSaveData._highScores.empty()) {
@@ -293,7 +377,9 @@ void SaveDataManager::OnAutoAdShown() {
         m->Save();
     }
 }
-int SaveDataManager::NumGamesSinceAutoAd() { return M() ? M()->m_xSaveData.NumGamesSinceAutoAd : 0; }
+int SaveDataManager::NumGamesSinceAutoAd() {
+    return M() ? M()->m_xSaveData.NumGamesSinceAutoAd : 0;
+}
 DateTime SaveDataManager::LastAutoAdTime() {
     return DateTime::FromSeconds(M() ? M()->m_xSaveData.TimestampOfLastAutoAd : 0);
 }
@@ -318,7 +404,9 @@ void SaveDataManager::OnRateAppLater() {
         RequestSave();
     }
 }
-bool SaveDataManager::GetDidRateApp() { return M() && M()->m_xSaveData._didRateApp; }
+bool SaveDataManager::GetDidRateApp() {
+    return M() && M()->m_xSaveData._didRateApp;
+}
 DateTime SaveDataManager::GetLastRateAppRequest() {
     return M() ? M()->m_xSaveData._lastRateAppRequest : DateTime::MinValue();
 }

@@ -25,6 +25,9 @@ class SaveDataManager : public Component {
 public:
     using AudioSettingChangedCallback = std::function<void()>;
     static constexpr const char* kRecordKey = "SaveData";
+    // A record that had to be mended on load is kept as it was stored under this key (file target)
+    // until the next damaged load or an erase.
+    static constexpr const char* kDamagedCopyKey = "SaveData-damaged";
 
     SaveData m_xSaveData;
     bool m_bSaveRequested = false;
@@ -109,6 +112,7 @@ public:
 
 private:
     void ValidateAgainstCatalogue();
+    static void KeepDamagedCopy(const nlohmann::json& record);
 
     std::vector<std::pair<int, AudioSettingChangedCallback>> m_fnAudioSettingChangedCallback;
     int nextCallbackId_ = 0;
