@@ -15,7 +15,7 @@ void Analytics::OnGameStart(const std::string&, int, const std::vector<Challenge
 }
 void Analytics::OnReceivedCoins(int, const std::string&) { Event("OnReceivedCoins"); }
 void Analytics::OnSpentCoins(int, const std::string&) { Event("OnSpentCoins"); }
-void Analytics::OnShipMaxUpgrade(const std::string&) { Event("OnShipMaxUpgrade"); }
+void Analytics::OnShipMaxUpgrade(const std::string& ship) { Event("OnShipMaxUpgrade: " + ship); }
 void Analytics::OnRankUp(int) { Event("OnRankUp"); }
 void Analytics::OnAnimalRescued(const std::string& animal) { Event("OnAnimalRescued: " + animal); }
 
