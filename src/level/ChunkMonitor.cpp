@@ -30,8 +30,10 @@ void Segment::ChunkMonitor::Record(const std::string& templateName, float millis
     _chunkTimes[_cacheIndex] = milliseconds;
     _chunks[_cacheIndex] = templateName;
     _cacheIndex = (_cacheIndex + 1) % NumChunkTimesCached;
-    // The last slot holds a time only once the ring has been filled.
-    if (_chunkTimes[NumChunkTimesCached - 1] > 0) {
+    // Counted rather than read off the last slot: a chunk made in under a millisecond leaves a 0
+    // there, which would hold the average back (or freeze an old one) however slow later chunks are.
+    if (_timesRecorded < NumChunkTimesCached) ++_timesRecorded;
+    if (_timesRecorded == NumChunkTimesCached) {
         float sum = 0;
         for (float t : _chunkTimes) sum += t;
         _avg = sum * 0.0625f;
@@ -44,6 +46,7 @@ void Segment::ChunkMonitor::Reset() {
     _chunkTimes.fill(0);
     for (auto& name : _chunks) name.clear();
     _cacheIndex = 0;
+    _timesRecorded = 0;
     _avg = -1;
 }
 

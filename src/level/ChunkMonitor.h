@@ -32,6 +32,7 @@ private:
     static inline std::array<float, NumChunkTimesCached> _chunkTimes{};
     static inline std::array<std::string, NumChunkTimesCached> _chunks{};
     static inline int _cacheIndex = 0;
+    static inline int _timesRecorded = 0;  // up to NumChunkTimesCached: the ring is full from then on
     static inline float _avg = -1;
     static inline std::chrono::steady_clock::time_point _stopWatch{};
 };

@@ -101,6 +101,27 @@ TEST_F(ChunkMonitorTest, WarnsOfSlowChunksOnlyOnceSixteenHaveBeenTimed) {
     EXPECT_EQ(log_.CountLevel(LogLevel::Warning), 1);
 }
 
+// Most chunks are made in under a millisecond and are timed as 0: a 0 in the ring's last slot must
+// neither hold the average back nor freeze an old one.
+TEST_F(ChunkMonitorTest, ChunksTimedAtZeroStillCountTowardsTheAverage) {
+    using Monitor = Segment::ChunkMonitor;
+    Monitor::Reset();
+    for (int i = 0; i < 15; ++i) Monitor::Record("Quick", 2);
+    Monitor::Record("Instant", 0);
+    EXPECT_FLOAT_EQ(Monitor::average(), 30 / 16.f);
+    Monitor::Record("Slow", 40);
+    EXPECT_TRUE(log_.Contains("Chunk: Slow took 40ms to instantiate. Avg is 4.25ms"));
+
+    // A run of instant chunks empties the ring; the average follows it down.
+    for (int i = 0; i < 16; ++i) Monitor::Record("Instant", 0);
+    EXPECT_EQ(Monitor::cacheIndex(), 1);
+    EXPECT_FLOAT_EQ(Monitor::average(), 0);
+    log_.Clear();
+    Monitor::Record("Slow", 3);
+    EXPECT_FLOAT_EQ(Monitor::average(), 3 / 16.f);
+    EXPECT_TRUE(log_.Contains("Chunk: Slow took 3ms to instantiate. Avg is 0.1875ms"));
+}
+
 TEST_F(ChunkMonitorTest, EveryPlacedChunkIsTimed) {
     Segment::ChunkMonitor::Reset();
     WriteStandardLevel();
