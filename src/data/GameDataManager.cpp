@@ -58,7 +58,11 @@ void GameDataManager::CheckCatalogue() {
         return;
     }
     const std::string& path = m_xShipDataList.path();
-    std::shared_ptr<const nlohmann::json> source = Engine::Get().resources().LoadJson(path);
+    // The parsed file is cached by the asset load; a missing or broken file leaves no ships and
+    // has already been reported, so it is not read again.
+    Resources& resources = Engine::Get().resources();
+    std::shared_ptr<const nlohmann::json> source;
+    if (!shipData_->m_xShipData.empty() && resources.Exists(path)) source = resources.LoadJson(path);
     CheckShipCatalogue(*shipData_, path + ".json", source && source->is_object() ? source.get() : nullptr);
 }
 
