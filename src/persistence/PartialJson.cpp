@@ -12,6 +12,7 @@ using nlohmann::json;
 // Builds the document value by value and, at the first fault, takes back what may be wrong.
 class PartialBuilder {
 public:
+    explicit PartialBuilder(std::string_view text) : text_(text) {}
     json TakeRoot() { return std::move(root_); }
 
     bool null() { return Add(nullptr); }
@@ -31,10 +32,14 @@ public:
     bool end_object() { return Close(); }
     bool end_array() { return Close(); }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
-        // The fault may have cut the number just read (12345 read as 12), or have replaced what
-        // followed its last digit: either way it cannot be trusted.
-        if (lastNumber_) TakeBackLast();
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) {
+        // A number is only known to be whole when something other than damage follows it: the
+        // text cut inside it (12345 read as 12), or a fault just after its last digits, leaves it
+        // in doubt. Past the end of the text the position counts one more than its length.
+        const bool cutShort = position > text_.size();
+        const bool endsInNumber = !text_.empty() && std::string_view("0123456789.eE+-").find(text_.back()) !=
+                                                        std::string_view::npos;
+        if (lastNumber_ && (!cutShort || endsInNumber)) TakeBackLast();
         DropOpenArrays();
         return false;
     }
@@ -106,6 +111,7 @@ private:
         open_.clear();
     }
 
+    std::string_view text_;
     json root_;
     std::vector<Open_> open_;
     std::string key_;
@@ -116,7 +122,7 @@ private:
 }  // namespace
 
 json ReadableBeginning(std::string_view text) {
-    PartialBuilder builder;
+    PartialBuilder builder(text);
     json::sax_parse(text.begin(), text.end(), &builder);
     return builder.TakeRoot();
 }

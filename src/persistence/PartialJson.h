@@ -1,8 +1,9 @@
 #pragma once
 // Reads what survives of JSON text that was cut short or damaged part-way (a write torn by a crash,
 // a hand edit gone wrong): everything up to the first fault. Values that may be wrong are left
-// out rather than guessed: a number the text ends inside (12345 cut to 12), and every array still
-// open at the fault (its length would be wrong). Objects still open keep their whole members.
+// out rather than guessed: a number the text ends inside (12345 cut to 12) or that the fault
+// follows at once (12x45), and every array still open at the fault (its length would be wrong).
+// Objects still open keep their whole members.
 
 #include <nlohmann/json.hpp>
 #include <string_view>

@@ -84,7 +84,8 @@ bool SaveData::RepairAfterLoad() {
     return mended;
 }
 
-void SaveData::ValidateShipData(const ShipDataList& catalogue) {
+bool SaveData::ValidateShipData(const ShipDataList& catalogue) {
+    bool repaired = false;
     for (const ShipData2& ship : catalogue.m_xShipData) {
         if (m_xShipData.count(ship.m_id)) continue;
         m_xShipData.emplace(ship.m_id, ShipSaveData(ship));
@@ -96,6 +97,7 @@ void SaveData::ValidateShipData(const ShipDataList& catalogue) {
         if (!ship) {
             unknown.push_back(id);
         } else if (int fixed = entry.Repair(*ship)) {
+            repaired = true;
             Log::Warning("SaveData: ship {} had {} value(s) out of range; they were brought back into range",
                          id, fixed);
         }
@@ -104,6 +106,7 @@ void SaveData::ValidateShipData(const ShipDataList& catalogue) {
         m_xShipData.erase(id);
         Log::Info("SaveData::ValidateShipData removed ship with ID {}", id);
     }
+    return repaired;
 }
 
 bool SaveData::RepairActiveShip(const ShipDataList& catalogue) {

@@ -47,8 +47,9 @@ struct SaveData {
     // balance, empty animal ids, times outside the calendar). True when something was mended.
     bool RepairAfterLoad();
     // Adds an entry for every catalogue ship that has none, drops entries of ships the catalogue
-    // no longer lists, and brings stored levels back into range.
-    void ValidateShipData(const ShipDataList& catalogue);
+    // no longer lists, and brings stored levels back into range. True when a stored value had to be
+    // brought back into range.
+    bool ValidateShipData(const ShipDataList& catalogue);
     // Makes the active ship one the catalogue lists when it is not: the first unlocked ship, else
     // the first ship (unlocked). True when it changed.
     bool RepairActiveShip(const ShipDataList& catalogue);

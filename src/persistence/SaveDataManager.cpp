@@ -83,7 +83,7 @@ void SaveDataManager::Load() {
         }
     }
     if (stored && !stored->is_object()) {
-        Log::Error("SaveData: the stored record is a {}, not an object; starting from defaults",
+        Log::Error("SaveData: the stored record is {}, not an object; starting from defaults",
                    JsonTypeName(*stored));
         KeepDamagedCopy(*stored);
         stored.reset();
@@ -93,7 +93,9 @@ void SaveDataManager::Load() {
         return;
     }
     const nlohmann::json asStored = *stored;
-    const bool mended = MendStoredSaveData(*stored);
+    bool mended = MendStoredSaveData(*stored);
+    if (std::shared_ptr<const ShipDataList> catalogue = GameDataManager::GetShipDataList())
+        mended = MendShipStocks(*stored, *catalogue) || mended;
     ReadContext ctx("SaveData (saved game)");
     ReadRecord(*stored, m_xSaveData, ctx);
     if ((mended || ctx.errorCount() > 0) && !damaged) KeepDamagedCopy(asStored);
@@ -117,15 +119,14 @@ void SaveDataManager::ValidateAgainstCatalogue() {
             "SaveData: the ship catalogue lists no ship; the stored ship entries are kept as they are");
         catalogue.reset();
     }
-    if (catalogue) m_xSaveData.ValidateShipData(*catalogue);
+    bool changed = catalogue && m_xSaveData.ValidateShipData(*catalogue);
     Log::Info("Loaded Active Ship ID: {}", m_xSaveData.m_selectedShipID);
     if (!catalogue) return;
-    bool changed = false;
     // A stored active id the catalogue no longer lists would leave every later lookup without a ship.
     if (!catalogue->GetShipDataFromID(m_xSaveData.m_selectedShipID)) {
         Log::Error("Can't get ship from id: {} {}", m_xSaveData.m_selectedShipID,
                    catalogue->m_xShipData.size());
-        changed = m_xSaveData.RepairActiveShip(*catalogue);
+        changed = m_xSaveData.RepairActiveShip(*catalogue) || changed;
     }
     changed = m_xSaveData.EnsureAShipIsUnlocked(*catalogue) || changed;
     if (changed) RequestSave();

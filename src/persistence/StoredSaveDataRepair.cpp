@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ShipDataList.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ReadContext.h"
 
@@ -91,14 +92,49 @@ bool DropShipEntriesThatAreNotObjects(json& record) {
         if (!it->is_object()) unreadable.push_back(it.key());
     for (const std::string& id : unreadable) {
         Log::Error(
-            "SaveData: the entry for ship \"{}\" is a {}, not an object; the ship's progress cannot be read",
+            "SaveData: the entry for ship \"{}\" is {}, not an object; the ship's progress cannot be read",
             id, JsonTypeName((*ships)[id]));
         ships->erase(id);
     }
     return !unreadable.empty();
 }
 
+bool IsStock(const json& value) {
+    if (!value.is_array() || value.size() != 3) return false;
+    for (const json& n : value)
+        if (!n.is_number_integer()) return false;
+    return true;
+}
+
+template <size_t N>
+bool MendStock(json& entry, const char* field, const std::array<std::int32_t, N>& initial,
+               const std::string& id) {
+    auto it = entry.find(field);
+    if (it != entry.end() && IsStock(*it)) return false;
+    Log::Warning("SaveData: ship {} has {} for {}; it gets the ship's initial stock", id,
+                 it == entry.end() ? "nothing" : JsonTypeName(*it), field);
+    entry[field] = initial;
+    return true;
+}
+
 }  // namespace
+
+bool MendShipStocks(json& record, const ShipDataList& catalogue) {
+    if (!record.is_object()) return false;
+    auto ships = record.find("m_xShipData");
+    if (ships == record.end() || !ships->is_object()) return false;
+    bool mended = false;
+    for (auto it = ships->begin(); it != ships->end(); ++it) {
+        if (!it->is_object()) continue;
+        const ShipData2* ship = nullptr;
+        for (const ShipData2& s : catalogue.m_xShipData)
+            if (s.m_id == it.key()) ship = &s;
+        if (!ship) continue;
+        mended = MendStock(*it, "m_aiBombs", ship->m_aiInitialBombs, it.key()) || mended;
+        mended = MendStock(*it, "m_aiMissiles", ship->m_aiInitialMissiles, it.key()) || mended;
+    }
+    return mended;
+}
 
 bool MendStoredSaveData(json& record) {
     if (!record.is_object()) return false;
