@@ -164,7 +164,7 @@ TEST_F(SaveDataDamageTest, ADamagedRecordLoadsWhatItCanAndIsWrittenBackMended) {
         ASSERT_TRUE(StartManager());
         Frames(1);
 
-        const SaveData& save = Save();
+        const SaveData& save = Record();
         EXPECT_EQ(save.m_iCoins, c.coins);
         bool logged = false;
         for (const LogLine& l : log_.Lines())
@@ -206,12 +206,12 @@ TEST_F(SaveDataDamageTest, ATornRecordWithABackupTakesWhatItLostFromTheBackup) {
     StartManager();
     EXPECT_TRUE(log_.ContainsSubstring("the rest come from its backup"));
     EXPECT_EQ(SaveDataManager::GetCoins(), 900);
-    const ShipSaveData& a = Save().m_xShipData.at("A");
+    const ShipSaveData& a = Record().m_xShipData.at("A");
     EXPECT_TRUE(a.m_bUnlocked);
     EXPECT_EQ(a.m_aiBombs, InitialBombs(0));  // read before the tear
     EXPECT_EQ(a.m_iAirstrikes, 1);            // after the tear: from the backup
-    EXPECT_TRUE(Save().m_xShipData.at("B").m_bUnlocked);
-    EXPECT_EQ(Save().m_xShipData.at("B").m_iShieldUpgradeLevel, 2);
+    EXPECT_TRUE(Record().m_xShipData.at("B").m_bUnlocked);
+    EXPECT_EQ(Record().m_xShipData.at("B").m_iShieldUpgradeLevel, 2);
     Frames(1);
     EXPECT_EQ((*StoredRecord())["m_iCoins"], 900);
 }

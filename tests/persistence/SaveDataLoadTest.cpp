@@ -34,14 +34,14 @@ TEST_F(SaveDataLoadTest, FirstStartResetsWritesAtOnceAndMakesTheFirstShipActiveA
     EXPECT_EQ((*stored)["_lastAppVersion"], BRISAL_VERSION);
 
     EXPECT_EQ(SaveDataManager::GetActiveShipID(), "A");
-    ASSERT_EQ(Save().m_xShipData.size(), 3u);  // the disabled ship has no entry
+    ASSERT_EQ(Record().m_xShipData.size(), 3u);  // the disabled ship has no entry
     struct Expect {
         const char* id;
         bool unlocked;
         int madeFrom;  // place in the whole catalogue
     };
     for (const Expect& e : {Expect{"A", true, 0}, Expect{"B", false, 2}, Expect{"C", false, 3}}) {
-        const ShipSaveData& entry = Save().m_xShipData.at(e.id);
+        const ShipSaveData& entry = Record().m_xShipData.at(e.id);
         EXPECT_EQ(entry.m_bUnlocked, e.unlocked) << e.id;
         EXPECT_EQ(entry.m_aiBombs, InitialBombs(e.madeFrom)) << e.id;
         EXPECT_EQ(entry.m_aiMissiles, InitialMissiles(e.madeFrom)) << e.id;
@@ -64,10 +64,10 @@ TEST_F(SaveDataLoadTest, AStoredRecordIsReadWholeAndNotWrittenBack) {
     EXPECT_TRUE(log_.Contains("Loaded Active Ship ID: A"));
     EXPECT_EQ(SaveDataManager::GetCoins(), 640);
     EXPECT_EQ(SaveDataManager::GetActiveShipID(), "A");
-    EXPECT_TRUE(Save().m_xShipData.at("A").m_bUnlocked);
-    EXPECT_EQ(Save().m_xShipData.at("A").m_iShieldUpgradeLevel, 1);
-    EXPECT_EQ(Save().m_xShipData.at("A").m_iAirstrikes, 2);
-    EXPECT_FALSE(Save().m_xShipData.at("B").m_bUnlocked);
+    EXPECT_TRUE(Record().m_xShipData.at("A").m_bUnlocked);
+    EXPECT_EQ(Record().m_xShipData.at("A").m_iShieldUpgradeLevel, 1);
+    EXPECT_EQ(Record().m_xShipData.at("A").m_iAirstrikes, 2);
+    EXPECT_FALSE(Record().m_xShipData.at("B").m_bUnlocked);
     EXPECT_EQ(SaveDataManager::GetLastTutorialID(), "tutorial_2");
     EXPECT_FALSE(SaveDataManager::IsMusicEnabled());
     EXPECT_EQ(SaveDataManager::NumGamesSinceAutoAd(), 3);
@@ -94,13 +94,13 @@ TEST_F(SaveDataLoadTest, AShipNewToTheCatalogueGainsAnEntryAndOneThatLeftItIsDro
     EXPECT_TRUE(log_.Contains("Failed to find ship with id: B"));
     EXPECT_TRUE(log_.Contains("SaveData::ValidateShipData removed ship with ID B"));
     EXPECT_TRUE(log_.Contains("SaveData::ValidateShipData removed ship with ID off"));
-    ASSERT_EQ(Save().m_xShipData.size(), 2u);
-    const ShipSaveData& added = Save().m_xShipData.at("N");
+    ASSERT_EQ(Record().m_xShipData.size(), 2u);
+    const ShipSaveData& added = Record().m_xShipData.at("N");
     EXPECT_FALSE(added.m_bUnlocked);
     EXPECT_EQ(added.m_aiBombs, InitialBombs(1));
     EXPECT_EQ(added.m_aiMissiles, InitialMissiles(1));
     // What the player owns of the ships that stay is untouched.
-    EXPECT_EQ(Save().m_xShipData.at("A").m_iShieldUpgradeLevel, 1);
+    EXPECT_EQ(Record().m_xShipData.at("A").m_iShieldUpgradeLevel, 1);
     EXPECT_EQ(SaveDataManager::GetActiveShipID(), "A");
     EXPECT_EQ(SaveDataManager::GetCoins(), 640);
 }
@@ -138,9 +138,9 @@ TEST_F(SaveDataLoadTest, AnActiveShipTheCatalogueNoLongerListsIsReplacedAndSaved
         EXPECT_TRUE(log_.Contains(fmt::format("Loaded Active Ship ID: {}", c.activeId)));
         EXPECT_TRUE(log_.Contains(fmt::format("Can't get ship from id: {} 3", c.activeId)));
         EXPECT_EQ(SaveDataManager::GetActiveShipID(), c.expected);
-        EXPECT_TRUE(Save().m_xShipData.at(c.expected).m_bUnlocked);
+        EXPECT_TRUE(Record().m_xShipData.at(c.expected).m_bUnlocked);
         for (const std::string& id : c.unlocked)
-            if (id != "gone") EXPECT_TRUE(Save().m_xShipData.at(id).m_bUnlocked) << id;
+            if (id != "gone") EXPECT_TRUE(Record().m_xShipData.at(id).m_bUnlocked) << id;
         ASSERT_TRUE(SaveDataManager::Get()->m_bSaveRequested);
         Frames(1);
         EXPECT_EQ(SavesSoFar(), 1);
@@ -173,7 +173,7 @@ TEST_F(SaveDataLoadTest, WithoutAnyOwnedShipTheFirstCatalogueShipIsGiven) {
     StartManager();
 
     EXPECT_EQ(SaveDataManager::GetActiveShipID(), "B");
-    EXPECT_TRUE(Save().m_xShipData.at("A").m_bUnlocked);
+    EXPECT_TRUE(Record().m_xShipData.at("A").m_bUnlocked);
     EXPECT_TRUE(log_.Contains("SaveData: no ship of the catalogue is unlocked; ship A is unlocked now"));
     EXPECT_TRUE(SaveDataManager::Get()->m_bSaveRequested);
 }
@@ -184,7 +184,7 @@ TEST_F(SaveDataLoadTest, AnEmptyCatalogueLeavesTheStoredShipsAlone) {
     UseShips(std::vector<testing::TestShip>{{"A", false}, {"B", false}});
     StoreRecord(PlayedRecord());
     StartManager();
-    EXPECT_EQ(Save().m_xShipData.size(), 2u);
+    EXPECT_EQ(Record().m_xShipData.size(), 2u);
     EXPECT_EQ(SaveDataManager::GetActiveShipID(), "A");
     EXPECT_TRUE(log_.ContainsSubstring("the ship catalogue lists no ship"));
     EXPECT_FALSE(SaveDataManager::GetActiveShipData());
@@ -195,7 +195,7 @@ TEST_F(SaveDataLoadTest, AnEmptyCatalogueLeavesTheStoredShipsAlone) {
 TEST_F(SaveDataLoadTest, WithoutACatalogueTheResetRecordHasNoShips) {
     StartManager();
     EXPECT_TRUE(SaveDataManager::GetActiveShipID().empty());
-    EXPECT_TRUE(Save().m_xShipData.empty());
+    EXPECT_TRUE(Record().m_xShipData.empty());
     EXPECT_FALSE(SaveDataManager::GetActiveShipData());
     EXPECT_TRUE(log_.Contains("SaveDataManager::Save"));
 }

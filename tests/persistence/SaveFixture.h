@@ -107,7 +107,7 @@ protected:
         engine().CreateObject(Bootstrap::kDependenciesName)->AddComponent<SaveDataManager>();
         return SaveDataManager::Get();
     }
-    SaveData& Save() { return SaveDataManager::Get()->m_xSaveData; }
+    SaveData& Record() { return SaveDataManager::Get()->m_xSaveData; }
 
     // Puts text where the record store keeps the record, as a torn write or a hand edit would.
     void StoreText(const std::string& text) {
