@@ -48,10 +48,29 @@ PlayerStat* Stat(PlayerStat PlayerStatsData::*member) {
 
 ShipDataWrapper::ShipDataWrapper(std::shared_ptr<const ShipDataList> catalogue, const ShipData2* data,
                                  ShipSaveData* save)
-    : catalogue_(std::move(catalogue)), data_(data), save_(save) {}
+    : catalogue_(std::move(catalogue)), data_(data), save_(save) {
+    // A caller's slip must not take the hangar or a run down: an empty ship or a loose entry
+    // stands in, and the log says which.
+    if (!data_) {
+        Log::Error("ShipDataWrapper: made without a ship; an empty one stands in");
+        ownData_ = std::make_shared<ShipData2>();
+        ownData_->m_id.clear();
+        data_ = ownData_.get();
+    }
+    if (!save_) {
+        Log::Error("ShipDataWrapper: ship {} has no save entry; changes made through it are not kept",
+                   data_->m_id);
+        ownSave_ = std::make_shared<ShipSaveData>(*data_);
+        save_ = ownSave_.get();
+    }
+}
 
-int ShipDataWrapper::GetShieldValue() const { return ValueAt(data_->m_xShieldStatData, save_->m_iShieldUpgradeLevel); }
-int ShipDataWrapper::GetShieldMaxValue() const { return MaxValue(data_->m_xShieldStatData); }
+int ShipDataWrapper::GetShieldValue() const {
+    return ValueAt(data_->m_xShieldStatData, save_->m_iShieldUpgradeLevel);
+}
+int ShipDataWrapper::GetShieldMaxValue() const {
+    return MaxValue(data_->m_xShieldStatData);
+}
 int ShipDataWrapper::GetShieldUpgradeCost() const {
     return CostAt(data_->m_xShieldStatData, save_->m_iShieldUpgradeLevel);
 }
@@ -64,13 +83,16 @@ void ShipDataWrapper::UpgradeShield() {
 int ShipDataWrapper::GetSlowMotionValue() const {
     return ValueAt(data_->m_xSlowMotionStatData, save_->m_iSlowMotionUpgradeLevel);
 }
-int ShipDataWrapper::GetSlowMotionMaxValue() const { return MaxValue(data_->m_xSlowMotionStatData); }
+int ShipDataWrapper::GetSlowMotionMaxValue() const {
+    return MaxValue(data_->m_xSlowMotionStatData);
+}
 int ShipDataWrapper::GetSlowMotionUpgradeCost() const {
     return CostAt(data_->m_xSlowMotionStatData, save_->m_iSlowMotionUpgradeLevel);
 }
 void ShipDataWrapper::UpgradeSlowMotion() {
     const bool wasMaxed = !FirstLineNotMaxed();
-    if (!RaiseLevel(save_->m_iSlowMotionUpgradeLevel, data_->m_xSlowMotionStatData.size(), "slow motion")) return;
+    if (!RaiseLevel(save_->m_iSlowMotionUpgradeLevel, data_->m_xSlowMotionStatData.size(), "slow motion"))
+        return;
     AfterUpgrade(wasMaxed, nullptr);
 }
 
@@ -82,13 +104,21 @@ int ShipDataWrapper::GetGunLevelValue() const {
     const ShipGunStatData* e = At(data_->m_xGunStatData, save_->m_iGunTypeUpgradeLevel);
     return e ? e->m_iLevel : 0;
 }
-int ShipDataWrapper::GetGunTypeNumUpgrades() const { return static_cast<int>(data_->m_xGunStatData.size()); }
+int ShipDataWrapper::GetGunTypeNumUpgrades() const {
+    return static_cast<int>(data_->m_xGunStatData.size());
+}
 int ShipDataWrapper::GetGunTypeUpgradeCost() const {
     return CostAt(data_->m_xGunStatData, save_->m_iGunTypeUpgradeLevel);
 }
-int ShipDataWrapper::GetGunTypeUpgradeLevel() const { return save_->m_iGunTypeUpgradeLevel; }
-int ShipDataWrapper::GetGunImageIndex() const { return static_cast<int>(GetGunTypeValue()) * 3 + GetGunLevelValue(); }
-bool ShipDataWrapper::IsGunLevelMaxed() const { return GetGunTypeUpgradeLevel() + 1 >= GetGunTypeNumUpgrades(); }
+int ShipDataWrapper::GetGunTypeUpgradeLevel() const {
+    return save_->m_iGunTypeUpgradeLevel;
+}
+int ShipDataWrapper::GetGunImageIndex() const {
+    return static_cast<int>(GetGunTypeValue()) * 3 + GetGunLevelValue();
+}
+bool ShipDataWrapper::IsGunLevelMaxed() const {
+    return GetGunTypeUpgradeLevel() + 1 >= GetGunTypeNumUpgrades();
+}
 void ShipDataWrapper::UpgradeGunType() {
     const bool wasMaxed = !FirstLineNotMaxed();
     if (!RaiseLevel(save_->m_iGunTypeUpgradeLevel, data_->m_xGunStatData.size(), "gun")) return;
@@ -101,11 +131,15 @@ FireFormation::FIRE_FORMATION ShipDataWrapper::GetFormationValue() const {
 FireFormation::FIRE_FORMATION ShipDataWrapper::GetFormationMaxValue() const {
     return MaxValue(data_->m_xFormationStatData);
 }
-int ShipDataWrapper::GetFormationNumUpgrades() const { return static_cast<int>(data_->m_xFormationStatData.size()); }
+int ShipDataWrapper::GetFormationNumUpgrades() const {
+    return static_cast<int>(data_->m_xFormationStatData.size());
+}
 int ShipDataWrapper::GetFormationUpgradeCost() const {
     return CostAt(data_->m_xFormationStatData, save_->m_iFormationUpgradeLevel);
 }
-int ShipDataWrapper::GetFormationUpgradeLevel() const { return save_->m_iFormationUpgradeLevel; }
+int ShipDataWrapper::GetFormationUpgradeLevel() const {
+    return save_->m_iFormationUpgradeLevel;
+}
 void ShipDataWrapper::UpgradeFormation() {
     const bool wasMaxed = !FirstLineNotMaxed();
     if (!RaiseLevel(save_->m_iFormationUpgradeLevel, data_->m_xFormationStatData.size(), "formation")) return;
@@ -115,7 +149,9 @@ void ShipDataWrapper::UpgradeFormation() {
 int ShipDataWrapper::GetFirerateValue() const {
     return ValueAt(data_->m_xFirerateStatData, save_->m_iFirerateUpgradeLevel);
 }
-int ShipDataWrapper::GetFirerateMaxValue() const { return MaxValue(data_->m_xFirerateStatData); }
+int ShipDataWrapper::GetFirerateMaxValue() const {
+    return MaxValue(data_->m_xFirerateStatData);
+}
 int ShipDataWrapper::GetFirerateUpgradeCost() const {
     return CostAt(data_->m_xFirerateStatData, save_->m_iFirerateUpgradeLevel);
 }
@@ -128,21 +164,30 @@ void ShipDataWrapper::UpgradeFirerate() {
 int ShipDataWrapper::GetAmmoCapacityValue() const {
     return ValueAt(data_->m_xAmmoCapacityStatData, save_->m_iAmmoCapacityUpgradeLevel);
 }
-int ShipDataWrapper::GetAmmoCapacityMaxValue() const { return MaxValue(data_->m_xAmmoCapacityStatData); }
+int ShipDataWrapper::GetAmmoCapacityMaxValue() const {
+    return MaxValue(data_->m_xAmmoCapacityStatData);
+}
 int ShipDataWrapper::GetAmmoCapacityUpgradeCost() const {
     return CostAt(data_->m_xAmmoCapacityStatData, save_->m_iAmmoCapacityUpgradeLevel);
 }
 void ShipDataWrapper::UpgradeAmmoCapacity() {
     const bool wasMaxed = !FirstLineNotMaxed();
-    if (!RaiseLevel(save_->m_iAmmoCapacityUpgradeLevel, data_->m_xAmmoCapacityStatData.size(), "ammo capacity"))
+    if (!RaiseLevel(save_->m_iAmmoCapacityUpgradeLevel, data_->m_xAmmoCapacityStatData.size(),
+                    "ammo capacity"))
         return;
     const bool maxed = GetAmmoCapacityValue() == GetAmmoCapacityMaxValue();
     AfterUpgrade(wasMaxed, maxed ? Stat(&PlayerStatsData::maxedAmmoCapacityUpgradeOnShip) : nullptr);
 }
 
-int ShipDataWrapper::GetAmmoValue() const { return ValueAt(data_->m_xAmmoStatData, save_->m_iAmmoUpgradeLevel); }
-int ShipDataWrapper::GetAmmoMaxValue() const { return MaxValue(data_->m_xAmmoStatData); }
-int ShipDataWrapper::GetAmmoUpgradeCost() const { return CostAt(data_->m_xAmmoStatData, save_->m_iAmmoUpgradeLevel); }
+int ShipDataWrapper::GetAmmoValue() const {
+    return ValueAt(data_->m_xAmmoStatData, save_->m_iAmmoUpgradeLevel);
+}
+int ShipDataWrapper::GetAmmoMaxValue() const {
+    return MaxValue(data_->m_xAmmoStatData);
+}
+int ShipDataWrapper::GetAmmoUpgradeCost() const {
+    return CostAt(data_->m_xAmmoStatData, save_->m_iAmmoUpgradeLevel);
+}
 void ShipDataWrapper::UpgradeAmmo() {
     const bool wasMaxed = !FirstLineNotMaxed();
     if (!RaiseLevel(save_->m_iAmmoUpgradeLevel, data_->m_xAmmoStatData.size(), "ammo")) return;
@@ -152,13 +197,16 @@ void ShipDataWrapper::UpgradeAmmo() {
 int ShipDataWrapper::GetBombCapacityValue() const {
     return ValueAt(data_->m_xBombCapacityStatData, save_->m_iBombCapacityUpgradeLevel);
 }
-int ShipDataWrapper::GetBombCapacityMaxValue() const { return MaxValue(data_->m_xBombCapacityStatData); }
+int ShipDataWrapper::GetBombCapacityMaxValue() const {
+    return MaxValue(data_->m_xBombCapacityStatData);
+}
 int ShipDataWrapper::GetBombCapacityUpgradeCost() const {
     return CostAt(data_->m_xBombCapacityStatData, save_->m_iBombCapacityUpgradeLevel);
 }
 void ShipDataWrapper::UpgradeBombCapacity() {
     const bool wasMaxed = !FirstLineNotMaxed();
-    if (!RaiseLevel(save_->m_iBombCapacityUpgradeLevel, data_->m_xBombCapacityStatData.size(), "bomb capacity"))
+    if (!RaiseLevel(save_->m_iBombCapacityUpgradeLevel, data_->m_xBombCapacityStatData.size(),
+                    "bomb capacity"))
         return;
     const bool maxed = GetBombCapacityValue() == GetBombCapacityMaxValue();
     AfterUpgrade(wasMaxed, maxed ? Stat(&PlayerStatsData::maxedBombCapacityUpgradeOnShip) : nullptr);
@@ -167,7 +215,9 @@ void ShipDataWrapper::UpgradeBombCapacity() {
 int ShipDataWrapper::GetMissileCapacityValue() const {
     return ValueAt(data_->m_xMissileCapacityStatData, save_->m_iMissileCapacityUpgradeLevel);
 }
-int ShipDataWrapper::GetMissileCapacityMaxValue() const { return MaxValue(data_->m_xMissileCapacityStatData); }
+int ShipDataWrapper::GetMissileCapacityMaxValue() const {
+    return MaxValue(data_->m_xMissileCapacityStatData);
+}
 int ShipDataWrapper::GetMissileCapacityUpgradeCost() const {
     return CostAt(data_->m_xMissileCapacityStatData, save_->m_iMissileCapacityUpgradeLevel);
 }
@@ -180,8 +230,12 @@ void ShipDataWrapper::UpgradeMissileCapacity() {
     AfterUpgrade(wasMaxed, maxed ? Stat(&PlayerStatsData::maxedMissleCapacityUpgradeOnShip) : nullptr);
 }
 
-bool ShipDataWrapper::GetBackFire() const { return save_->_backFireEnabled; }
-int ShipDataWrapper::GetBackFireCost() const { return CostAt(data_->_backFireStatData, 0); }
+bool ShipDataWrapper::GetBackFire() const {
+    return save_->_backFireEnabled;
+}
+int ShipDataWrapper::GetBackFireCost() const {
+    return CostAt(data_->_backFireStatData, 0);
+}
 void ShipDataWrapper::UpgradeBackFire() {
     if (save_->_backFireEnabled) {
         Log::Error("ShipDataWrapper: ship {} already has backfire; the upgrade is ignored", data_->m_id);
@@ -199,17 +253,31 @@ std::shared_ptr<const Template> ShipDataWrapper::GetShipTemplate() const {
     }
     return Engine::Get().resources().LoadTemplate(data_->_templatePath);
 }
-const std::string& ShipDataWrapper::GetShipID() const { return data_->m_id; }
-bool ShipDataWrapper::IsUnlocked() const { return save_->m_bUnlocked; }
-int ShipDataWrapper::GetUnlockCost() const { return data_->m_iUnlockCost; }
-void ShipDataWrapper::Unlock() { save_->m_bUnlocked = true; }
-bool ShipDataWrapper::GetEnabled() const { return data_->_enabled; }
+const std::string& ShipDataWrapper::GetShipID() const {
+    return data_->m_id;
+}
+bool ShipDataWrapper::IsUnlocked() const {
+    return save_->m_bUnlocked;
+}
+int ShipDataWrapper::GetUnlockCost() const {
+    return data_->m_iUnlockCost;
+}
+void ShipDataWrapper::Unlock() {
+    save_->m_bUnlocked = true;
+}
+bool ShipDataWrapper::GetEnabled() const {
+    return data_->_enabled;
+}
 
-int ShipDataWrapper::GetActiveBombType() const { return save_->m_iActiveBombType; }
+int ShipDataWrapper::GetActiveBombType() const {
+    return save_->m_iActiveBombType;
+}
 void ShipDataWrapper::SetActiveBombType(int type) {
     if (ValidKind(type, ShipDataConstants::NUM_BOMB_TYPES, "bomb")) save_->m_iActiveBombType = type;
 }
-int ShipDataWrapper::GetActiveBombQuantity() const { return GetBombQuantity(save_->m_iActiveBombType); }
+int ShipDataWrapper::GetActiveBombQuantity() const {
+    return GetBombQuantity(save_->m_iActiveBombType);
+}
 int ShipDataWrapper::GetBombQuantity(int type) const {
     return ValidKind(type, ShipDataConstants::NUM_BOMB_TYPES, "bomb") ? save_->m_aiBombs[size_t(type)] : 0;
 }
@@ -224,29 +292,46 @@ void ShipDataWrapper::DecrementBombQuantity(int type) {
         --save_->m_aiBombs[size_t(type)];
 }
 
-int ShipDataWrapper::GetActiveMissileType() const { return save_->m_iActiveMissileType; }
+int ShipDataWrapper::GetActiveMissileType() const {
+    return save_->m_iActiveMissileType;
+}
 void ShipDataWrapper::SetActiveMissileType(int type) {
     if (ValidKind(type, ShipDataConstants::NUM_MISSILE_TYPES, "missile")) save_->m_iActiveMissileType = type;
 }
-int ShipDataWrapper::GetActiveMissileQuantity() const { return GetMissileQuantity(save_->m_iActiveMissileType); }
+int ShipDataWrapper::GetActiveMissileQuantity() const {
+    return GetMissileQuantity(save_->m_iActiveMissileType);
+}
 int ShipDataWrapper::GetMissileQuantity(int type) const {
-    return ValidKind(type, ShipDataConstants::NUM_MISSILE_TYPES, "missile") ? save_->m_aiMissiles[size_t(type)] : 0;
+    return ValidKind(type, ShipDataConstants::NUM_MISSILE_TYPES, "missile")
+               ? save_->m_aiMissiles[size_t(type)]
+               : 0;
 }
 int ShipDataWrapper::GetMissilePurchaseCost(int type) const {
-    return ValidKind(type, ShipDataConstants::NUM_MISSILE_TYPES, "missile") ? data_->m_aiMissileCost[size_t(type)] : 0;
+    return ValidKind(type, ShipDataConstants::NUM_MISSILE_TYPES, "missile")
+               ? data_->m_aiMissileCost[size_t(type)]
+               : 0;
 }
 void ShipDataWrapper::IncrementMissileQuantity(int type) {
     if (ValidKind(type, ShipDataConstants::NUM_MISSILE_TYPES, "missile")) ++save_->m_aiMissiles[size_t(type)];
 }
 void ShipDataWrapper::DecrementMissileQuantity(int type) {
-    if (ValidKind(type, ShipDataConstants::NUM_MISSILE_TYPES, "missile") && save_->m_aiMissiles[size_t(type)] > 0)
+    if (ValidKind(type, ShipDataConstants::NUM_MISSILE_TYPES, "missile") &&
+        save_->m_aiMissiles[size_t(type)] > 0)
         --save_->m_aiMissiles[size_t(type)];
 }
 
-int ShipDataWrapper::GetAirstrikeCapacityValue() const { return data_->m_iAirstrikeCapacity; }
-int ShipDataWrapper::GetAirstrikeQuantity() const { return save_->m_iAirstrikes; }
-int ShipDataWrapper::GetAirstrikePurchaseCost() const { return data_->m_iAirstrikeCost; }
-void ShipDataWrapper::IncrementAirstrikeQuantity() { ++save_->m_iAirstrikes; }
+int ShipDataWrapper::GetAirstrikeCapacityValue() const {
+    return data_->m_iAirstrikeCapacity;
+}
+int ShipDataWrapper::GetAirstrikeQuantity() const {
+    return save_->m_iAirstrikes;
+}
+int ShipDataWrapper::GetAirstrikePurchaseCost() const {
+    return data_->m_iAirstrikeCost;
+}
+void ShipDataWrapper::IncrementAirstrikeQuantity() {
+    ++save_->m_iAirstrikes;
+}
 void ShipDataWrapper::DecrementAirstrikeQuantity() {
     if (save_->m_iAirstrikes > 0) --save_->m_iAirstrikes;
 }
@@ -280,7 +365,8 @@ bool ShipDataWrapper::RaiseLevel(std::int32_t& level, size_t count, const char* 
         ++level;
         return true;
     }
-    Log::Error("ShipDataWrapper: ship {} has no {} level after {}; the upgrade is ignored", data_->m_id, line, level);
+    Log::Error("ShipDataWrapper: ship {} has no {} level after {}; the upgrade is ignored", data_->m_id, line,
+               level);
     return false;
 }
 

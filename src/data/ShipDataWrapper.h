@@ -26,6 +26,8 @@ struct PlayerStat;
 class ShipDataWrapper {
 public:
     // data must belong to catalogue (the view keeps it alive); save is the ship's save entry.
+    // Either missing is an error in the log, and the wrapper then reads an empty ship or a fresh
+    // entry of its own instead.
     ShipDataWrapper(std::shared_ptr<const ShipDataList> catalogue, const ShipData2* data, ShipSaveData* save);
 
     const ShipData2& m_xData() const { return *data_; }
@@ -130,6 +132,8 @@ private:
     std::shared_ptr<const ShipDataList> catalogue_;
     const ShipData2* data_;
     ShipSaveData* save_;
+    std::shared_ptr<ShipData2> ownData_;
+    std::shared_ptr<ShipSaveData> ownSave_;
 };
 
 }  // namespace brisal

@@ -261,5 +261,22 @@ TEST_F(ShipDataWrapperGettersTest, AirstrikesAreBoughtUpToTheCapacityAndNeverGoB
     EXPECT_EQ(Save("alpha").m_iAirstrikes, 1);
 }
 
+TEST_F(ShipDataWrapperGettersTest, AWrapperWithoutASaveEntryOrShipStillAnswers) {
+    auto view = GameDataManager::GetShipDataList();
+    log_.Clear();
+    ShipDataWrapper loose(view, &view->m_xShipData[0], nullptr);
+    EXPECT_TRUE(log_.ContainsSubstring("ship alpha has no save entry"));
+    EXPECT_EQ(loose.GetShieldValue(), 10);
+    EXPECT_EQ(loose.GetBombQuantity(2), 3);  // a fresh entry: the initial stocks
+    loose.UpgradeShield();
+    EXPECT_EQ(loose.GetShieldValue(), 20);
+
+    ShipDataWrapper nothing(view, nullptr, nullptr);
+    EXPECT_EQ(nothing.GetShieldValue(), 0);
+    EXPECT_EQ(nothing.GetGunTypeNumUpgrades(), 0);
+    EXPECT_EQ(nothing.GetShipID(), "");
+    EXPECT_TRUE(log_.ContainsSubstring("made without a ship"));
+}
+
 }  // namespace
 }  // namespace brisal
