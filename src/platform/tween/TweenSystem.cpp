@@ -10,7 +10,8 @@
 namespace brisal {
 
 bool TweenHandle::IsActive() const {
-    return system_ && Engine::Current() && Engine::Get().GetSystem<TweenSystem>() == system_ && system_->Find(id_);
+    return system_ && Engine::Current() && Engine::Get().GetSystem<TweenSystem>() == system_ &&
+           system_->Find(id_);
 }
 
 TweenHandle& TweenHandle::OnComplete(std::function<void()> done) {
@@ -68,59 +69,49 @@ TweenHandle TweenSystem::Add(Tween t, Object* o, const char* what) {
     return {this, nextId_};
 }
 
-TweenHandle TweenSystem::Move(Object* o, const Vec3& target, float duration, Ease ease) {
+// A tween of an object's transform towards a target; the caller fills in the target itself.
+TweenSystem::Tween TweenSystem::TransformTween(Kind kind, float duration, Ease ease) {
     Tween t;
-    t.kind = Kind::Position;
+    t.kind = kind;
     t.hasTarget = true;
-    t.to = target;
     t.duration = duration;
     t.ease = ease;
+    return t;
+}
+
+TweenHandle TweenSystem::Move(Object* o, const Vec3& target, float duration, Ease ease) {
+    Tween t = TransformTween(Kind::Position, duration, ease);
+    t.to = target;
     return Add(std::move(t), o, "move");
 }
 
 TweenHandle TweenSystem::MoveLocal(Object* o, const Vec3& target, float duration, Ease ease) {
-    Tween t;
-    t.kind = Kind::LocalPosition;
-    t.hasTarget = true;
+    Tween t = TransformTween(Kind::LocalPosition, duration, ease);
     t.to = target;
-    t.duration = duration;
-    t.ease = ease;
     return Add(std::move(t), o, "local move");
 }
 
 TweenHandle TweenSystem::MoveAxis(Object* o, Axis axis, float target, float duration, Ease ease, bool local) {
-    Tween t;
-    t.kind = local ? Kind::LocalAxis : Kind::Axis;
-    t.hasTarget = true;
+    Tween t = TransformTween(local ? Kind::LocalAxis : Kind::Axis, duration, ease);
     t.axis = static_cast<int>(axis);
     t.to = Vec3(target);
-    t.duration = duration;
-    t.ease = ease;
     return Add(std::move(t), o, "coordinate move");
 }
 
 TweenHandle TweenSystem::Rotate(Object* o, const Quat& target, float duration, Ease ease) {
-    Tween t;
-    t.kind = Kind::Rotation;
-    t.hasTarget = true;
+    Tween t = TransformTween(Kind::Rotation, duration, ease);
     t.qTo = glm::normalize(target);
-    t.duration = duration;
-    t.ease = ease;
     return Add(std::move(t), o, "rotation");
 }
 
 TweenHandle TweenSystem::Scale(Object* o, const Vec3& target, float duration, Ease ease) {
-    Tween t;
-    t.kind = Kind::Scale;
-    t.hasTarget = true;
+    Tween t = TransformTween(Kind::Scale, duration, ease);
     t.to = target;
-    t.duration = duration;
-    t.ease = ease;
     return Add(std::move(t), o, "scale");
 }
 
-TweenHandle TweenSystem::Float(float from, float to, float duration, std::function<void(float)> setter, Ease ease,
-                               Object* owner) {
+TweenHandle TweenSystem::Float(float from, float to, float duration, std::function<void(float)> setter,
+                               Ease ease, Object* owner) {
     if (!setter) {
         Log::Warning("Tween: float tween without a setter; ignored");
         return {};
@@ -146,13 +137,26 @@ void TweenSystem::Capture(Tween& t) {
     if (!o) return;
     Transform& tr = o->transform();
     switch (t.kind) {
-        case Kind::Position: t.from = tr.position(); break;
-        case Kind::LocalPosition: t.from = tr.localPosition(); break;
-        case Kind::Axis: t.from = Vec3(tr.position()[t.axis]); break;
-        case Kind::LocalAxis: t.from = Vec3(tr.localPosition()[t.axis]); break;
-        case Kind::Rotation: t.qFrom = tr.rotation(); break;
-        case Kind::Scale: t.from = tr.localScale(); break;
-        case Kind::Float: break;
+        case Kind::Position:
+            t.from = tr.position();
+            break;
+        case Kind::LocalPosition:
+            t.from = tr.localPosition();
+            break;
+        case Kind::Axis:
+            t.from = Vec3(tr.position()[t.axis]);
+            break;
+        case Kind::LocalAxis:
+            t.from = Vec3(tr.localPosition()[t.axis]);
+            break;
+        case Kind::Rotation:
+            t.qFrom = tr.rotation();
+            break;
+        case Kind::Scale:
+            t.from = tr.localScale();
+            break;
+        case Kind::Float:
+            break;
     }
 }
 
@@ -168,8 +172,12 @@ void TweenSystem::Apply(size_t index, float e) {
     Transform& tr = o->transform();
     const Vec3 v = t.from + (t.to - t.from) * e;
     switch (t.kind) {
-        case Kind::Position: tr.SetPosition(v); break;
-        case Kind::LocalPosition: tr.SetLocalPosition(v); break;
+        case Kind::Position:
+            tr.SetPosition(v);
+            break;
+        case Kind::LocalPosition:
+            tr.SetLocalPosition(v);
+            break;
         case Kind::Axis: {
             Vec3 p = tr.position();
             p[t.axis] = v.x;
@@ -182,9 +190,14 @@ void TweenSystem::Apply(size_t index, float e) {
             tr.SetLocalPosition(p);
             break;
         }
-        case Kind::Rotation: tr.SetRotation(glm::slerp(t.qFrom, t.qTo, e)); break;
-        case Kind::Scale: tr.SetLocalScale(v); break;
-        case Kind::Float: break;
+        case Kind::Rotation:
+            tr.SetRotation(glm::slerp(t.qFrom, t.qTo, e));
+            break;
+        case Kind::Scale:
+            tr.SetLocalScale(v);
+            break;
+        case Kind::Float:
+            break;
     }
 }
 
@@ -238,7 +251,8 @@ bool TweenSystem::IsTweening(const Object* o) const {
 }
 
 int TweenSystem::ActiveCount() const {
-    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.killed; }));
+    return static_cast<int>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.killed; }));
 }
 
 TweenSystem& InstallTweens(Engine& engine) {
@@ -246,6 +260,8 @@ TweenSystem& InstallTweens(Engine& engine) {
     return *engine.AddSystem(std::make_unique<TweenSystem>());
 }
 
-TweenSystem& Tweens() { return InstallTweens(Engine::Get()); }
+TweenSystem& Tweens() {
+    return InstallTweens(Engine::Get());
+}
 
 }  // namespace brisal

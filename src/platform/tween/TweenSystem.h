@@ -84,6 +84,7 @@ private:
         std::function<void(float)> setter;
         std::function<void()> onComplete;
     };
+    static Tween TransformTween(Kind kind, float duration, Ease ease);
     TweenHandle Add(Tween t, Object* o, const char* what);
     Tween* Find(int id);
     void Capture(Tween& t);
