@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/Log.h"
 
@@ -95,13 +96,16 @@ int GiveMissingIds(ShipDataList& catalogue, const std::string& where, const nloh
 
 int CheckShipCatalogue(ShipDataList& catalogue, const std::string& where, const nlohmann::json* source) {
     int errors = source ? GiveMissingIds(catalogue, where, *source) : 0;
+    // Two ships on one id would share one save entry: buying one would unlock both.
     std::set<std::string> ids;
+    std::erase_if(catalogue.m_xShipData, [&](const ShipData2& ship) {
+        if (ids.insert(ship.m_id).second) return false;
+        Log::Error("{}: two ships share the id \"{}\"; only the first is used", where, ship.m_id);
+        ++errors;
+        return true;
+    });
     int enabled = 0;
     for (const ShipData2& ship : catalogue.m_xShipData) {
-        if (!ids.insert(ship.m_id).second) {
-            Log::Error("{}: two ships share the id \"{}\"; only the first is used", where, ship.m_id);
-            ++errors;
-        }
         if (!ship._enabled) continue;
         ++enabled;
         errors += ReportEmptyLists(ship, where);

@@ -132,6 +132,13 @@ TEST_F(CatalogueContentTest, ContentMistakesAreReportedOnceWithFileAndPlace) {
     }
 }
 
+TEST_F(CatalogueContentTest, OfShipsSharingAnIdOnlyTheFirstIsKept) {
+    json ships = json::array({Ship("a", "Ships/A"), Ship("b", "Ships/B"), Ship("a", "Ships/C")});
+    Load(ships);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(GameDataManager::GetShipDataList()->m_xShipData[0]._templatePath, "Ships/A");
+}
+
 TEST_F(CatalogueContentTest, AWrongTypeLeavesTheDefaultAndTheShipInTheCatalogue) {
     json ships = json::array({Ship("a", "Ships/A")});
     ships[0]["m_iUnlockCost"] = "cheap";
