@@ -22,7 +22,13 @@ void Segment::ChunkMonitor::EndTiming(const TemplateRef& templ) {
     const auto elapsed = std::chrono::steady_clock::now() - _stopWatch;
     // Whole milliseconds, as the warning reports them.
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
-    Record(TemplateName(templ), static_cast<float>(ms));
+    std::string name = TemplateName(templ);
+    const double micros = std::chrono::duration<double, std::micro>(elapsed).count();
+    if (micros > _worstMicroseconds) {
+        _worstMicroseconds = micros;
+        _worstChunk = name;
+    }
+    Record(name, static_cast<float>(ms));
 }
 
 void Segment::ChunkMonitor::Record(const std::string& templateName, float milliseconds) {
@@ -48,6 +54,8 @@ void Segment::ChunkMonitor::Reset() {
     _cacheIndex = 0;
     _timesRecorded = 0;
     _avg = -1;
+    _worstMicroseconds = 0;
+    _worstChunk.clear();
 }
 
 void Segment::ChunkMonitor::RegisterReset() {

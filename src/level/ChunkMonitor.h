@@ -26,6 +26,10 @@ public:
     static const std::string& chunkAt(int slot) { return _chunks[slot]; }
     static void Reset();
 
+    // The slowest chunk creation timed since the last reset, to the microsecond (benchmarks).
+    static double worstMicroseconds() { return _worstMicroseconds; }
+    static const std::string& worstChunk() { return _worstChunk; }
+
 private:
     static void RegisterReset();
 
@@ -35,6 +39,8 @@ private:
     static inline int _timesRecorded = 0;  // up to NumChunkTimesCached: the ring is full from then on
     static inline float _avg = -1;
     static inline std::chrono::steady_clock::time_point _stopWatch{};
+    static inline double _worstMicroseconds = 0;
+    static inline std::string _worstChunk;
 };
 
 }  // namespace brisal

@@ -1,0 +1,195 @@
+// Ten simulated minutes of each level flown by the autopilot on the booted game, headless (null
+// renderer and audio), at 60 frames per second: the time of a whole frame of game logic and
+// physics, the slowest chunk creation, how many objects are alive as the corridor is built and
+// clipped, and the process's peak memory. A table of the figures is printed when the benchmarks
+// end.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "app/GameModule.h"
+#include "level/AutopilotRun.h"
+#include "level/ChunkMonitor.h"
+#include "platform/PlatformModule.h"
+#include "platform/engine/Log.h"
+#include "platform/storage/StorageModule.h"
+
+namespace brisal {
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr double kRunSeconds = 600;
+
+struct LevelFigures {
+    std::string level;
+    bool entered = false;
+    long long frames = 0;
+    double medianUs = 0, p99Us = 0, maxUs = 0;
+    double entryChunkUs = 0;  // slowest chunk of the first segment, built on entry
+    double worstChunkUs = 0;  // slowest chunk made in flight
+    std::string worstChunk;
+    int objectsMin = 0, objectsMax = 0, objectsFinal = 0;
+    int segmentsMax = 0, chunksMax = 0;
+    float distance = 0;
+    double diedAt = -1;  // flown seconds, or -1
+    int errors = 0;
+    long peakRssKb = 0;
+};
+
+// Never destroyed: the table is printed at exit, after the statics of this file would be gone.
+std::vector<LevelFigures>& Results() {
+    static auto* results = new std::vector<LevelFigures>;
+    return *results;
+}
+
+long PeakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;  // kilobytes on Linux
+}
+
+double Percentile(std::vector<double> sorted, double p) {
+    if (sorted.empty()) return 0;
+    const size_t i = std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())));
+    return sorted[i];
+}
+
+void PrintTable() {
+    const auto& results = Results();
+    if (results.empty()) return;
+    std::printf("\nLevel runs: %.0f simulated s each under the autopilot, headless, %d frames/s\n",
+                kRunSeconds, static_cast<int>(1 / kFrame + 0.5f));
+    std::printf("%-12s %7s | %9s %9s %9s | %10s %11s %-14s | %7s %7s %7s | %4s %6s | %8s %6s %6s | %8s\n",
+                "level", "frames", "median us", "p99 us", "max us", "entry chunk", "worst chunk",
+                "(template)", "obj min", "obj max", "obj end", "segs", "chunks", "distance", "died", "errors",
+                "peak MB");
+    for (const LevelFigures& r : results) {
+        if (!r.entered) {
+            std::printf("%-12s did not start\n", r.level.c_str());
+            continue;
+        }
+        const std::string died = r.diedAt < 0 ? "no" : std::to_string(static_cast<int>(r.diedAt)) + "s";
+        std::printf(
+            "%-12s %7lld | %9.1f %9.1f %9.1f | %7.1f us %8.1f us %-14s | %7d %7d %7d | %4d %6d | %8.1f %6s "
+            "%6d | %8.1f\n",
+            r.level.c_str(), r.frames, r.medianUs, r.p99Us, r.maxUs, r.entryChunkUs, r.worstChunkUs,
+            r.worstChunk.c_str(), r.objectsMin, r.objectsMax, r.objectsFinal, r.segmentsMax, r.chunksMax,
+            r.distance, died.c_str(), r.errors, static_cast<double>(r.peakRssKb) / 1024.0);
+    }
+    std::printf(
+        "frame time: one whole frame of logic and physics; entry chunk: the slowest chunk of the first\n"
+        "segment (built on entry, cold resource cache); worst chunk: the slowest chunk made in flight;\n"
+        "obj: objects alive after each frame of the run; segs, chunks: the most alive at once;\n"
+        "peak MB: the process's peak resident memory (getrusage ru_maxrss) after that level's run.\n");
+    std::fflush(stdout);
+}
+
+// A booted game over the real assets and a throw-away data directory, as the game test fixture
+// makes it.
+struct BootedGame {
+    BootedGame() {
+        dataDir = testing::MakeTempDir("brisal-levelbench-");
+        engine = std::make_unique<Engine>(EngineOptions{});
+        RegisterPlatformTypes();
+        RegisterGameTypes();
+        InstallStorage(*engine, dataDir);
+        InstallPlatformSystems(*engine, PlatformSetup{});
+    }
+    ~BootedGame() {
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    bool Boot() {
+        engine->scenes().LoadScene("Boot");
+        for (int i = 0; i < 10; ++i) {
+            engine->Step(kFrame);
+            const Scene* s = engine->scenes().GetActiveScene();
+            if (s && s->name() == "MainMenu") return true;
+        }
+        return false;
+    }
+    std::string dataDir;
+    std::unique_ptr<Engine> engine;
+};
+
+LevelFigures FlyLevel(const std::string& level) {
+    LevelFigures r;
+    r.level = level;
+    LogCapture log;
+    BootedGame game;
+    testing::AutopilotRun run(*game.engine);
+    if (!game.Boot()) return r;
+    Segment::ChunkMonitor::Reset();  // forget the main menu's fly-through
+    if (!run.Enter(level)) return r;
+    r.entered = true;
+    // The first segment is built on entry, in one frame, while the resource cache is still cold:
+    // kept apart from the chunks made in flight.
+    r.entryChunkUs = Segment::ChunkMonitor::worstMicroseconds();
+    Segment::ChunkMonitor::Reset();
+
+    std::vector<double> frameUs;
+    frameUs.reserve(static_cast<size_t>(kRunSeconds / kFrame) + 16);
+    r.objectsMin = r.objectsMax = game.engine->ObjectCount();
+    while (run.FlownSeconds() < kRunSeconds) {
+        const auto t0 = std::chrono::steady_clock::now();
+        game.engine->Step(kFrame);
+        frameUs.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+
+        const testing::CorridorCensus c = run.Census();
+        r.objectsMin = std::min(r.objectsMin, c.objectsAlive);
+        r.objectsMax = std::max(r.objectsMax, c.objectsAlive);
+        r.segmentsMax = std::max(r.segmentsMax, c.segmentsAlive);
+        r.chunksMax = std::max(r.chunksMax, c.chunksAlive);
+        const Player* ship = run.ship();
+        if (ship && ship->isDead && r.diedAt < 0) r.diedAt = run.FlownSeconds();
+    }
+    r.frames = static_cast<long long>(frameUs.size());
+    r.objectsFinal = game.engine->ObjectCount();
+    if (const Player* ship = run.ship()) r.distance = ship->PlayerTravelDistance();
+    r.worstChunkUs = Segment::ChunkMonitor::worstMicroseconds();
+    r.worstChunk = Segment::ChunkMonitor::worstChunk();
+
+    std::sort(frameUs.begin(), frameUs.end());
+    r.medianUs = Percentile(frameUs, 0.5);
+    r.p99Us = Percentile(frameUs, 0.99);
+    r.maxUs = frameUs.empty() ? 0 : frameUs.back();
+    r.errors = log.CountLevel(LogLevel::Error);
+    r.peakRssKb = PeakRssKb();
+    return r;
+}
+
+void BM_LevelTenMinutes(benchmark::State& state, const char* level) {
+    static const bool tablePrinted = (std::atexit(PrintTable), true);
+    (void)tablePrinted;
+    for (auto _ : state) {
+        LevelFigures r = FlyLevel(level);
+        if (!r.entered) state.SkipWithError("the level did not start");
+        state.counters["frame_median_us"] = r.medianUs;
+        state.counters["frame_p99_us"] = r.p99Us;
+        state.counters["frame_max_us"] = r.maxUs;
+        state.counters["entry_chunk_us"] = r.entryChunkUs;
+        state.counters["worst_chunk_us"] = r.worstChunkUs;
+        state.counters["objects_max"] = r.objectsMax;
+        state.counters["peak_rss_mb"] = static_cast<double>(r.peakRssKb) / 1024.0;
+        Results().push_back(std::move(r));
+    }
+}
+BENCHMARK_CAPTURE(BM_LevelTenMinutes, generator_0, "generator_0")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_LevelTenMinutes, generator_1, "generator_1")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_LevelTenMinutes, generator_2, "generator_2")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_LevelTenMinutes, generator_3, "generator_3")->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace brisal

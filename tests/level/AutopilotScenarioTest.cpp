@@ -1,0 +1,70 @@
+// A minute of the first level flown by the autopilot on the booted game, with the real content:
+// the corridor is built ahead and removed behind without growing, and the ship flies the level's
+// speed once its ready pause is over.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "AutopilotRun.h"
+#include "GameFixture.h"
+
+namespace brisal::testing {
+namespace {
+
+class AutopilotScenarioTest : public GameTest {};
+
+TEST_F(AutopilotScenarioTest, AMinuteOfTheFirstLevelUnderTheAutopilot) {
+    ASSERT_TRUE(Boot());
+    AutopilotRun run(engine());
+    ASSERT_TRUE(run.Enter("generator_0"));
+    ASSERT_EQ(ActiveScene(), "Main");
+    LevelGenerator* gen = run.generator();
+    FollowCamera* cam = run.camera();
+    ASSERT_NE(cam, nullptr);
+    const float levelSpeed = gen->levelSpeed;
+    EXPECT_FLOAT_EQ(cam->moveSpeed, levelSpeed);
+    const float camStart = cam->transform().position().z;
+
+    CorridorCensus most;
+    int longestSegmentChunks = 0;
+    float leastAhead = 1e30f;
+    while (run.FlownSeconds() < 60) {
+        Frames(1);
+        const CorridorCensus now = run.Census();
+        most.segmentsListed = std::max(most.segmentsListed, now.segmentsListed);
+        most.segmentsAlive = std::max(most.segmentsAlive, now.segmentsAlive);
+        most.chunksAlive = std::max(most.chunksAlive, now.chunksAlive);
+        for (const auto& s : gen->activeSegments)
+            if (s) longestSegmentChunks = std::max(longestSegmentChunks, s->transform().childCount());
+        leastAhead = std::min(leastAhead, run.CorridorAhead());
+        run.NoteSegments();
+        ASSERT_NE(run.ship(), nullptr);
+        ASSERT_FALSE(run.ship()->isDead) << "after " << run.FlownSeconds() << " s";
+    }
+
+    // The camera flies the level speed for all but the ready pause; the ship keeps pace, give or
+    // take its place in the band in front of the camera (2 to 9 units).
+    const float flying = static_cast<float>(run.FlownSeconds()) - Player::kReadyPauseSeconds;
+    EXPECT_NEAR(cam->transform().position().z - camStart, levelSpeed * flying, levelSpeed * 0.05f);
+    EXPECT_NEAR(run.ship()->PlayerTravelDistance(), levelSpeed * flying, 7.f);
+    const AutoplaySession* session = engine().GetSystem<AutoplaySession>();
+    ASSERT_NE(session, nullptr);
+    EXPECT_FLOAT_EQ(session->distance(), run.ship()->PlayerTravelDistance());
+
+    // Built ahead and clipped behind: the corridor never ran out in front of the ship, and never
+    // held more than the segment flown through, the one before it (until the ship is a fifth of a
+    // segment past its end) and the next.
+    EXPECT_GT(leastAhead, 0);
+    EXPECT_GE(run.SegmentsSeen(), 2);
+    EXPECT_GE(run.SegmentsGone(), 1);
+    EXPECT_GE(run.SegmentsGone(), run.SegmentsSeen() - 3);
+    EXPECT_LE(most.segmentsListed, 3);
+    EXPECT_LE(most.segmentsAlive, 3);
+    EXPECT_LE(most.chunksAlive, most.segmentsAlive * longestSegmentChunks);
+
+    EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
+}
+
+}  // namespace
+}  // namespace brisal::testing
