@@ -2,15 +2,17 @@
 // How each kind of field value is read from and written to JSON. Wrong types are reported through
 // the ReadContext and leave the field at its default.
 
-#include <array>
-#include <typeindex>
-
 #include <fmt/format.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <typeindex>
+#include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/ReadContext.h"
@@ -41,22 +43,40 @@ struct JsonCodec {
 template <>
 struct JsonCodec<bool> {
     static void Read(const nlohmann::json& j, bool& out, ReadContext& ctx) {
-        if (j.is_boolean()) out = j.get<bool>();
-        else ctx.Expected("true or false", j);
+        if (j.is_boolean())
+            out = j.get<bool>();
+        else
+            ctx.Expected("true or false", j);
     }
     static nlohmann::json Write(bool v) { return v; }
 };
 
+// Whole numbers that fit the field. A fraction is reported as the wrong kind of number; a value the
+// field cannot hold (which would otherwise wrap round) is reported with the range. Both leave the default.
 template <typename T>
 struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
-        if (j.is_number_integer()) {
-            out = j.get<T>();
-        } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-            out = static_cast<T>(j.get<double>());
+        bool fits = false;
+        if (j.is_number_unsigned()) {
+            fits = std::in_range<T>(j.get<unsigned long long>());
+        } else if (j.is_number_integer()) {
+            fits = std::in_range<T>(j.get<long long>());
+        } else if (j.is_number_float() && std::isfinite(j.get<double>()) &&
+                   j.get<double>() == std::trunc(j.get<double>())) {
+            // 2^63 bounds what a long long holds.
+            const double d = j.get<double>();
+            fits = d > -9.2233720368547758e18 && d < 9.2233720368547758e18 &&
+                   std::in_range<T>(static_cast<long long>(d));
         } else {
-            ctx.Expected("an integer", j);
+            return ctx.Expected("an integer", j);
         }
+        if (!fits)
+            return ctx.Expected(fmt::format("an integer from {} to {}", std::numeric_limits<T>::min(),
+                                            std::numeric_limits<T>::max()),
+                                j);
+        out = j.is_number_float()      ? static_cast<T>(j.get<double>())
+              : j.is_number_unsigned() ? static_cast<T>(j.get<unsigned long long>())
+                                       : static_cast<T>(j.get<long long>());
     }
     static nlohmann::json Write(T v) { return v; }
 };
@@ -64,8 +84,10 @@ struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T,
 template <typename T>
 struct JsonCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
-        if (j.is_number_integer()) out = static_cast<T>(j.get<long long>());
-        else ctx.Expected("an integer (enumeration value)", j);
+        if (j.is_number_integer())
+            out = static_cast<T>(j.get<long long>());
+        else
+            ctx.Expected("an integer (enumeration value)", j);
     }
     static nlohmann::json Write(T v) { return static_cast<long long>(v); }
 };
@@ -73,8 +95,10 @@ struct JsonCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <typename T>
 struct JsonCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
-        if (j.is_number()) out = j.get<T>();
-        else ctx.Expected("a number", j);
+        if (j.is_number())
+            out = j.get<T>();
+        else
+            ctx.Expected("a number", j);
     }
     static nlohmann::json Write(T v) { return v; }
 };
@@ -82,8 +106,10 @@ struct JsonCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <>
 struct JsonCodec<std::string> {
     static void Read(const nlohmann::json& j, std::string& out, ReadContext& ctx) {
-        if (j.is_string()) out = j.get<std::string>();
-        else ctx.Expected("a string", j);
+        if (j.is_string())
+            out = j.get<std::string>();
+        else
+            ctx.Expected("a string", j);
     }
     static nlohmann::json Write(const std::string& v) { return v; }
 };
@@ -117,7 +143,9 @@ struct JsonVecCodec {
             s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
             return ctx.Error("expected a colour like \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
         for (int i = 0; i < 4; ++i)
-            out[i] = (1 + i * 2 < static_cast<int>(s.size())) ? std::stoi(s.substr(1 + i * 2, 2), nullptr, 16) / 255.f : 1.f;
+            out[i] = (1 + i * 2 < static_cast<int>(s.size()))
+                         ? std::stoi(s.substr(1 + i * 2, 2), nullptr, 16) / 255.f
+                         : 1.f;
     }
 };
 template <>
@@ -131,11 +159,15 @@ struct JsonCodec<Vec4> : JsonVecCodec<4> {};
 template <>
 struct JsonCodec<Quat> {
     static void Read(const nlohmann::json& j, Quat& out, ReadContext& ctx) {
-        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return ctx.Expected("three Euler angles in degrees", j);
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+            return ctx.Expected("three Euler angles in degrees", j);
         for (const auto& e : j)
             if (!e.is_number()) return ctx.Expected("three Euler angles in degrees", j);
-        if (j.size() == 3) out = EulerToQuat(Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
-        else out = glm::normalize(Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+        if (j.size() == 3)
+            out = EulerToQuat(Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+        else
+            out = glm::normalize(
+                Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
     }
     static nlohmann::json Write(const Quat& q) { return JsonCodec<Vec3>::Write(QuatToEuler(q)); }
 };

@@ -145,6 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadContentCase{"wrong type", R"({"components": [{"type": "Settings", "count": "three"}]})",
                        "Bad.json: /components/0/count: expected an integer, got a string"},
+        BadContentCase{"integer too large", R"({"components": [{"type": "Settings", "count": 4294967297}]})",
+                       "/components/0/count: expected an integer from -2147483648 to 2147483647"},
+        BadContentCase{"huge fraction", R"({"components": [{"type": "Settings", "count": 1e300}]})",
+                       "/components/0/count: expected an integer from -2147483648 to 2147483647"},
+        BadContentCase{"fraction", R"({"components": [{"type": "Settings", "count": 2.5}]})",
+                       "/components/0/count: expected an integer, got a number"},
         BadContentCase{"unknown field", R"({"components": [{"type": "Settings", "cuont": 3}]})",
                        "Bad.json: /components/0/cuont: unknown field \"cuont\" for Settings"},
         BadContentCase{"unknown type", R"({"components": [{"type": "Setings"}]})",
