@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -41,6 +42,7 @@ TEST_F(DesignDataTest, AtLeastFiveShipsThatDifferFromEachOther) {
     ASSERT_GE(ships.size(), 5u);
     std::set<std::string> ids, templates;
     std::set<int> prices, shields, topShields;
+    std::set<std::array<std::int32_t, 3>> initialBombs, initialMissiles;
     for (const ShipData2& s : ships) {
         SCOPED_TRACE(s.m_id);
         ids.insert(s.m_id);
@@ -48,6 +50,8 @@ TEST_F(DesignDataTest, AtLeastFiveShipsThatDifferFromEachOther) {
         prices.insert(s.m_iUnlockCost);
         shields.insert(s.m_xShieldStatData.front().m_xValue);
         topShields.insert(s.m_xShieldStatData.back().m_xValue);
+        initialBombs.insert(s.m_aiInitialBombs);
+        initialMissiles.insert(s.m_aiInitialMissiles);
         EXPECT_EQ(s._backFireStatData.size(), 1u);
         EXPECT_GT(s._backFireStatData[0].m_iUpgradeCost, 0);
         EXPECT_GT(s.m_iAirstrikeCapacity, 0);
@@ -65,6 +69,8 @@ TEST_F(DesignDataTest, AtLeastFiveShipsThatDifferFromEachOther) {
     EXPECT_EQ(prices.size(), ships.size());
     EXPECT_EQ(shields.size(), ships.size());
     EXPECT_EQ(topShields.size(), ships.size());
+    EXPECT_EQ(initialBombs.size(), ships.size());
+    EXPECT_EQ(initialMissiles.size(), ships.size());
     // The starting ship is free.
     EXPECT_EQ(ships.front().m_iUnlockCost, 0);
 }
