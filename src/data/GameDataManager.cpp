@@ -7,8 +7,12 @@
 
 namespace brisal {
 
-bool GameDataManager::Instanced() { return SingleInstance<GameDataManager>::Exists(); }
-GameDataManager* GameDataManager::Get() { return SingleInstance<GameDataManager>::Get(); }
+bool GameDataManager::Instanced() {
+    return SingleInstance<GameDataManager>::Exists();
+}
+GameDataManager* GameDataManager::Get() {
+    return SingleInstance<GameDataManager>::Get();
+}
 
 std::shared_ptr<const PlayerRankData> GameDataManager::GetPlayerRankData() {
     GameDataManager* m = Get();
@@ -29,7 +33,7 @@ void GameDataManager::OnCreate() {
     // Data handed over before creation (tests, content tools) stands unless an asset is named.
     if (m_xShipDataList.IsSet()) {
         shipData_ = m_xShipDataList.Get();
-        CheckCatalogue();
+        CheckLoadedCatalogue();
     } else if (!shipData_) {
         Log::Error("GameDataManager: no ship catalogue (m_xShipDataList) is set");
     }
@@ -43,7 +47,7 @@ void GameDataManager::OnCreate() {
 
 void GameDataManager::SetShipDataList(std::shared_ptr<ShipDataList> list) {
     shipData_ = std::move(list);
-    CheckCatalogue();
+    if (shipData_) CheckShipCatalogue(*shipData_, "ship catalogue", nullptr);
 }
 
 void GameDataManager::SetPlayerRankData(std::shared_ptr<PlayerRankData> ranks) {
@@ -51,12 +55,8 @@ void GameDataManager::SetPlayerRankData(std::shared_ptr<PlayerRankData> ranks) {
     if (rankData_) rankData_->ReportContentErrors("rank table");
 }
 
-void GameDataManager::CheckCatalogue() {
+void GameDataManager::CheckLoadedCatalogue() {
     if (!shipData_) return;
-    if (!m_xShipDataList.IsSet()) {
-        CheckShipCatalogue(*shipData_, "ship catalogue", nullptr);
-        return;
-    }
     const std::string& path = m_xShipDataList.path();
     // The parsed file is cached by the asset load; a missing or broken file leaves no ships and
     // has already been reported, so it is not read again.

@@ -31,7 +31,8 @@ public:
     void OnCreate() override;
 
 private:
-    void CheckCatalogue();
+    // The content checks of the catalogue read from m_xShipDataList.
+    void CheckLoadedCatalogue();
 
     std::shared_ptr<ShipDataList> shipData_;
     std::shared_ptr<PlayerRankData> rankData_;
