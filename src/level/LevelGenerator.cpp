@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "animals/AnimalManager.h"
 #include "data/GameDataManager.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
@@ -21,7 +22,8 @@ void LevelGenerator::OnStart() {
     if (cam && cam->GetComponent<FollowCameraDummy>()) {
         Log::Info("Level generator Start: MainMenu");
         isInMainMenu = true;
-        // The animal manager caches the first level's animals here once it exists.
+        // The first level is the likeliest next run: its animals are made ready behind the menu.
+        AnimalManager::CacheResourcesForLevel("generator_0");
     }
     SetUpPlayer();
 

@@ -7,6 +7,7 @@
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/pool/ObjectPool.h"
+#include "ship/SlowMotion.h"
 
 namespace brisal::testing {
 namespace {
@@ -35,6 +36,11 @@ protected:
 };
 
 TEST_F(GameObjectManagerTest, DelayedDespawnRunsOutOnTheFrameClock) {
+    // Slow motion slows the world, not the pool's delays.
+    SlowMotion* slow = engine().CreateObject("SlowMotion")->AddComponent<SlowMotion>();
+    slow->isActive = true;
+    slow->playerSpeedMod = slow->slowMoPlayerSpeed;
+    slow->gameSpeedMod = slow->slowMoGameSpeed;
     Object* x = SpawnSpark();
     ASSERT_NE(x, nullptr);
     GameObjectManager::Despawn(x, 1);
