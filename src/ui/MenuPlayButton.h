@@ -1,6 +1,8 @@
 #pragma once
 // A stand-in "Play" control for the main menu until the menu's own screens exist: clicking the
-// button on the same object quick-launches the quick-start level.
+// button on the same object quick-launches the quick-start level. The first click is the only
+// one: the launch takes a frame or more, and a second tap in that time would start (and count)
+// a second run.
 
 #include "platform/engine/Component.h"
 
@@ -12,7 +14,10 @@ public:
     void OnDestroy() override;
 
 private:
+    void OnClicked();
+
     int _clickId = 0;
+    bool _launched = false;
 };
 
 void RegisterMenuPlayButtonType();

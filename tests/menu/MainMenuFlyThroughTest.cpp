@@ -12,6 +12,7 @@
 #include "level/Chunk.h"
 #include "level/LevelGenerator.h"
 #include "level/Segment.h"
+#include "persistence/SaveDataManager.h"
 #include "platform/PlatformModule.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Collider.h"
@@ -115,13 +116,19 @@ TEST_F(MainMenuFlyThroughTest, PlayLeavesTheFlyThroughBehindAndTheLevelShipFlies
     ASSERT_TRUE(Boot());
     Frames(30, kDt);
     ASSERT_NE(FollowCameraDummy::MainCamera(), nullptr);
+    const int played = SaveDataManager::GetNumGamesPlayed();
 
+    // An impatient double tap starts one run, not two.
     UiTestDriver driver(engine());
     ASSERT_TRUE(driver.Click("MenuCanvas/Play")) << driver.lastError();
+    driver.Click("MenuCanvas/Play");
+    Frames(1, kDt);
+    driver.Click("MenuCanvas/Play");
     ASSERT_TRUE(FramesUntil([&] { return ActiveScene() == "Main"; }));
     Frames(1, kDt);
 
-    EXPECT_TRUE(log_.Contains("Loading Level: generator_0"));
+    EXPECT_EQ(log_.Count("Loading Level: generator_0"), 1);
+    EXPECT_EQ(SaveDataManager::GetNumGamesPlayed(), played + 1);
     EXPECT_EQ(FollowCameraDummy::MainCamera(), nullptr);
     EXPECT_TRUE(engine().FindObjectsOfType<FollowCameraDummy>(true).empty());
     EXPECT_TRUE(engine().FindObjectsOfType<PlayerDummy>(true).empty());
