@@ -13,15 +13,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "app/GameModule.h"
+#include "core/GameObjectManager.h"
 #include "level/AutopilotRun.h"
 #include "level/ChunkMonitor.h"
+#include "level/SpawnPoint.h"
 #include "platform/PlatformModule.h"
 #include "platform/engine/Log.h"
+#include "platform/pool/ObjectPool.h"
 #include "platform/storage/StorageModule.h"
 
 namespace brisal {
@@ -40,6 +44,8 @@ struct LevelFigures {
     std::string worstChunk;
     int objectsMin = 0, objectsMax = 0, objectsFinal = 0;
     int segmentsMax = 0, chunksMax = 0;
+    int poolListed = 0;      // instances the pool lists as handed out for the rings' pickups
+    int poolRegistered = 0;  // pooled instances the game's register holds alive
     float distance = 0;
     double diedAt = -1;  // flown seconds, or -1
     int errors = 0;
@@ -69,10 +75,11 @@ void PrintTable() {
     if (results.empty()) return;
     std::printf("\nLevel runs: %.0f simulated s each under the autopilot, headless, %d frames/s\n",
                 kRunSeconds, static_cast<int>(1 / kFrame + 0.5f));
-    std::printf("%-12s %7s | %9s %9s %9s | %10s %11s %-14s | %7s %7s %7s | %4s %6s | %8s %6s %6s | %8s\n",
-                "level", "frames", "median us", "p99 us", "max us", "entry chunk", "worst chunk",
-                "(template)", "obj min", "obj max", "obj end", "segs", "chunks", "distance", "died", "errors",
-                "peak MB");
+    std::printf(
+        "%-12s %7s | %9s %9s %9s | %11s %11s %-14s | %7s %7s %7s | %4s %6s | %6s %6s | %8s %4s %6s | %7s\n",
+        "level", "frames", "median us", "p99 us", "max us", "entry chunk", "worst chunk", "(template)",
+        "obj min", "obj max", "obj end", "segs", "chunks", "pooled", "listed", "distance", "died", "errors",
+        "peak MB");
     for (const LevelFigures& r : results) {
         if (!r.entered) {
             std::printf("%-12s did not start\n", r.level.c_str());
@@ -80,16 +87,20 @@ void PrintTable() {
         }
         const std::string died = r.diedAt < 0 ? "no" : std::to_string(static_cast<int>(r.diedAt)) + "s";
         std::printf(
-            "%-12s %7lld | %9.1f %9.1f %9.1f | %7.1f us %8.1f us %-14s | %7d %7d %7d | %4d %6d | %8.1f %6s "
-            "%6d | %8.1f\n",
+            "%-12s %7lld | %9.1f %9.1f %9.1f | %8.1f us %8.1f us %-14s | %7d %7d %7d | %4d %6d | %6d %6d | "
+            "%8.1f "
+            "%4s %6d | %7.1f\n",
             r.level.c_str(), r.frames, r.medianUs, r.p99Us, r.maxUs, r.entryChunkUs, r.worstChunkUs,
             r.worstChunk.c_str(), r.objectsMin, r.objectsMax, r.objectsFinal, r.segmentsMax, r.chunksMax,
-            r.distance, died.c_str(), r.errors, static_cast<double>(r.peakRssKb) / 1024.0);
+            r.poolRegistered, r.poolListed, r.distance, died.c_str(), r.errors,
+            static_cast<double>(r.peakRssKb) / 1024.0);
     }
     std::printf(
         "frame time: one whole frame of logic and physics; entry chunk: the slowest chunk of the first\n"
         "segment (built on entry, cold resource cache); worst chunk: the slowest chunk made in flight;\n"
         "obj: objects alive after each frame of the run; segs, chunks: the most alive at once;\n"
+        "pooled: pooled instances alive and handed out at the end; listed: the pool's own list of\n"
+        "handed-out ring pickups at the end (it keeps those destroyed with their chunk);\n"
         "peak MB: the process's peak resident memory (getrusage ru_maxrss) after that level's run.\n");
     std::fflush(stdout);
 }
@@ -139,6 +150,7 @@ LevelFigures FlyLevel(const std::string& level) {
     Segment::ChunkMonitor::Reset();
 
     std::vector<double> frameUs;
+    std::set<std::string> pickupPaths;
     frameUs.reserve(static_cast<size_t>(kRunSeconds / kFrame) + 16);
     r.objectsMin = r.objectsMax = game.engine->ObjectCount();
     while (run.FlownSeconds() < kRunSeconds) {
@@ -154,7 +166,14 @@ LevelFigures FlyLevel(const std::string& level) {
         r.chunksMax = std::max(r.chunksMax, c.chunksAlive);
         const Player* ship = run.ship();
         if (ship && ship->isDead && r.diedAt < 0) r.diedAt = run.FlownSeconds();
+        if (game.engine->clock().frameCount % 600 == 0)
+            for (const SpawnPoint* sp : game.engine->FindObjectsOfType<SpawnPoint>(true))
+                for (const TemplateRef& t : sp->pickupTemplates)
+                    if (t) pickupPaths.insert(t.path());
     }
+    for (const std::string& path : pickupPaths)
+        if (const TemplatePool* pool = Pool().FindPool(path)) r.poolListed += pool->SpawnedCount();
+    r.poolRegistered = GameObjectManager::PooledCount() - GameObjectManager::ParkedCount();
     r.frames = static_cast<long long>(frameUs.size());
     r.objectsFinal = game.engine->ObjectCount();
     if (const Player* ship = run.ship()) r.distance = ship->PlayerTravelDistance();
