@@ -1,5 +1,7 @@
 #include "platform/pool/ObjectPool.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -7,7 +9,9 @@
 
 namespace brisal {
 
-ObjectPool::ObjectPool() { entries_.reserve(256); }
+ObjectPool::ObjectPool() {
+    entries_.reserve(256);
+}
 
 ObjectPool::~ObjectPool() = default;
 
@@ -23,10 +27,12 @@ TemplatePool& ObjectPool::PoolFor(std::string_view path) {
     auto it = pools_.find(path);
     if (it == pools_.end()) {
         Object* holder = Engine::Get().CreateObject("Pool " + std::string(path), &Root()->transform());
-        it = pools_.emplace(std::string(path), std::make_unique<TemplatePool>(std::string(path), holder)).first;
+        it = pools_.emplace(std::string(path), std::make_unique<TemplatePool>(std::string(path), holder))
+                 .first;
     }
     TemplatePool& pool = *it->second;
-    if (!pool.holder()) pool.holder_ = Ref<Object>(Engine::Get().CreateObject("Pool " + pool.path(), &Root()->transform()));
+    if (!pool.holder())
+        pool.holder_ = Ref<Object>(Engine::Get().CreateObject("Pool " + pool.path(), &Root()->transform()));
     return pool;
 }
 
@@ -55,7 +61,8 @@ bool ObjectPool::IsInPool(const Object* instance) const {
     return e && e->parked;
 }
 
-Object* ObjectPool::Spawn(const TemplateRef& templ, const Vec3& position, const Quat& rotation, Transform* parent) {
+Object* ObjectPool::Spawn(const TemplateRef& templ, const Vec3& position, const Quat& rotation,
+                          Transform* parent) {
     if (!templ.IsSet()) {
         Log::Error("ObjectPool: Spawn without a template; nothing made");
         return nullptr;
@@ -63,7 +70,8 @@ Object* ObjectPool::Spawn(const TemplateRef& templ, const Vec3& position, const 
     return Spawn(std::string_view(templ.path()), position, rotation, parent);
 }
 
-Object* ObjectPool::Spawn(std::string_view path, const Vec3& position, const Quat& rotation, Transform* parent) {
+Object* ObjectPool::Spawn(std::string_view path, const Vec3& position, const Quat& rotation,
+                          Transform* parent) {
     if (!IsFinite(position)) {
         Log::Error("ObjectPool: Spawn of \"{}\" at a position that is not a number; nothing made", path);
         return nullptr;
@@ -116,6 +124,7 @@ void ObjectPool::Place(Object& o, const Vec3& position, const Quat& rotation, Tr
 }
 
 void ObjectPool::MarkSpawned(Entry& e, Object* o) {
+    if (e.pool->spawned_.size() >= e.pool->sweepAt_) ForgetDestroyedSpawns(*e.pool);
     e.parked = false;
     e.slot = e.pool->spawned_.size();
     e.pool->spawned_.push_back(o);
@@ -127,7 +136,27 @@ void ObjectPool::RemoveFromSpawned(Entry& e) {
     Object* moved = list.back();
     list[e.slot] = moved;
     list.pop_back();
-    if (auto it = entries_.find(moved); it != entries_.end() && e.slot < list.size()) it->second.slot = e.slot;
+    if (auto it = entries_.find(moved); it != entries_.end() && e.slot < list.size())
+        it->second.slot = e.slot;
+}
+
+// Instances destroyed while handed out (with the chunk they were spawned under, say) would otherwise
+// stay listed until the next DespawnAll, growing the list with every one. Sweeping whenever the list
+// has doubled keeps the cost at a constant per spawn.
+void ObjectPool::ForgetDestroyedSpawns(TemplatePool& pool) {
+    auto& list = pool.spawned_;
+    size_t kept = 0;
+    for (Object* o : list) {
+        Entry* e = Find(o);
+        if (e && e->pool == &pool && !e->parked) {
+            e->slot = kept;
+            list[kept++] = o;
+        } else if (auto it = entries_.find(o); it != entries_.end() && !it->second.ref.Get()) {
+            entries_.erase(it);
+        }
+    }
+    list.resize(kept);
+    pool.sweepAt_ = std::max<size_t>(64, kept * 2);
 }
 
 bool ObjectPool::Despawn(Object* instance) {
@@ -168,7 +197,8 @@ void ObjectPool::DespawnAll() {
                 Despawn(o);
             } else {
                 pool->spawned_.pop_back();  // destroyed while handed out
-                if (auto it = entries_.find(o); it != entries_.end() && !it->second.ref.Get()) entries_.erase(it);
+                if (auto it = entries_.find(o); it != entries_.end() && !it->second.ref.Get())
+                    entries_.erase(it);
             }
         }
     }
@@ -196,6 +226,8 @@ ObjectPool& InstallPool(Engine& engine) {
     return *engine.AddSystem(std::make_unique<ObjectPool>());
 }
 
-ObjectPool& Pool() { return InstallPool(Engine::Get()); }
+ObjectPool& Pool() {
+    return InstallPool(Engine::Get());
+}
 
 }  // namespace brisal

@@ -32,7 +32,8 @@ public:
 
     // An instance of the template at a world position and rotation under an optional parent,
     // active. Null (with a log line) when the template cannot be made.
-    Object* Spawn(const TemplateRef& templ, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+    Object* Spawn(const TemplateRef& templ, const Vec3& position, const Quat& rotation,
+                  Transform* parent = nullptr);
     Object* Spawn(std::string_view resourcePath, const Vec3& position, const Quat& rotation,
                   Transform* parent = nullptr);
     // Parks an instance this pool handed out. Refused with a log line for anything else.
@@ -70,6 +71,7 @@ private:
     void Place(Object& o, const Vec3& position, const Quat& rotation, Transform* parent);
     void MarkSpawned(Entry& e, Object* o);
     void RemoveFromSpawned(Entry& e);
+    void ForgetDestroyedSpawns(TemplatePool& pool);
     Entry* Find(const Object* instance);
     const Entry* Find(const Object* instance) const;
 

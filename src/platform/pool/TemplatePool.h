@@ -28,6 +28,7 @@ private:
     Ref<Object> holder_;
     std::vector<Object*> parked_;   // checked against their entry's Ref before reuse
     std::vector<Object*> spawned_;  // handed out; each entry knows its slot here
+    size_t sweepAt_ = 64;           // spawned_ size at which destroyed instances are next swept out
 };
 
 }  // namespace brisal

@@ -48,7 +48,8 @@ TEST_F(ObjectPoolTest, DespawnParksAndSpawnReusesTheSameInstance) {
     EXPECT_EQ(a->parent(), tp->holder());
     EXPECT_EQ(tp->ParkedCount(), 1);
 
-    Object* b = pool().Spawn(TemplateRef("Bullets/Bullet"), Vec3(4, 5, 6), Quat(1, 0, 0, 0), &parent->transform());
+    Object* b =
+        pool().Spawn(TemplateRef("Bullets/Bullet"), Vec3(4, 5, 6), Quat(1, 0, 0, 0), &parent->transform());
     EXPECT_EQ(b, a);
     EXPECT_TRUE(b->activeInHierarchy());
     EXPECT_EQ(b->parent(), parent);
@@ -77,7 +78,8 @@ TEST_F(ObjectPoolTest, RefusalsAreLogged) {
     EXPECT_TRUE(log_.Contains("ObjectPool: \"Bullet\" is already parked; despawn refused"));
     EXPECT_FALSE(pool().Despawn(nullptr));
     EXPECT_EQ(pool().Spawn("Bullets/Missing", Vec3(0.f), kTurned), nullptr);
-    EXPECT_TRUE(log_.Contains("ObjectPool: template \"Bullets/Missing\" could not be instantiated; nothing spawned"));
+    EXPECT_TRUE(
+        log_.Contains("ObjectPool: template \"Bullets/Missing\" could not be instantiated; nothing spawned"));
     EXPECT_EQ(pool().Spawn(TemplateRef(), Vec3(0.f), kTurned), nullptr);
 }
 
@@ -114,6 +116,23 @@ TEST_F(ObjectPoolTest, AnInstanceDestroyedOutsideThePoolIsForgotten) {
     EXPECT_TRUE(pool().IsInPool(b));
     EXPECT_EQ(pool().FindPool("Bullets/Bullet")->ParkedCount(), 1);
     EXPECT_EQ(pool().FindPool("Bullets/Bullet")->SpawnedCount(), 0);
+}
+
+// Pickups spawned under a chunk die with it; over a long run the pool must not keep listing them.
+TEST_F(ObjectPoolTest, InstancesDestroyedWithTheirParentDoNotPileUpInTheHandedOutList) {
+    Object* survivor = pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
+    for (int round = 0; round < 50; ++round) {
+        Object* chunk = engine().CreateObject("Chunk");
+        for (int i = 0; i < 10; ++i) pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned, &chunk->transform());
+        Destroy(chunk);
+        Frames(1);
+    }
+    TemplatePool* tp = pool().FindPool("Bullets/Bullet");
+    EXPECT_LE(tp->SpawnedCount(), 64 + 10);
+    EXPECT_TRUE(pool().IsSpawned(survivor));
+    pool().DespawnAll();
+    EXPECT_TRUE(pool().IsInPool(survivor));
+    EXPECT_EQ(tp->SpawnedCount(), 0);
 }
 
 TEST_F(ObjectPoolTest, PrewarmParksInstancesAheadOfUse) {
