@@ -100,7 +100,7 @@ void PrintTable() {
         "segment (built on entry, cold resource cache); worst chunk: the slowest chunk made in flight;\n"
         "obj: objects alive after each frame of the run; segs, chunks: the most alive at once;\n"
         "pooled: pooled instances alive and handed out at the end; listed: the pool's own list of\n"
-        "handed-out ring pickups at the end (it keeps those destroyed with their chunk);\n"
+        "handed-out ring pickups at the end (those destroyed with their chunk are swept out as it grows);\n"
         "peak MB: the process's peak resident memory (getrusage ru_maxrss) after that level's run.\n");
     std::fflush(stdout);
 }
