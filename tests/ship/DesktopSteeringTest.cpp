@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "ShipFixture.h"
+#include "platform/input/InputEvent.h"
+#include "platform/input/KeyCodes.h"
+#include "ship/DesktopSteering.h"
+
+namespace brisal {
+namespace {
+
+class DesktopSteeringTest : public testing::ShipTest {
+protected:
+    void Press(int key, bool down) {
+        InputEvent e;
+        e.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
+        e.key = key;
+        Input().Queue(e);
+    }
+    void Stick(float x, float y) {
+        for (int axis = 0; axis < 2; ++axis) {
+            InputEvent e;
+            e.type = InputEventType::GamepadAxis;
+            e.axis = axis;
+            e.value = axis == 0 ? x : y;
+            Input().Queue(e);
+        }
+    }
+    // Where the ship stands against the camera, which the corridor carries forward.
+    Vec3 Offset(const Player* p) const {
+        return p->object().transform().position() - camera->object().transform().position();
+    }
+};
+
+struct HeldInput {
+    const char* name;
+    int key;  // 0: none
+    Vec2 stick;
+    float sideways;  // expected sign of the sideways move (0: none)
+    float forward;   // expected sign of the move along the band
+};
+
+class DesktopSteeringTable : public DesktopSteeringTest, public ::testing::WithParamInterface<HeldInput> {};
+
+// Keys and the stick steer through the same finger path a touch takes; the ship keeps its height.
+TEST_P(DesktopSteeringTable, MovesTheShipTheWayItIsHeld) {
+    const HeldInput& c = GetParam();
+    Player* p = MakeFlyingShip(Vec3(0, 1, 5));
+    p->object().AddComponent<DesktopSteering>();
+    const Vec3 before = Offset(p);
+    if (c.key) Press(c.key, true);
+    Stick(c.stick.x, c.stick.y);
+    Steps(15);
+    const Vec3 moved = Offset(p) - before;
+    auto sign = [](float v) { return std::abs(v) < 1e-3f ? 0.f : (v > 0 ? 1.f : -1.f); };
+    EXPECT_EQ(sign(moved.x), c.sideways) << moved.x;
+    EXPECT_EQ(sign(moved.z), c.forward) << moved.z;
+    EXPECT_FLOAT_EQ(p->object().transform().position().y, 1.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DesktopSteeringTable,
+                         ::testing::Values(HeldInput{"RightArrow", keys::kRight, Vec2(0.f), 1, 0},
+                                           HeldInput{"LetterA", keys::kA, Vec2(0.f), -1, 0},
+                                           HeldInput{"UpArrowMovesAlongTheBand", keys::kUp, Vec2(0.f), 0, 1},
+                                           HeldInput{"StickLeft", 0, Vec2(-1, 0), -1, 0},
+                                           HeldInput{"StickInsideTheDeadZone", 0, Vec2(0.1f, 0.1f), 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DesktopSteeringTest, ReleasingTheKeyLiftsTheFingerAndTheShipStops) {
+    Player* p = MakeFlyingShip(Vec3(0, 1, 5));
+    p->object().AddComponent<DesktopSteering>();
+    Press(keys::kRight, true);
+    Steps(10);
+    Press(keys::kRight, false);
+    Steps(3);
+    EXPECT_TRUE(Input().input().Touches().empty());
+    const float x = p->object().transform().position().x;
+    Steps(10);
+    EXPECT_FLOAT_EQ(p->object().transform().position().x, x);
+}
+
+}  // namespace
+}  // namespace brisal
