@@ -7,17 +7,20 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderer.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace brisal {
 
 RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer, int width, int height)
-    : renderer_(renderer ? std::move(renderer) : std::make_unique<NullRenderer>()), width_(width), height_(height) {}
+    : renderer_(renderer ? std::move(renderer) : std::make_unique<NullRenderer>()),
+      width_(width),
+      height_(height) {}
 
 RenderSystem::~RenderSystem() = default;
 
@@ -39,7 +42,9 @@ void RenderSystem::AddRenderer(MeshRenderer* r) {
     if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
 }
 
-void RenderSystem::RemoveRenderer(MeshRenderer* r) { std::erase(renderers_, r); }
+void RenderSystem::RemoveRenderer(MeshRenderer* r) {
+    std::erase(renderers_, r);
+}
 
 TextureId RenderSystem::RenderTexture(const std::string& name, int width, int height) {
     for (const auto& [n, id] : renderTextures_)
@@ -50,20 +55,22 @@ TextureId RenderSystem::RenderTexture(const std::string& name, int width, int he
 }
 
 void RenderSystem::CollectCameras() {
+    const Atmosphere* air = Atmosphere::Current();
+    const Camera* mainCamera = Camera::main();
     std::vector<Camera*> cams = Engine::Get().FindObjectsOfType<Camera>();
     std::erase_if(cams, [](Camera* c) { return !c->IsActiveAndEnabled(); });
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* c : cams) {
         CameraPass pass;
         pass.view = c->View();
-        pass.clearColor = c->backgroundColor;
+        pass.clearColor = air && air->skyColor.w > 0 && c == mainCamera ? air->skyColor : c->backgroundColor;
         pass.clear = c->clearColor ? ClearMode::Color : ClearMode::DepthOnly;
         pass.ambientOcclusion = c->AmbientOcclusion();
         pass.cullingMask = c->cullingMask;
         if (!c->targetTexture.empty()) {
             pass.target = RenderTexture(c->targetTexture);
-            pass.view = CameraView::Perspective(c->transform().localToWorld(), c->fieldOfView, {0, 0, 512, 512},
-                                                c->nearClipPlane, c->farClipPlane);
+            pass.view = CameraView::Perspective(c->transform().localToWorld(), c->fieldOfView,
+                                                {0, 0, 512, 512}, c->nearClipPlane, c->farClipPlane);
         }
         frame_.cameras.push_back(pass);
     }
@@ -99,21 +106,35 @@ void RenderSystem::ApplySceneSettings() {
         frame_.light.shadows = l->shadows;
         frame_.light.shadowDistance = l->shadowDistance;
     }
-    frame_.ambient = Color(0.35f, 0.38f, 0.45f, 1.f);
-    frame_.fog = Fog();
+    const SceneLook& look = LookOfActiveScene();
+    frame_.ambient = look.ambient;
+    frame_.fog = look.fog;
+    if (const Atmosphere* air = Atmosphere::Current()) {
+        if (air->ambient.w > 0) frame_.ambient = air->ambient;
+        frame_.fog = Fog{air->fog, air->fogColor, air->fogStart, air->fogEnd};
+    }
+}
+
+// Read when the active scene changes, not every frame, so a fault in the file is logged once.
+const RenderSystem::SceneLook& RenderSystem::LookOfActiveScene() {
     Scene* scene = Engine::Get().scenes().GetActiveScene();
-    if (!scene) return;
+    if (scene == lookScene_ && (!scene || scene->name() == lookSceneName_)) return look_;
+    lookScene_ = scene;
+    lookSceneName_ = scene ? scene->name() : std::string();
+    look_ = SceneLook();
+    if (!scene) return look_;
     const auto& s = scene->settings();
     ReadContext ctx("Scenes/" + scene->name() + ".json");
     auto scope = ctx.Enter("settings");
-    if (s.contains("ambient")) JsonCodec<Color>::Read(s["ambient"], frame_.ambient, ctx);
+    if (s.contains("ambient")) JsonCodec<Color>::Read(s["ambient"], look_.ambient, ctx);
     if (s.contains("fog") && s["fog"].is_object()) {
         const auto& f = s["fog"];
-        frame_.fog.enabled = f.value("enabled", true);
-        if (f.contains("color")) JsonCodec<Color>::Read(f["color"], frame_.fog.color, ctx);
-        frame_.fog.start = f.value("start", frame_.fog.start);
-        frame_.fog.end = f.value("end", frame_.fog.end);
+        look_.fog.enabled = f.value("enabled", true);
+        if (f.contains("color")) JsonCodec<Color>::Read(f["color"], look_.fog.color, ctx);
+        look_.fog.start = f.value("start", look_.fog.start);
+        look_.fog.end = f.value("end", look_.fog.end);
     }
+    return look_;
 }
 
 void RenderSystem::OnRender() {
@@ -171,6 +192,13 @@ void RegisterRenderTypes() {
         .Field("material", &MeshRenderer::material)
         .Field("castShadows", &MeshRenderer::castShadows)
         .Field("receiveShadows", &MeshRenderer::receiveShadows);
+    r.Component<Atmosphere>("Atmosphere")
+        .Field("ambient", &Atmosphere::ambient)
+        .Field("skyColor", &Atmosphere::skyColor)
+        .Field("fog", &Atmosphere::fog)
+        .Field("fogColor", &Atmosphere::fogColor)
+        .Field("fogStart", &Atmosphere::fogStart)
+        .Field("fogEnd", &Atmosphere::fogEnd);
     r.Component<Light>("Light")
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)

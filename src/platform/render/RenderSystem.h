@@ -16,6 +16,7 @@ namespace brisal {
 
 class Engine;
 class MeshRenderer;
+class Scene;
 
 class RenderSystem : public EngineSystem {
 public:
@@ -48,6 +49,11 @@ private:
     void CollectCameras();
     void CollectItems();
     void ApplySceneSettings();
+    struct SceneLook {
+        Color ambient{0.35f, 0.38f, 0.45f, 1.f};
+        Fog fog;
+    };
+    const SceneLook& LookOfActiveScene();
 
     std::unique_ptr<Renderer> renderer_;
     int width_;
@@ -57,9 +63,13 @@ private:
     std::vector<MeshRenderer*> renderers_;
     std::vector<std::pair<std::string, TextureId>> renderTextures_;
     int nextContributor_ = 0;
+    const Scene* lookScene_ = nullptr;
+    std::string lookSceneName_;
+    SceneLook look_;
 };
 
-RenderSystem& InstallRender(Engine& engine, std::unique_ptr<Renderer> renderer, int width = 1920, int height = 1080);
+RenderSystem& InstallRender(Engine& engine, std::unique_ptr<Renderer> renderer, int width = 1920,
+                            int height = 1080);
 // The current engine's render system; installs a null one when none was.
 RenderSystem& Render();
 void RegisterRenderTypes();

@@ -40,6 +40,32 @@ TEST_F(RenderSystemTest, FrameHoldsCamerasItemsAndSceneSettings) {
     EXPECT_TRUE(log_.Errors().empty());
 }
 
+// A level's light rig brings its own air into the shared level scene, and takes it away again.
+TEST_F(RenderSystemTest, AnActiveAtmosphereReplacesTheSceneAirAndTheMainSky) {
+    WriteAsset("Rig",
+               R"({"components": [{"type": "Atmosphere", "ambient": [0.5, 0.1, 0.6], "skyColor": "#200830",
+                          "fog": true, "fogColor": "#402060", "fogStart": 20, "fogEnd": 90}]})");
+    Object* rig = Instantiate("Rig");
+    Frames(1);
+    const RenderFrame& f = Render().lastFrame();
+    EXPECT_NEAR(f.ambient.x, 0.5f, 1e-6f);
+    EXPECT_FLOAT_EQ(f.fog.start, 20.f);
+    EXPECT_NEAR(f.cameras.at(0).clearColor.x, 0x20 / 255.f, 1e-3f);
+
+    rig->SetActive(false);
+    Frames(1);
+    EXPECT_NEAR(Render().lastFrame().ambient.y, 0.2f, 1e-6f);
+    EXPECT_FLOAT_EQ(Render().lastFrame().fog.end, 50.f);
+    EXPECT_TRUE(log_.Errors().empty());
+}
+
+TEST_F(RenderSystemTest, AFaultInTheSceneSettingsIsLoggedOnceNotEveryFrame) {
+    WriteAsset("Scenes/Odd", R"({"settings": {"ambient": "not a colour"}, "objects": []})");
+    engine().scenes().LoadScene("Odd");
+    Frames(5);
+    EXPECT_EQ(log_.Errors().size(), 1u);
+}
+
 TEST_F(RenderSystemTest, BoxInViewAndScreenConversionsWorkHeadless) {
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
