@@ -14,6 +14,7 @@
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "services/ServicesTypes.h"
 #include "ship/ShipTypes.h"
 #include "tutorial/TutorialTypes.h"
@@ -34,10 +35,24 @@ void RegisterGameTypes() {
     RegisterLevelTypes();
 }
 
+namespace {
+
+// A mistyped --level would otherwise fly an empty corridor: it is named and the game goes on as if
+// no level had been asked for.
+std::string KnownLevelOrNothing(Engine& engine, const std::string& level) {
+    if (level.empty() || engine.resources().Exists("LevelGenerators/" + level)) return level;
+    Log::Error("Unknown level \"{}\" (no LevelGenerators/{}.json); starting as if no level was named", level,
+               level);
+    return {};
+}
+
+}  // namespace
+
 void ConfigureGame(Engine& engine, const CommandLine& cl) {
-    // Without --level the bot flies the quick-start level, launched once the boot has run.
-    if (cl.autoplay) InstallAutoplay(engine, cl.level);
-    if (!cl.level.empty()) Bootstrap::SetLaunchLevel(cl.level);
+    const std::string level = KnownLevelOrNothing(engine, cl.level);
+    // Without a level the bot flies the quick-start level, launched once the boot has run.
+    if (cl.autoplay) InstallAutoplay(engine, level);
+    if (!level.empty()) Bootstrap::SetLaunchLevel(level);
 }
 
 void GameEnteredBackground() {

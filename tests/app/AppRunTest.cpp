@@ -48,5 +48,27 @@ TEST(AppRun, HelpVersionAndBadFlags) {
     EXPECT_NE(bad.output.find("--frames needs a value"), std::string::npos);
 }
 
+// The autopilot's summary names the level it flew; a level that does not exist is named in the log and
+// the quick-start level is flown instead of an empty corridor.
+TEST(AppRun, AutoplayFliesTheNamedLevelOrTheQuickStartOne) {
+    struct Case {
+        const char* level;
+        const char* summary;
+        bool unknown;
+    };
+    for (const Case& c : {Case{"generator_1", "Autoplay: level generator_1, distance ", false},
+                          Case{"generator_9", "Autoplay: level generator_0, distance ", true}}) {
+        const std::string dir = testing::MakeTempDir("brisal-run-");
+        const RunResult r = RunBrisal(std::string("--headless --autoplay --seconds 4 --level ") + c.level +
+                                      " --data-dir " + dir);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        const size_t at = r.output.find(c.summary);
+        ASSERT_NE(at, std::string::npos) << r.output;
+        EXPECT_GT(std::stof(r.output.substr(at + std::string(c.summary).size())), 10.f) << r.output;
+        EXPECT_EQ(r.output.find("Unknown level \"generator_9\"") != std::string::npos, c.unknown) << r.output;
+        std::filesystem::remove_all(dir);
+    }
+}
+
 }  // namespace
 }  // namespace brisal
