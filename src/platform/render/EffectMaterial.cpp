@@ -30,4 +30,15 @@ std::shared_ptr<Material> MakeEffectMaterial(const std::string& owner, const std
     return material;
 }
 
+DrawItem EffectDrawItem(std::shared_ptr<const Mesh> mesh, std::shared_ptr<const Material> material,
+                        int layer) {
+    DrawItem item;
+    item.mesh = std::move(mesh);
+    item.material = std::move(material);
+    item.castShadows = false;
+    item.receiveShadows = false;
+    item.layer = layer;
+    return item;
+}
+
 }  // namespace brisal

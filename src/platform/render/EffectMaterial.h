@@ -7,10 +7,16 @@
 #include <string>
 
 #include "platform/render/Material.h"
+#include "platform/render/RenderFrame.h"
 
 namespace brisal {
 
 std::shared_ptr<Material> MakeEffectMaterial(const std::string& owner, const std::string& texture,
                                              const std::string& blend);
+
+// An effect's vertices, already in world space, as one draw item: effects neither cast nor receive
+// shadows.
+DrawItem EffectDrawItem(std::shared_ptr<const Mesh> mesh, std::shared_ptr<const Material> material,
+                        int layer);
 
 }  // namespace brisal

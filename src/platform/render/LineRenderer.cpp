@@ -123,13 +123,7 @@ void LineRenderer::AppendDrawItems(std::vector<DrawItem>& items, const Vec3& cam
     if (positions.size() < 2 || !mesh_) return;
     BuildRibbon(vertices_, cameraPosition);
     mesh_->SetVertices(vertices_);
-    DrawItem item;
-    item.mesh = mesh_;
-    item.material = material_;
-    item.castShadows = false;
-    item.receiveShadows = false;
-    item.layer = object().layer();
-    items.push_back(std::move(item));
+    items.push_back(EffectDrawItem(mesh_, material_, object().layer()));
 }
 
 }  // namespace brisal

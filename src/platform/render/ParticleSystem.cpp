@@ -268,13 +268,7 @@ void ParticleSystem::AppendDrawItems(std::vector<DrawItem>& items, const Vec3& c
                    p.color * EvaluateGradient(colorOverLifetime, life));
     }
     mesh_->SetVertices(vertices_);
-    DrawItem item;
-    item.mesh = mesh_;
-    item.material = material_;
-    item.castShadows = false;
-    item.receiveShadows = false;
-    item.layer = object().layer();
-    items.push_back(std::move(item));
+    items.push_back(EffectDrawItem(mesh_, material_, object().layer()));
 }
 
 }  // namespace brisal
