@@ -2,6 +2,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/GlTexture.h"
 #include "platform/render/SsaoKernel.h"
 
 namespace brisal {
@@ -11,13 +12,7 @@ GlAmbientOcclusion::GlAmbientOcclusion(const std::function<std::string(std::stri
       blur_("ssao blur", source("fullscreen.vert"), source("blur.frag")),
       apply_("ssao apply", source("fullscreen.vert"), source("aoapply.frag")) {
     const std::vector<unsigned char> noise = MakeSsaoNoise();
-    glGenTextures(1, &noise_);
-    glBindTexture(GL_TEXTURE_2D, noise_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, noise.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    noise_ = MakeGlTexture(kRgba8, 4, 4, GL_NEAREST, GL_REPEAT, noise.data());
 }
 
 GlAmbientOcclusion::~GlAmbientOcclusion() {

@@ -1,21 +1,10 @@
 #include "platform/render/GlSceneTarget.h"
 
 #include "platform/engine/Log.h"
+#include "platform/render/GlTexture.h"
 
 namespace brisal {
 namespace {
-
-GLuint MakeTexture(GLint internalFormat, GLenum format, GLenum type, int w, int h, GLint filter) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, type, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return t;
-}
 
 void CheckComplete(const char* what) {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -45,9 +34,9 @@ void GlSceneTarget::Resize(int width, int height) {
     Release();
     width_ = width;
     height_ = height;
-    color_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height, GL_LINEAR);
-    normal_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height, GL_NEAREST);
-    depth_ = MakeTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, width, height, GL_NEAREST);
+    color_ = MakeGlTexture(kRgba8, width, height, GL_LINEAR);
+    normal_ = MakeGlTexture(kRgba8, width, height, GL_NEAREST);
+    depth_ = MakeGlTexture(kDepth24, width, height, GL_NEAREST);
 
     glGenFramebuffers(1, &geometryFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, geometryFbo_);
@@ -71,7 +60,7 @@ void GlSceneTarget::BindColor() const { glBindFramebuffer(GL_FRAMEBUFFER, colorF
 
 void GlSceneTarget::BindAo(int index) {
     if (!ao_[index]) {
-        ao_[index] = MakeTexture(GL_R8, GL_RED, GL_UNSIGNED_BYTE, width_, height_, GL_NEAREST);
+        ao_[index] = MakeGlTexture(kRed8, width_, height_, GL_NEAREST);
         glGenFramebuffers(1, &aoFbo_[index]);
         glBindFramebuffer(GL_FRAMEBUFFER, aoFbo_[index]);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ao_[index], 0);

@@ -16,6 +16,7 @@
 #include "platform/render/GlSceneTarget.h"
 #include "platform/render/GlShaderSources.h"
 #include "platform/render/GlShadowMap.h"
+#include "platform/render/GlTexture.h"
 #include "platform/render/ProceduralTexture.h"
 
 namespace brisal {
@@ -37,17 +38,12 @@ struct Visible {
 };
 
 GLuint MakeColorTexture(const Image& image, bool repeat) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, repeat ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-    if (repeat) glGenerateMipmap(GL_TEXTURE_2D);
+    const GLuint t = MakeGlTexture(kRgba8, image.width, image.height, GL_LINEAR, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE,
+                                   image.rgba.data());
+    if (repeat) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     return t;
 }
 
@@ -149,12 +145,8 @@ void GlesRenderer::Impl::Init() {
     const Image whitePixel{1, 1, {255, 255, 255, 255}};
     white = MakeColorTexture(whitePixel, false);
     // A 1 x 1 "everything lit" shadow map so the shadow sampler is always complete.
-    glGenTextures(1, &noShadow);
-    glBindTexture(GL_TEXTURE_2D, noShadow);
     const GLuint farDepth = 0xffffffffu;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &farDepth);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    noShadow = MakeGlTexture(kDepth24, 1, 1, GL_NEAREST, GL_CLAMP_TO_EDGE, &farDepth);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
 
     glGenVertexArrays(1, &overlayVao);
