@@ -54,8 +54,7 @@ TextureId RenderSystem::RenderTexture(const std::string& name, int width, int he
     return id;
 }
 
-void RenderSystem::CollectCameras() {
-    const Atmosphere* air = Atmosphere::Current();
+void RenderSystem::CollectCameras(const Atmosphere* air) {
     const Camera* mainCamera = Camera::main();
     std::vector<Camera*> cams = Engine::Get().FindObjectsOfType<Camera>();
     std::erase_if(cams, [](Camera* c) { return !c->IsActiveAndEnabled(); });
@@ -97,7 +96,7 @@ void RenderSystem::CollectItems() {
         if (l->IsActiveAndEnabled()) l->AppendDrawItems(frame_.items, eye);
 }
 
-void RenderSystem::ApplySceneSettings() {
+void RenderSystem::ApplySceneSettings(const Atmosphere* air) {
     frame_.light = DirectionalLight();
     if (Light* l = Engine::Get().FindObjectOfType<Light>(); l && l->IsActiveAndEnabled()) {
         frame_.light.direction = l->transform().forward();
@@ -109,7 +108,7 @@ void RenderSystem::ApplySceneSettings() {
     const SceneLook& look = LookOfActiveScene();
     frame_.ambient = look.ambient;
     frame_.fog = look.fog;
-    if (const Atmosphere* air = Atmosphere::Current()) {
+    if (air) {
         if (air->ambient.w > 0) frame_.ambient = air->ambient;
         frame_.fog = Fog{air->fog, air->fogColor, air->fogStart, air->fogEnd};
     }
@@ -145,9 +144,10 @@ void RenderSystem::OnRender() {
     frame_ = RenderFrame();
     frame_.width = width_;
     frame_.height = height_;
-    CollectCameras();
+    const Atmosphere* air = Atmosphere::Current();
+    CollectCameras(air);
     CollectItems();
-    ApplySceneSettings();
+    ApplySceneSettings(air);
     for (auto& [id, c] : contributors_) c(frame_);
     renderer_->Render(frame_);
 }

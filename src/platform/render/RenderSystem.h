@@ -15,6 +15,7 @@
 namespace brisal {
 
 class Engine;
+class Atmosphere;
 class MeshRenderer;
 class Scene;
 
@@ -46,9 +47,9 @@ public:
     TextureId RenderTexture(const std::string& name, int width = 512, int height = 512);
 
 private:
-    void CollectCameras();
+    void CollectCameras(const Atmosphere* air);
     void CollectItems();
-    void ApplySceneSettings();
+    void ApplySceneSettings(const Atmosphere* air);
     struct SceneLook {
         Color ambient{0.35f, 0.38f, 0.45f, 1.f};
         Fog fog;
