@@ -56,29 +56,30 @@ struct JsonCodec<bool> {
 template <typename T>
 struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
-        bool fits = false;
-        if (j.is_number_unsigned()) {
-            fits = std::in_range<T>(j.get<unsigned long long>());
-        } else if (j.is_number_integer()) {
-            fits = std::in_range<T>(j.get<long long>());
-        } else if (j.is_number_float() && std::isfinite(j.get<double>()) &&
-                   j.get<double>() == std::trunc(j.get<double>())) {
-            // 2^63 bounds what a long long holds.
-            const double d = j.get<double>();
-            fits = d > -9.2233720368547758e18 && d < 9.2233720368547758e18 &&
-                   std::in_range<T>(static_cast<long long>(d));
-        } else {
-            return ctx.Expected("an integer", j);
-        }
-        if (!fits)
-            return ctx.Expected(fmt::format("an integer from {} to {}", std::numeric_limits<T>::min(),
-                                            std::numeric_limits<T>::max()),
-                                j);
-        out = j.is_number_float()      ? static_cast<T>(j.get<double>())
-              : j.is_number_unsigned() ? static_cast<T>(j.get<unsigned long long>())
-                                       : static_cast<T>(j.get<long long>());
+        if (j.is_number_unsigned()) return Store(j.get<unsigned long long>(), j, out, ctx);
+        if (j.is_number_integer()) return Store(j.get<long long>(), j, out, ctx);
+        const double d = j.is_number_float() ? j.get<double>() : 0.5;
+        if (!std::isfinite(d) || d != std::trunc(d)) return ctx.Expected("an integer", j);
+        // 2^63 bounds what a long long holds; beyond it no field fits.
+        if (d > -9.2233720368547758e18 && d < 9.2233720368547758e18)
+            return Store(static_cast<long long>(d), j, out, ctx);
+        OutOfRange(j, ctx);
     }
     static nlohmann::json Write(T v) { return v; }
+
+private:
+    template <typename V>
+    static void Store(V v, const nlohmann::json& j, T& out, ReadContext& ctx) {
+        if (std::in_range<T>(v))
+            out = static_cast<T>(v);
+        else
+            OutOfRange(j, ctx);
+    }
+    static void OutOfRange(const nlohmann::json& j, ReadContext& ctx) {
+        ctx.Expected(fmt::format("an integer from {} to {}", std::numeric_limits<T>::min(),
+                                 std::numeric_limits<T>::max()),
+                     j);
+    }
 };
 
 template <typename T>
