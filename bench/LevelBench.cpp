@@ -19,7 +19,7 @@
 
 #include "EngineFixture.h"
 #include "app/GameModule.h"
-#include "core/GameObjectManager.h"
+#include "shared/GameObjectManager.h"
 #include "level/AutopilotRun.h"
 #include "level/ChunkMonitor.h"
 #include "level/SpawnPoint.h"

@@ -1,8 +1,8 @@
 #include "core/Bootstrap.h"
 
 #include "animals/AnimalManager.h"
-#include "core/EngineStatics.h"
-#include "core/GameObjectManager.h"
+#include "shared/EngineStatics.h"
+#include "shared/GameObjectManager.h"
 #include "core/QualityController.h"
 #include "core/StartGame.h"
 #include "data/GameDataManager.h"

@@ -1,6 +1,6 @@
 #include "core/FrontendMusic.h"
 
-#include "core/SingleInstance.h"
+#include "shared/SingleInstance.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"

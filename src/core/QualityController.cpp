@@ -1,6 +1,6 @@
 #include "core/QualityController.h"
 
-#include "core/SingleInstance.h"
+#include "shared/SingleInstance.h"
 
 namespace brisal {
 

@@ -2,8 +2,8 @@
 
 #include "animals/AnimalManager.h"
 #include "core/Bootstrap.h"
-#include "core/EngineStatics.h"
-#include "core/InGameVFXList.h"
+#include "shared/EngineStatics.h"
+#include "data/InGameVFXList.h"
 #include "data/PlayerData.h"
 #include "data/ShipData.h"
 #include "data/WeaponImageData.h"

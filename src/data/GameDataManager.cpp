@@ -1,6 +1,6 @@
 #include "data/GameDataManager.h"
 
-#include "core/SingleInstance.h"
+#include "shared/SingleInstance.h"
 #include "data/ShipCatalogueCheck.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/SingleInstance.h"
+#include "shared/SingleInstance.h"
 #include "data/GameDataManager.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/storage/StorageModule.h"

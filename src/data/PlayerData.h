@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LevelSettings.h"
+#include "shared/LevelSettings.h"
 #include "data/PersistentPlayerData.h"
 #include "platform/engine/Component.h"
 

@@ -1,7 +1,7 @@
 #include "data/ShipData.h"
 
-#include "core/EngineStatics.h"
-#include "core/SingleInstance.h"
+#include "shared/EngineStatics.h"
+#include "shared/SingleInstance.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/storage/StorageModule.h"

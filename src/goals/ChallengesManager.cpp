@@ -1,6 +1,6 @@
 #include "goals/ChallengesManager.h"
 
-#include "core/SingleInstance.h"
+#include "shared/SingleInstance.h"
 
 namespace brisal {
 

@@ -1,6 +1,6 @@
 #include "goals/GameCenter.h"
 
-#include "core/SingleInstance.h"
+#include "shared/SingleInstance.h"
 #include "platform/engine/Log.h"
 
 namespace brisal {

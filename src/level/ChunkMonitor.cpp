@@ -1,6 +1,6 @@
 #include "level/ChunkMonitor.h"
 
-#include "core/EngineStatics.h"
+#include "shared/EngineStatics.h"
 #include "platform/engine/Log.h"
 
 namespace brisal {

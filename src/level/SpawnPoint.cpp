@@ -1,6 +1,6 @@
 #include "level/SpawnPoint.h"
 
-#include "core/GameObjectManager.h"
+#include "shared/GameObjectManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/TypeRegistry.h"

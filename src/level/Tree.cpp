@@ -1,6 +1,6 @@
 #include "level/Tree.h"
 
-#include "core/EngineStatics.h"
+#include "shared/EngineStatics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/JsonCollections.h"
+#include "shared/JsonCollections.h"
 #include "persistence/PlayerStats.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/TypeRegistry.h"

@@ -1,6 +1,6 @@
 #include "persistence/PlayerStats.h"
 
-#include "core/SingleInstance.h"
+#include "shared/SingleInstance.h"
 
 namespace brisal {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DateTime.h"
+#include "shared/DateTime.h"
 #include "persistence/ShipSaveData.h"
 
 namespace brisal {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/SingleInstance.h"
+#include "shared/SingleInstance.h"
 #include "data/GameDataManager.h"
 #include "goals/GameCenter.h"
 #include "persistence/PartialJson.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/DateTime.h"
-#include "data/ShipDataWrapper.h"
+#include "shared/DateTime.h"
+#include "persistence/ShipDataWrapper.h"
 #include "persistence/SaveData.h"
 #include "pickups/Pickup.h"
 #include "platform/engine/Component.h"

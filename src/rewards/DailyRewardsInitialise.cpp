@@ -1,6 +1,6 @@
 #include "rewards/DailyRewardsInitialise.h"
 
-#include "core/EngineStatics.h"
+#include "shared/EngineStatics.h"
 
 namespace brisal {
 

@@ -1,6 +1,6 @@
 #include "services/AdvertisingManager.h"
 
-#include "core/SingleInstance.h"
+#include "shared/SingleInstance.h"
 
 namespace brisal {
 

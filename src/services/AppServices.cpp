@@ -1,6 +1,6 @@
 #include "services/AppServices.h"
 
-#include "core/EngineStatics.h"
+#include "shared/EngineStatics.h"
 #include "platform/engine/Log.h"
 
 namespace brisal {

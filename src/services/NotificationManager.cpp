@@ -1,6 +1,6 @@
 #include "services/NotificationManager.h"
 
-#include "core/SingleInstance.h"
+#include "shared/SingleInstance.h"
 
 namespace brisal {
 

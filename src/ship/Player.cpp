@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include "core/EngineStatics.h"
-#include "core/GameManager.h"
-#include "core/InGameVFXList.h"
+#include "shared/EngineStatics.h"
+#include "ship/GameManager.h"
+#include "data/InGameVFXList.h"
 #include "persistence/PlayerStats.h"
 #include "persistence/SaveDataManager.h"
 #include "pickups/PlayerPickup.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "data/ShipDataWrapper.h"
+#include "persistence/ShipDataWrapper.h"
 #include "pickups/Pickup.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ContentRefs.h"

@@ -1,6 +1,6 @@
 #include "ship/PlayerDamageComponent.h"
 
-#include "core/EngineStatics.h"
+#include "shared/EngineStatics.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace brisal {

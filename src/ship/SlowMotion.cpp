@@ -1,6 +1,6 @@
 #include "ship/SlowMotion.h"
 
-#include "core/SingleInstance.h"
+#include "shared/SingleInstance.h"
 
 namespace brisal {
 

@@ -1,7 +1,7 @@
 #include "tutorial/TutorialManager.h"
 
-#include "core/EngineStatics.h"
-#include "core/SingleInstance.h"
+#include "shared/EngineStatics.h"
+#include "shared/SingleInstance.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Log.h"
 

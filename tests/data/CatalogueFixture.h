@@ -10,7 +10,7 @@
 
 #include "GameFixture.h"
 #include "data/GameDataManager.h"
-#include "data/ShipDataWrapper.h"
+#include "persistence/ShipDataWrapper.h"
 #include "goals/AchievementsManager.h"
 #include "persistence/PlayerStats.h"
 #include "persistence/ShipSaveData.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "LevelFixture.h"
-#include "core/GameObjectManager.h"
+#include "shared/GameObjectManager.h"
 #include "level/SpawnPoint.h"
 #include "platform/physics/Rigidbody.h"
 

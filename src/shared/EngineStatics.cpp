@@ -1,4 +1,4 @@
-#include "core/EngineStatics.h"
+#include "shared/EngineStatics.h"
 
 #include <set>
 

@@ -2,7 +2,7 @@
 // The level scene's tuning holder (on the object "GameSettings"): the collision record the ship
 // reads when it hits level geometry.
 
-#include "core/ShipCollisionProperties.h"
+#include "ship/ShipCollisionProperties.h"
 #include "platform/engine/Component.h"
 
 namespace brisal {

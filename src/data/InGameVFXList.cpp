@@ -1,4 +1,4 @@
-#include "core/InGameVFXList.h"
+#include "data/InGameVFXList.h"
 
 #include "platform/engine/Log.h"
 

@@ -1,8 +1,8 @@
-#include "core/GameObjectManager.h"
+#include "shared/GameObjectManager.h"
 
 #include <cmath>
 
-#include "core/EngineStatics.h"
+#include "shared/EngineStatics.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "GameFixture.h"
-#include "core/GameObjectManager.h"
+#include "shared/GameObjectManager.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/pool/ObjectPool.h"

@@ -1,4 +1,4 @@
-#include "data/ShipDataWrapper.h"
+#include "persistence/ShipDataWrapper.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/VFXData.h"
+#include "data/VFXData.h"
 
 namespace brisal {
 
