@@ -15,9 +15,9 @@ void PersistentData::SetEquipedWeapon(GUNS_TYPE type, int level) {
     equipedLevel = level;
 }
 
-FireFormation::FIRE_FORMATION PersistentData::GetEquipedFormation() const {
+FireFormationKind::FIRE_FORMATION PersistentData::GetEquipedFormation() const {
     const int gun = static_cast<int>(equipedGun);
-    return gun >= 0 && gun < 3 ? equipedFormation[size_t(gun)] : FireFormation::SINGLE;
+    return gun >= 0 && gun < 3 ? equipedFormation[size_t(gun)] : FireFormationKind::SINGLE;
 }
 
 }  // namespace brisal

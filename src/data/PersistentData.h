@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "weapons/FireFormation.h"
+#include "shared/FireFormationKind.h"
 
 namespace brisal {
 
@@ -29,10 +29,10 @@ struct PersistentData {
     std::int32_t shieldDurability = 10;
     std::int32_t gunsCapacity = 30;
     float gunsFirerate = 1;
-    std::array<FireFormation::FIRE_FORMATION, 3> fireFormations{};
+    std::array<FireFormationKind::FIRE_FORMATION, 3> fireFormations{};
     // Gun kind by formation: only formation 0 is bought for each kind.
     std::array<std::array<bool, 5>, 3> formationsBought{{{true}, {true}, {true}}};
-    std::array<FireFormation::FIRE_FORMATION, 3> equipedFormation{};
+    std::array<FireFormationKind::FIRE_FORMATION, 3> equipedFormation{};
     std::int32_t missileCapacity = 1;
     MISSILE_TYPE equipedMissileType = MISSILE_TYPE::STRAIGHT;
     std::array<std::int32_t, 3> missileInventory{1, 0, 0};
@@ -49,7 +49,7 @@ struct PersistentData {
     bool IsBought(GUNS_TYPE weapon, int level) const;
     bool IsEquiped(GUNS_TYPE weapon, int level) const { return equipedGun == weapon && equipedLevel == level; }
     void SetEquipedWeapon(GUNS_TYPE type, int level);
-    FireFormation::FIRE_FORMATION GetEquipedFormation() const;
+    FireFormationKind::FIRE_FORMATION GetEquipedFormation() const;
 };
 
 }  // namespace brisal

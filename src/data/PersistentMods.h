@@ -13,7 +13,7 @@ struct PersistentMods {
     PersistentData::MISSILE_TYPE missileMod = PersistentData::MISSILE_TYPE::STRAIGHT;
     PersistentData::GUNS_TYPE gunsMod = PersistentData::GUNS_TYPE::GUNS;
     std::int32_t equipedLevel = 0;
-    FireFormation::FIRE_FORMATION formationMod = FireFormation::SINGLE;
+    FireFormationKind::FIRE_FORMATION formationMod = FireFormationKind::SINGLE;
     std::int32_t ammoModGuns = 0;
     std::int32_t ammoModMissile = 0;
     std::int32_t ammoModBomb = 0;

@@ -50,7 +50,7 @@ int ReportOutOfRangeEntries(const ShipData2& ship, const std::string& where) {
     }
     for (size_t i = 0; i < ship.m_xFormationStatData.size(); ++i) {
         const int formation = ship.m_xFormationStatData[i].m_xValue;
-        if (formation >= 0 && formation < FireFormation::MAX) continue;
+        if (formation >= 0 && formation < FireFormationKind::MAX) continue;
         Log::Error("{}: ship \"{}\": m_xFormationStatData/{}: formation {} does not exist", where, ship.m_id,
                    i, formation);
         ++errors;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "weapons/FireFormation.h"
+#include "shared/FireFormationKind.h"
 
 namespace brisal {
 
@@ -15,6 +15,6 @@ struct ShipStatData {
 };
 
 using ShipIntStatData = ShipStatData<std::int32_t>;
-using ShipFormationStatData = ShipStatData<FireFormation::FIRE_FORMATION>;
+using ShipFormationStatData = ShipStatData<FireFormationKind::FIRE_FORMATION>;
 
 }  // namespace brisal

@@ -1,12 +1,12 @@
 #include "goals/AchievementStat.h"
 
 #include "goals/AchievementsManager.h"
-#include "tutorial/TutorialManager.h"
+#include "shared/TutorialState.h"
 
 namespace brisal {
 
 void AchievementStat::SetValue(std::int32_t value) {
-    if (TutorialManager::Initialised() && TutorialManager::IsTutorialActive()) return;
+    if (TutorialState::IsRunning()) return;
     _val = value;
     if (AchievementsManager* m = AchievementsManager::instance()) m->updateAchievements();
 }

@@ -1,11 +1,11 @@
 #include "persistence/PlayerStat.h"
 
-#include "tutorial/TutorialManager.h"
+#include "shared/TutorialState.h"
 
 namespace brisal {
 
 void PlayerStat::SetValue(std::int32_t value) {
-    if (TutorialManager::Initialised() && TutorialManager::IsTutorialActive()) return;
+    if (TutorialState::IsRunning()) return;
     _val = value;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "shared/SingleInstance.h"
+#include "shared/SoundSettings.h"
 #include "data/GameDataManager.h"
 #include "goals/GameCenter.h"
 #include "persistence/PartialJson.h"
@@ -53,6 +54,8 @@ SaveDataManager* SaveDataManager::Get() {
 
 void SaveDataManager::OnCreate() {
     if (!SingleInstance<SaveDataManager>::Claim(*this)) return;
+    // The pool below asks through SoundSettings.
+    SoundSettings::SetSoundEffectsQuery([] { return IsSFXEnabled(); });
     Load();
 }
 
@@ -230,16 +233,16 @@ std::optional<ShipDataWrapper> SaveDataManager::GetActiveShipData() {
 
 // ---- rewarded-advert boost ---------------------------------------------------------------------
 
-void SaveDataManager::SetVideoAdBoost(Pickup::PICKUPS i_eBoost) {
+void SaveDataManager::SetVideoAdBoost(PickupKind::PICKUPS i_eBoost) {
     if (SaveDataManager* m = M()) m->m_eVideoAdBoost = i_eBoost;
 }
 bool SaveDataManager::HasVideoAdBoost() {
-    return M() && M()->m_eVideoAdBoost != Pickup::Invalid;
+    return M() && M()->m_eVideoAdBoost != PickupKind::Invalid;
 }
-Pickup::PICKUPS SaveDataManager::GetAndConsumeVideoAdBoost() {
+PickupKind::PICKUPS SaveDataManager::GetAndConsumeVideoAdBoost() {
     SaveDataManager* m = M();
-    if (!m) return Pickup::Invalid;
-    return std::exchange(m->m_eVideoAdBoost, Pickup::Invalid);
+    if (!m) return PickupKind::Invalid;
+    return std::exchange(m->m_eVideoAdBoost, PickupKind::Invalid);
 }
 
 // ---- tutorial, level and counters --------------------------------------------------------------

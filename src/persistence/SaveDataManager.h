@@ -14,7 +14,7 @@
 #include "shared/DateTime.h"
 #include "persistence/ShipDataWrapper.h"
 #include "persistence/SaveData.h"
-#include "pickups/Pickup.h"
+#include "shared/PickupKind.h"
 #include "platform/engine/Component.h"
 
 namespace brisal {
@@ -31,7 +31,7 @@ public:
 
     SaveData m_xSaveData;
     bool m_bSaveRequested = false;
-    Pickup::PICKUPS m_eVideoAdBoost = Pickup::Invalid;
+    PickupKind::PICKUPS m_eVideoAdBoost = PickupKind::Invalid;
 
     // Life and storage.
     static SaveDataManager* Get();
@@ -60,9 +60,9 @@ public:
     static std::optional<ShipDataWrapper> GetActiveShipData();
 
     // Rewarded-advert boost (not stored).
-    static void SetVideoAdBoost(Pickup::PICKUPS i_eBoost);
+    static void SetVideoAdBoost(PickupKind::PICKUPS i_eBoost);
     static bool HasVideoAdBoost();
-    static Pickup::PICKUPS GetAndConsumeVideoAdBoost();
+    static PickupKind::PICKUPS GetAndConsumeVideoAdBoost();
 
     // Tutorial, level and counters.
     static void SetLastTutorialID(const std::string& id);

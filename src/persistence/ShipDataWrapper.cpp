@@ -125,10 +125,10 @@ void ShipDataWrapper::UpgradeGunType() {
     AfterUpgrade(wasMaxed, IsGunLevelMaxed() ? Stat(&PlayerStatsData::maxedGunLevelUpgradeOnShip) : nullptr);
 }
 
-FireFormation::FIRE_FORMATION ShipDataWrapper::GetFormationValue() const {
+FireFormationKind::FIRE_FORMATION ShipDataWrapper::GetFormationValue() const {
     return ValueAt(data_->m_xFormationStatData, save_->m_iFormationUpgradeLevel);
 }
-FireFormation::FIRE_FORMATION ShipDataWrapper::GetFormationMaxValue() const {
+FireFormationKind::FIRE_FORMATION ShipDataWrapper::GetFormationMaxValue() const {
     return MaxValue(data_->m_xFormationStatData);
 }
 int ShipDataWrapper::GetFormationNumUpgrades() const {

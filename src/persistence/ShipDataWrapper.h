@@ -52,8 +52,8 @@ public:
     bool IsGunLevelMaxed() const;
     void UpgradeGunType();
 
-    FireFormation::FIRE_FORMATION GetFormationValue() const;
-    FireFormation::FIRE_FORMATION GetFormationMaxValue() const;
+    FireFormationKind::FIRE_FORMATION GetFormationValue() const;
+    FireFormationKind::FIRE_FORMATION GetFormationMaxValue() const;
     int GetFormationNumUpgrades() const;
     int GetFormationUpgradeCost() const;
     int GetFormationUpgradeLevel() const;

@@ -1,21 +1,12 @@
 #pragma once
-// A collectable in the level. For now only its kinds, which the saved game (the rewarded-advert
-// boost) and the ship catalogue name; the pickups module gives the component its behaviour.
+// A collectable in the level. For now only its kinds (shared/PickupKind.h); the pickups module
+// gives the component its behaviour.
 
 #include "platform/engine/Component.h"
+#include "shared/PickupKind.h"
 
 namespace brisal {
 
-class Pickup : public Component {
-public:
-    enum PICKUPS {
-        TwinShot = 0, Threeway = 1, Gem = 2, Ammo = 3, Coin = 4, MissileAmmo = 5, BombAmmo = 6,
-        Gun_LVL1 = 7, Gun_LVL2 = 8, Gun_LVL3 = 9, Laser_LVL1 = 10, Laser_LVL2 = 11, Laser_LVL3 = 12,
-        Photon_LVL1 = 13, Photon_LVL2 = 14, Photon_LVL3 = 15, BombSingle = 16, BombRadial = 17,
-        BombScatter = 18, MissileStraight = 19, MissileHeat = 20, MissileDouble = 21, Fiveway = 22,
-        Behind = 23, Invalid = 24
-    };
-    enum PickupGenericType { Weapon = 0, Formation = 1, Missle = 2, Bomb = 3, Other = 4 };
-};
+class Pickup : public Component, public PickupKind {};
 
 }  // namespace brisal

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "shared/EngineStatics.h"
-#include "persistence/SaveDataManager.h"
+#include "shared/SoundSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -95,7 +95,7 @@ void GameObjectManager::StartRecycledParticleSystems(Object* instance) {
 
 void GameObjectManager::ProcessAudioSources(Object* instance) {
     if (!instance) return;
-    const bool mute = !SaveDataManager::IsSFXEnabled();
+    const bool mute = !SoundSettings::SoundEffectsEnabled();
     for (AudioSource* source : instance->GetComponentsInChildren<AudioSource>(true)) source->SetMute(mute);
 }
 

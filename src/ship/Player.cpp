@@ -23,8 +23,8 @@
 #include "ship/PlayerHull.h"
 #include "ship/PlayerMovePanRecognizer.h"
 #include "ship/PlayerOuterTrigger.h"
-#include "tutorial/TutorialManager.h"
-#include "ui/LevelUI.h"
+#include "shared/TutorialState.h"
+#include "ship/ShipReadyPrompt.h"
 #include "weapons/BombLauncher.h"
 #include "weapons/FireFormation.h"
 #include "weapons/Guns.h"
@@ -49,7 +49,7 @@ void ResetStaticsAtTeardown() {
     });
 }
 
-bool TutorialActive() { return TutorialManager::Initialised() && TutorialManager::IsTutorialActive(); }
+bool TutorialActive() { return TutorialState::IsRunning(); }
 
 GestureManager* Gestures() {
     Engine* engine = Engine::Current();
@@ -157,10 +157,10 @@ Routine Player::ReadyGo() {
     if (TutorialActive()) co_return;
     co_await WaitEndOfFrame();
     pauseGame(true);
-    if (Object* prompt = LevelUI::ReadyPrompt()) prompt->SetActive(true);
+    if (Object* prompt = ShipReadyPrompt::Get()) prompt->SetActive(true);
     co_await WaitSeconds(kReadyPauseSeconds);
     pauseGame(false);
-    if (Object* prompt = LevelUI::ReadyPrompt()) prompt->SetActive(false);
+    if (Object* prompt = ShipReadyPrompt::Get()) prompt->SetActive(false);
 }
 
 void Player::pauseGame(bool pause) {

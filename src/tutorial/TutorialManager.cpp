@@ -2,6 +2,7 @@
 
 #include "shared/EngineStatics.h"
 #include "shared/SingleInstance.h"
+#include "shared/TutorialState.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Log.h"
 
@@ -9,7 +10,11 @@ namespace brisal {
 
 TutorialManager* TutorialManager::Get() { return SingleInstance<TutorialManager>::Get(); }
 
-void TutorialManager::OnCreate() { SingleInstance<TutorialManager>::Claim(*this); }
+void TutorialManager::OnCreate() {
+    // The statistics, achievements and ship below ask through TutorialState.
+    if (SingleInstance<TutorialManager>::Claim(*this))
+        TutorialState::SetRunningQuery([] { return Initialised() && IsTutorialActive(); });
+}
 
 bool TutorialManager::IsTutorialActive() {
     if (!Get()) {

@@ -3,18 +3,15 @@
 // display itself comes with the HUD.
 
 #include "platform/engine/Object.h"
-#include "platform/engine/Ref.h"
+#include "ship/ShipReadyPrompt.h"
 
 namespace brisal {
 
 class LevelUI {
 public:
     // The "ready" prompt; null while there is no HUD.
-    static Object* ReadyPrompt() { return s_readyPrompt.Get(); }
-    static void SetReadyPrompt(Object* prompt) { s_readyPrompt = Ref<Object>(prompt); }
-
-private:
-    static inline Ref<Object> s_readyPrompt;
+    static Object* ReadyPrompt() { return ShipReadyPrompt::Get(); }
+    static void SetReadyPrompt(Object* prompt) { ShipReadyPrompt::Set(prompt); }
 };
 
 }  // namespace brisal

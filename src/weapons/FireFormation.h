@@ -1,14 +1,12 @@
 #pragma once
-// The ship's fire formation: which pattern of guns fires a volley. The ship catalogue's formation
-// lines name these values; the weapons module gives the component its behaviour.
+// The ship's fire formation: which pattern of guns fires a volley (shared/FireFormationKind.h). The
+// weapons module gives the component its behaviour.
 
 #include "platform/engine/Component.h"
+#include "shared/FireFormationKind.h"
 
 namespace brisal {
 
-class FireFormation : public Component {
-public:
-    enum FIRE_FORMATION { SINGLE = 0, DOWN = 1, TWIN = 2, THREEWAY = 3, FIVEWAY = 4, SIX_MISSILES = 5, MAX = 6 };
-};
+class FireFormation : public Component, public FireFormationKind {};
 
 }  // namespace brisal

@@ -35,7 +35,7 @@ inline ShipData2 AlphaShip() {
     s.m_xGunStatData = {
         {SHIP_GUN_TYPE::GUNS, 0, 110}, {SHIP_GUN_TYPE::GUNS, 1, 220}, {SHIP_GUN_TYPE::LASERS, 0, 0}};
     s.m_xFormationStatData = {
-        {FireFormation::SINGLE, 300}, {FireFormation::TWIN, 600}, {FireFormation::FIVEWAY, 0}};
+        {FireFormationKind::SINGLE, 300}, {FireFormationKind::TWIN, 600}, {FireFormationKind::FIVEWAY, 0}};
     s.m_xFirerateStatData = IntLine({{1, 10}, {2, 20}, {4, 0}});
     s.m_xAmmoCapacityStatData = IntLine({{100, 30}, {200, 0}});
     s.m_xAmmoStatData = IntLine({{50, 40}, {100, 45}, {200, 0}});
@@ -59,7 +59,7 @@ inline ShipData2 OneLevelShip(std::string id, std::string templatePath = "Ships/
     s.m_xShieldStatData = s.m_xSlowMotionStatData = s.m_xFirerateStatData = s.m_xAmmoCapacityStatData =
         s.m_xAmmoStatData = s.m_xBombCapacityStatData = s.m_xMissileCapacityStatData = IntLine({{1, 0}});
     s.m_xGunStatData = {{SHIP_GUN_TYPE::GUNS, 0, 0}};
-    s.m_xFormationStatData = {{FireFormation::SINGLE, 0}};
+    s.m_xFormationStatData = {{FireFormationKind::SINGLE, 0}};
     s._backFireStatData = IntLine({{0, 100}});
     return s;
 }

@@ -89,7 +89,7 @@ TEST_F(LegacyShipRecordsTest, ModifiersAreResetAndStoredAfterARun) {
     mods.bombMod = PersistentData::BOMB_TYPE::RADIAL;
     mods.missileMod = PersistentData::MISSILE_TYPE::DOUBLE;
     mods.gunsMod = PersistentData::GUNS_TYPE::PHOTONS;
-    mods.formationMod = FireFormation::FIVEWAY;
+    mods.formationMod = FireFormationKind::FIVEWAY;
     mods.equipedLevel = 3;
     mods.ammoModGuns = mods.ammoModMissile = mods.ammoModBomb = mods.sloMoDurationMod = 9;
     mods.description = "Everything";
@@ -101,7 +101,7 @@ TEST_F(LegacyShipRecordsTest, ModifiersAreResetAndStoredAfterARun) {
     EXPECT_EQ(reset.equipedLevel, 1);
     EXPECT_EQ(reset.description, "Nothing");
     EXPECT_EQ(reset.bombMod, PersistentData::BOMB_TYPE::SINGLE);
-    EXPECT_EQ(reset.formationMod, FireFormation::SINGLE);
+    EXPECT_EQ(reset.formationMod, FireFormationKind::SINGLE);
     EXPECT_EQ(reset.ammoModBomb, 0);
     ASSERT_TRUE(Stored("mods").has_value());
     EXPECT_EQ(*Stored("mods"), WriteRecord(reset));
@@ -155,10 +155,10 @@ TEST_F(LegacyShipRecordsTest, BoughtAndEquippedWeapons) {
     EXPECT_FALSE(d.IsEquiped(G::LASERS, 1));
     EXPECT_FALSE(d.IsEquiped(G::GUNS, 0));
 
-    d.equipedFormation = {FireFormation::SINGLE, FireFormation::THREEWAY, FireFormation::TWIN};
-    EXPECT_EQ(d.GetEquipedFormation(), FireFormation::THREEWAY);
+    d.equipedFormation = {FireFormationKind::SINGLE, FireFormationKind::THREEWAY, FireFormationKind::TWIN};
+    EXPECT_EQ(d.GetEquipedFormation(), FireFormationKind::THREEWAY);
     d.equipedGun = G::MAX;  // a damaged record: no kind, no formation
-    EXPECT_EQ(d.GetEquipedFormation(), FireFormation::SINGLE);
+    EXPECT_EQ(d.GetEquipedFormation(), FireFormationKind::SINGLE);
 }
 
 }  // namespace

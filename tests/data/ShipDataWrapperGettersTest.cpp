@@ -47,7 +47,7 @@ std::vector<ValueLine> ValueLines() {
          [](const W& w) { return static_cast<int>(w.GetFormationValue()); },
          [](const W& w) { return static_cast<int>(w.GetFormationMaxValue()); },
          &W::GetFormationUpgradeCost,
-         {FireFormation::SINGLE, FireFormation::TWIN, FireFormation::FIVEWAY},
+         {FireFormationKind::SINGLE, FireFormationKind::TWIN, FireFormationKind::FIVEWAY},
          {300, 600, 0}},
         {"fire rate",
          &ShipSaveData::m_iFirerateUpgradeLevel,

@@ -200,7 +200,7 @@ TEST_F(ShipUpgradeTest, BuyingTheLastMissingLineCountsTheShipAsFullyUpgradedOnce
     Restart();
     ShipData2 formations = OneLevelShip("formations");
     // Two entries of the same formation: maxed by value from the first, one level still listed.
-    formations.m_xFormationStatData = {{FireFormation::TWIN, 50}, {FireFormation::TWIN, 0}};
+    formations.m_xFormationStatData = {{FireFormationKind::TWIN, 50}, {FireFormationKind::TWIN, 0}};
     Install({OneLevelShip("one", "Ships/Falcon"), OneLevelShip("nameless", ""), formations});
 
     ShipDataWrapper one = Wrap("one");

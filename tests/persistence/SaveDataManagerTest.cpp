@@ -51,7 +51,7 @@ TEST_F(SaveDataManagerTest, EachOperationWritesAtOnceRequestsASaveOrLeavesItToTh
         {"SetSFXEnabled", [] { SaveDataManager::SetSFXEnabled(false); }, Neither},
         {"SetHighscore", [] { SaveDataManager::SetHighscore("generator_0", 2000); }, Neither},
         {"IncrementGamesPlayed", [] { SaveDataManager::IncrementGamesPlayed(); }, Neither},
-        {"SetVideoAdBoost", [] { SaveDataManager::SetVideoAdBoost(Pickup::Fiveway); }, Neither},
+        {"SetVideoAdBoost", [] { SaveDataManager::SetVideoAdBoost(PickupKind::Fiveway); }, Neither},
         {"a ship upgrade", [] { SaveDataManager::GetActiveShipData()->m_xSaveData().m_iAirstrikes = 4; },
          Neither},
     };
@@ -199,13 +199,13 @@ TEST_F(SaveDataManagerTest, RateAppBookkeeping) {
 
 TEST_F(SaveDataManagerTest, TheAdvertBoostIsHandedOutOnce) {
     EXPECT_FALSE(SaveDataManager::HasVideoAdBoost());
-    SaveDataManager::SetVideoAdBoost(Pickup::Gun_LVL2);
+    SaveDataManager::SetVideoAdBoost(PickupKind::Gun_LVL2);
     EXPECT_TRUE(SaveDataManager::HasVideoAdBoost());
-    EXPECT_EQ(SaveDataManager::GetAndConsumeVideoAdBoost(), Pickup::Gun_LVL2);
-    EXPECT_EQ(SaveDataManager::GetAndConsumeVideoAdBoost(), Pickup::Invalid);
+    EXPECT_EQ(SaveDataManager::GetAndConsumeVideoAdBoost(), PickupKind::Gun_LVL2);
+    EXPECT_EQ(SaveDataManager::GetAndConsumeVideoAdBoost(), PickupKind::Invalid);
     EXPECT_FALSE(SaveDataManager::HasVideoAdBoost());
     // It lasts only while the game runs.
-    SaveDataManager::SetVideoAdBoost(Pickup::Gun_LVL2);
+    SaveDataManager::SetVideoAdBoost(PickupKind::Gun_LVL2);
     manager->Save();
     EXPECT_FALSE(StoredRecord()->dump().find("Boost") != std::string::npos);
 }
@@ -280,7 +280,7 @@ TEST(SaveDataManagerAbsentTest, WithoutAManagerEveryQuestionHasItsFallback) {
     EXPECT_FALSE(SaveDataManager::GetActiveShipData());
     EXPECT_EQ(SaveDataManager::GetShipSaveData(nullptr), nullptr);
     EXPECT_TRUE(log.Contains("i_xData is null!"));
-    EXPECT_EQ(SaveDataManager::GetAndConsumeVideoAdBoost(), Pickup::Invalid);
+    EXPECT_EQ(SaveDataManager::GetAndConsumeVideoAdBoost(), PickupKind::Invalid);
     EXPECT_FALSE(SaveDataManager::HasVideoAdBoost());
     EXPECT_FALSE(SaveDataManager::IsMusicEnabled());
     EXPECT_FALSE(SaveDataManager::IsSFXEnabled());
