@@ -75,7 +75,9 @@ TEST_F(ChunkTest, ViewStateFollowsTheCameraAndOnlyVisibleChunksOfferRespawnPoint
 // the same start pass, before any chunk has had a frame, and counts the respawn points on offer.
 struct RespawnPointProbe : Component {
     int offered = -1;
-    void OnStart() override { offered = static_cast<int>(Engine::Get().FindAllWithTag("RespawnPoint").size()); }
+    void OnStart() override {
+        offered = static_cast<int>(Engine::Get().FindAllWithTag("RespawnPoint").size());
+    }
 };
 
 TEST_F(ChunkTest, ChunksTestTheViewWhenTheyAreMadeSoTheFirstSetupFindsRespawnPoints) {
@@ -94,7 +96,8 @@ TEST_F(ChunkTest, ChunksTestTheViewWhenTheyAreMadeSoTheFirstSetupFindsRespawnPoi
     for (Transform* child : segment->transform().children()) {
         const Chunk& c = *child->object().GetComponent<Chunk>();
         SCOPED_TRACE(child->object().name());
-        const bool inView = c.object().GetComponent<Collider>()->bounds().min.z < cam->transform().position().z + 100;
+        const float nearEnd = c.object().GetComponent<Collider>()->bounds().min.z;
+        const bool inView = nearEnd < cam->transform().position().z + 100;  // the camera's far plane
         EXPECT_EQ(c.isInFrustum(), inView);
         EXPECT_EQ(c.respawnPoint->activeSelf(), inView);
         shown += inView ? 1 : 0;

@@ -98,7 +98,8 @@ TEST_F(CameraFitTest, TheWholeShipStaysOnScreenAtEveryCornerOfTheSteeringBand) {
         render.SetScreenSize(screen.width, screen.height);
         follow.refreshFrustum();
         for (float x : {PlayerMovePanRecognizer::kMinX, PlayerMovePanRecognizer::kMaxX})
-            for (float ahead : {PlayerMovePanRecognizer::kMinZAheadOfCamera, PlayerMovePanRecognizer::kMaxZAheadOfCamera})
+            for (float ahead :
+                 {PlayerMovePanRecognizer::kMinZAheadOfCamera, PlayerMovePanRecognizer::kMaxZAheadOfCamera})
                 for (const ShipShape& shape : shapes) {
                     SCOPED_TRACE(fmt::format("{} at x {} and {} ahead", shape.label, x, ahead));
                     const Vec3 at(x, shipY, cam.z + ahead);
@@ -140,7 +141,8 @@ TEST_F(CameraFitTest, TheFieldOfViewFollowsTheAspectRatioKeepingTheHorizontalExt
         follow.refreshFrustum();
         const auto& planes = follow.getFrustum();
         const auto& fresh = camera.ViewPlanes();
-        for (size_t i = 0; i < planes.size(); ++i) EXPECT_NEAR(glm::dot(planes[i].normal, fresh[i].normal), 1, 1e-5f);
+        for (size_t i = 0; i < planes.size(); ++i)
+            EXPECT_NEAR(glm::dot(planes[i].normal, fresh[i].normal), 1, 1e-5f);
     }
     // A portrait window does not open the lens past its limit.
     render.SetScreenSize(600, 2000);
