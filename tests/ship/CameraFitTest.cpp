@@ -14,6 +14,9 @@
 
 #include "GameFixture.h"
 #include "core/StartGame.h"
+#include "platform/input/InputEvent.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/KeyCodes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -52,10 +55,10 @@ Aabb RendererBoxAround(Object& ship) {
 
 class CameraFitTest : public GameTest {
 protected:
-    // Enters the first level the way the menu's quick start does and waits for its ship.
-    bool EnterLevel() {
+    // Enters a level the way the menu's quick start does and waits for its ship.
+    bool EnterLevel(const std::string& level = "generator_0") {
         if (!Boot()) return false;
-        StartGame::QuickLaunchLevel("generator_0", "Test");
+        StartGame::QuickLaunchLevel(level, "Test");
         for (int i = 0; i < 120 && !Player::UserPlayer(); ++i) Frames(1);
         Frames(2);
         return Player::UserPlayer() && FollowCamera::MainCamera();
@@ -121,6 +124,70 @@ TEST_F(CameraFitTest, TheWholeShipStaysOnScreenAtEveryCornerOfTheSteeringBand) {
     }
     // The rig is not wastefully wide either: at its tightest the ship comes near an edge.
     EXPECT_LT(closestToAnEdge, 0.15f);
+}
+
+void Hold(int key, bool down) {
+    InputEvent e;
+    e.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
+    e.key = key;
+    Input().Queue(e);
+}
+
+// The fraction of the screen between the ship's drawn model and the nearest edge (negative when
+// part of it is off screen).
+float ShipClearance(Object& ship, const Camera& camera, const Screen& screen) {
+    float clearance = 1;
+    for (const MeshRenderer* r : ship.GetComponentsInChildren<MeshRenderer>()) {
+        const Aabb b = r->bounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 p(corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y,
+                         corner & 4 ? b.max.z : b.min.z);
+            const Vec3 s = camera.WorldToScreenPoint(p);
+            const float u = s.x / static_cast<float>(screen.width);
+            const float v = s.y / static_cast<float>(screen.height);
+            clearance = std::min({clearance, u, 1 - u, v, 1 - v});
+        }
+    }
+    return clearance;
+}
+
+// A player holds the arrow keys into each corner of the band in turn, in every world, with the
+// level's own corridor and the ship's own tilt: the whole ship stays on screen all the while.
+TEST_F(CameraFitTest, HoldingTheKeysIntoEachCornerKeepsTheWholeShipOnScreenInEveryWorld) {
+    struct Corner {
+        int sideways, along;
+        const Screen& screen;
+    } corners[] = {{keys::kRight, keys::kDown, kScreens[2]},
+                   {keys::kLeft, keys::kUp, kScreens[1]},
+                   {keys::kRight, keys::kUp, kScreens[0]},
+                   {keys::kLeft, keys::kDown, kScreens[2]}};
+    for (const char* level : {"generator_0", "generator_1", "generator_2", "generator_3"}) {
+        SCOPED_TRACE(level);
+        Restart();
+        ASSERT_TRUE(EnterLevel(level));
+        Player& player = *Player::UserPlayer();
+        player.isIndestructable = true;  // an obstacle in a corner pushes the ship back, no more
+        const Camera& camera = *FollowCamera::MainCamera()->GetComponent<Camera>();
+        Frames(static_cast<int>(Player::kReadyPauseSeconds * 60) + 10);
+        ASSERT_FALSE(player.isPaused);
+        for (const Corner& c : corners) {
+            SCOPED_TRACE(fmt::format("{} with keys {} and {}", c.screen.name, c.sideways, c.along));
+            engine().GetSystem<RenderSystem>()->SetScreenSize(c.screen.width, c.screen.height);
+            Hold(c.sideways, true);
+            Hold(c.along, true);
+            float widest = 0, leastClearance = 1;
+            for (int frame = 0; frame < 150; ++frame) {
+                Frames(1);
+                widest = std::max(widest, std::abs(player.transform().position().x));
+                leastClearance = std::min(leastClearance, ShipClearance(player.object(), camera, c.screen));
+            }
+            Hold(c.sideways, false);
+            Hold(c.along, false);
+            Frames(5);
+            EXPECT_GT(widest, PlayerMovePanRecognizer::kMaxX - 0.1f);
+            EXPECT_GT(leastClearance, kMargin);
+        }
+    }
 }
 
 // The lens keeps the horizontal extent on every screen shape and hands the chunks a view volume
