@@ -30,9 +30,14 @@ void Chunk::OnEnable() {
     }
     // The point was not known when the chunk hid itself: match it to the view state now.
     if (respawnPoint) respawnPoint->SetActive(_isInFrustum);
+    // Test the view at once rather than on the first frame: the ship's first set-up runs before
+    // that and picks the nearest respawn point among the chunks already in view.
+    TestView();
 }
 
-void Chunk::OnUpdate() {
+void Chunk::OnUpdate() { TestView(); }
+
+void Chunk::TestView() {
     const Collider* collider = objCollider.Get();
     if (!collider) return;
     if (!_followCamera && !_followCameraDummy) FindCameras();  // the camera may come later

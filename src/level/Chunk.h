@@ -30,6 +30,7 @@ public:
     bool isInFrustum() const { return _isInFrustum; }
 
 private:
+    void TestView();
     void FindCameras();
     const std::array<Plane, 6>* CameraPlanes() const;
 

@@ -35,8 +35,10 @@ Routine Segment::generateChunks(Transform* parent) {
 
 Object* Segment::PlaceChunk(const TemplateRef& templ, Transform* parent, const Vec3& p) {
     ChunkMonitor::StartTiming(templ);
-    Object* chunk = Instantiate(templ, parent);
-    if (chunk) chunk->transform().SetLocalPosition(p);
+    // Made in its place, so its first view test (at creation) sees where it stands.
+    const Vec3 at = parent ? parent->TransformPoint(p) : p;
+    const Quat rotation = parent ? parent->rotation() : Quat(1, 0, 0, 0);
+    Object* chunk = Instantiate(templ, at, rotation, parent);
     ChunkMonitor::EndTiming(templ);
     return chunk;
 }

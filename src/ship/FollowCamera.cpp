@@ -1,5 +1,8 @@
 #include "ship/FollowCamera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +19,13 @@ Ref<FollowCamera> s_mainCamera;
 
 FollowCamera* FollowCamera::MainCamera() { return s_mainCamera.Get(); }
 
+float FollowCamera::VerticalFieldOfView(float horizontalDegrees, float aspect) {
+    constexpr float kDeg2Rad = 0.01745329252f;
+    const float halfWidth = std::tan(std::clamp(horizontalDegrees, 1.f, 170.f) * 0.5f * kDeg2Rad);
+    const float vertical = 2.f * std::atan(halfWidth / std::max(aspect, 0.01f)) / kDeg2Rad;
+    return std::min(vertical, kMaxVerticalFieldOfView);
+}
+
 float FollowCamera::getSpeed() const { return SlowMotion::playerSpeed() * (moveSpeed + moveSpeedMod); }
 
 void FollowCamera::OnCreate() {
@@ -23,6 +33,7 @@ void FollowCamera::OnCreate() {
     s_mainCamera = Ref<FollowCamera>(this);
     Engine::Get().AtTeardown([] { s_mainCamera.Reset(); });
     _audioCallbackId = SaveDataManager::RegisterAudioSettingsChangedCallback([this] { UpdateAudioSettings(); });
+    refreshFrustum();
 }
 
 void FollowCamera::OnStart() {
@@ -36,10 +47,24 @@ Player* FollowCamera::FindPlayer() {
     return player ? player->GetComponent<Player>() : nullptr;
 }
 
+void FollowCamera::FitLensToScreen() {
+    if (horizontalFieldOfView <= 0) return;
+    Camera* cam = GetComponent<Camera>();
+    if (!cam) return;
+    const PixelRect view = cam->PixelViewport();
+    cam->fieldOfView = VerticalFieldOfView(horizontalFieldOfView, view.width / view.height);
+}
+
 void FollowCamera::ComputePlanes() {
+    FitLensToScreen();
     if (const Camera* cam = GetComponent<Camera>()) planes = cam->ViewPlanes();
     else if (const Camera* main = Camera::main()) planes = main->ViewPlanes();
 }
+
+void FollowCamera::refreshFrustum() { ComputePlanes(); }
+
+// The window may change shape while the game is paused: the lens follows before every draw.
+void FollowCamera::OnLateUpdate() { FitLensToScreen(); }
 
 void FollowCamera::OnFixedUpdate() {
     if (const Player* ship = FindPlayer(); ship && (ship->isDead || ship->isPaused)) return;

@@ -22,6 +22,10 @@ public:
     std::string levelMusic;   // clip resource path
     Ref<Object> player;
     float zDifference = 0;    // how far the camera stays behind the ship
+    // The lens keeps this horizontal angle (degrees) on every screen shape, so the steering band's
+    // full width stays in view on wide phones and 4:3 tablets alike; the vertical angle follows
+    // the aspect ratio. 0 leaves the camera's own field of view alone.
+    float horizontalFieldOfView = 0;
     std::array<Plane, 6> planes{};
 
     // The instance on the object tagged "MainCamera"; null when there is none.
@@ -35,15 +39,25 @@ public:
     void SetMusic(const std::string& clip);
     void UpdateAudioSettings();
     const std::array<Plane, 6>& getFrustum() const { return planes; }
+    // Sets the lens for the current screen and recomputes the view volume now (the chunks made
+    // before the first physics step test themselves against it).
+    void refreshFrustum();
+
+    // The vertical field of view (degrees) that shows horizontalFieldOfView at this aspect ratio
+    // (width / height), held below kMaxVerticalFieldOfView for portrait windows.
+    static constexpr float kMaxVerticalFieldOfView = 120.f;
+    static float VerticalFieldOfView(float horizontalDegrees, float aspect);
 
     void OnCreate() override;
     void OnStart() override;
     void OnFixedUpdate() override;
+    void OnLateUpdate() override;
     void OnDestroy() override;
 
 private:
     Player* FindPlayer();
     void ComputePlanes();
+    void FitLensToScreen();
 
     int _audioCallbackId = 0;
 };

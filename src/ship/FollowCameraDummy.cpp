@@ -17,12 +17,17 @@ void FollowCameraDummy::OnCreate() {
     if (!CompareTag("MainCamera")) return;
     s_mainCamera = Ref<FollowCameraDummy>(this);
     Engine::Get().AtTeardown([] { s_mainCamera.Reset(); });
+    ComputePlanes();  // the chunks made before the first physics step test themselves against it
 }
 
 void FollowCameraDummy::OnFixedUpdate() {
     Vec3 p = transform().position();
     p.z += moveSpeed * Time::fixedDeltaTime();
     transform().SetPosition(p);
+    ComputePlanes();
+}
+
+void FollowCameraDummy::ComputePlanes() {
     if (const Camera* cam = GetComponent<Camera>()) planes = cam->ViewPlanes();
     else if (const Camera* main = Camera::main()) planes = main->ViewPlanes();
 }

@@ -22,6 +22,9 @@ public:
     void OnCreate() override;
     void OnFixedUpdate() override;
     void OnDestroy() override;
+
+private:
+    void ComputePlanes();
 };
 
 }  // namespace brisal

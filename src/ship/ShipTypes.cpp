@@ -40,7 +40,8 @@ void RegisterShipTypes() {
         .Field("moveSpeed", &FollowCamera::moveSpeed)
         .Field("moveSpeedMod", &FollowCamera::moveSpeedMod)
         .Field("levelMusic", &FollowCamera::levelMusic)
-        .Field("zDifference", &FollowCamera::zDifference);
+        .Field("zDifference", &FollowCamera::zDifference)
+        .Field("horizontalFieldOfView", &FollowCamera::horizontalFieldOfView);
     r.Component<FollowCameraDummy>("FollowCameraDummy").Field("moveSpeed", &FollowCameraDummy::moveSpeed);
     r.Component<PlayerDummy>("PlayerDummy");
     r.Component<CameraFacing>("CameraFacing")

@@ -5,6 +5,8 @@
 #include "LevelFixture.h"
 #include "level/Chunk.h"
 #include "level/ChunkMonitor.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "ship/FollowCamera.h"
 
@@ -67,6 +69,57 @@ TEST_F(ChunkTest, ViewStateFollowsTheCameraAndOnlyVisibleChunksOfferRespawnPoint
     EXPECT_FALSE(chunks[0]->respawnPoint->activeSelf());
     EXPECT_TRUE(Shown(*chunks[3]));
     EXPECT_TRUE(chunks[3]->respawnPoint->activeSelf());
+}
+
+// Stands in for the ship's first set-up: made after the generator, it starts right after it, in
+// the same start pass, before any chunk has had a frame, and counts the respawn points on offer.
+struct RespawnPointProbe : Component {
+    int offered = -1;
+    void OnStart() override {
+        offered = static_cast<int>(Engine::Get().FindAllWithTag("RespawnPoint").size());
+    }
+};
+
+TEST_F(ChunkTest, ChunksTestTheViewWhenTheyAreMadeSoTheFirstSetupFindsRespawnPoints) {
+    WriteStandardLevel();
+    Object* cam = MakeCamera(Vec3(0, 5, -10));
+    cam->AddComponent<FollowCamera>()->moveSpeed = 0;
+    MakeShip(Vec3(0));
+    LevelGenerator* gen = StartGenerator();
+    ASSERT_NE(gen, nullptr);
+    RespawnPointProbe* probe = engine().CreateObject("Probe")->AddComponent<RespawnPointProbe>();
+    Frames(1, 0.02f);
+    const Segment* segment = gen->currentSegment.Get();
+    ASSERT_NE(segment, nullptr);
+    ASSERT_EQ(ChunkCount(*segment), 12);
+    int shown = 0;
+    for (Transform* child : segment->transform().children()) {
+        const Chunk& c = *child->object().GetComponent<Chunk>();
+        SCOPED_TRACE(child->object().name());
+        const float nearEnd = c.object().GetComponent<Collider>()->bounds().min.z;
+        const bool inView = nearEnd < cam->transform().position().z + 100;  // the camera's far plane
+        EXPECT_EQ(c.isInFrustum(), inView);
+        EXPECT_EQ(c.respawnPoint->activeSelf(), inView);
+        shown += inView ? 1 : 0;
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 12);
+    EXPECT_EQ(probe->offered, shown);
+}
+
+// Made in view, a chunk shows itself at once; made out of view it stays hidden.
+TEST_F(ChunkTest, AChunkTestsTheViewWhenItIsMade) {
+    WriteChunk("T/Chunk", 10);
+    Object* cam = MakeCamera(Vec3(0, 5, -10));
+    cam->AddComponent<FollowCamera>()->moveSpeed = 0;
+    Chunk* near = PlaceChunk(0);
+    Chunk* far = PlaceChunk(300);
+    EXPECT_TRUE(near->isInFrustum());
+    EXPECT_TRUE(Shown(*near));
+    EXPECT_TRUE(near->respawnPoint->activeSelf());
+    EXPECT_FALSE(far->isInFrustum());
+    EXPECT_TRUE(Hidden(*far));
+    EXPECT_FALSE(far->respawnPoint->activeSelf());
 }
 
 TEST_F(ChunkTest, SettingTheSameViewStateTwiceChangesNothing) {

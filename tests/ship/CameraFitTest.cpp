@@ -1,0 +1,221 @@
+// The level camera of the real "Main" scene keeps the whole ship on screen wherever steering can
+// put it: every ship's model, level or rolled to its tilt limit, at each corner of the steering
+// band (x at ±9, 2 and 9 units ahead of the camera), on a 16:9 screen, a 4:3 tablet and a tall
+// 19.5:9 phone, with a margin all round.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "GameFixture.h"
+#include "core/StartGame.h"
+#include "platform/input/InputEvent.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "ship/FollowCamera.h"
+#include "ship/Player.h"
+#include "ship/PlayerMovePanRecognizer.h"
+
+namespace brisal::testing {
+namespace {
+
+struct Screen {
+    const char* name;
+    int width, height;
+};
+constexpr Screen kScreens[] = {{"16:9", 1920, 1080}, {"4:3", 1600, 1200}, {"19.5:9", 2340, 1080}};
+// The ship stays this fraction of the screen's width and height away from every edge.
+constexpr float kMargin = 0.04f;
+
+// The ship models as the renderers draw them, relative to the ship's own position: one box per
+// ship template and roll (level and at the tilt limit either way).
+struct ShipShape {
+    std::string label;
+    Aabb box;
+};
+
+Aabb RendererBoxAround(Object& ship) {
+    const Vec3 at = ship.transform().position();
+    Aabb box{Vec3(1e9f), Vec3(-1e9f)};
+    for (const MeshRenderer* r : ship.GetComponentsInChildren<MeshRenderer>(true)) {
+        const Aabb b = r->bounds();
+        box.min = glm::min(box.min, b.min - at);
+        box.max = glm::max(box.max, b.max - at);
+    }
+    return box;
+}
+
+class CameraFitTest : public GameTest {
+protected:
+    // Enters a level the way the menu's quick start does and waits for its ship.
+    bool EnterLevel(const std::string& level = "generator_0") {
+        if (!Boot()) return false;
+        StartGame::QuickLaunchLevel(level, "Test");
+        for (int i = 0; i < 120 && !Player::UserPlayer(); ++i) Frames(1);
+        Frames(2);
+        return Player::UserPlayer() && FollowCamera::MainCamera();
+    }
+
+    // Every ship template's model at the roll angles the tilt can reach, measured on copies made
+    // under an inactive holder, so that none of their components wakes up.
+    std::vector<ShipShape> ShipShapes(float maxTilt) {
+        std::vector<ShipShape> shapes;
+        Object* holder = engine().CreateObject("Measured ships");
+        holder->SetActive(false);
+        for (int n = 1; n <= 6; ++n) {
+            const std::string path = fmt::format("Ships/Ship{}", n);
+            for (float roll : {0.f, maxTilt, -maxTilt}) {
+                const Quat rolled = glm::angleAxis(glm::radians(roll), Vec3(0, 0, 1));
+                if (Object* ship = Instantiate(path, Vec3(0, -500, 0), rolled, &holder->transform()))
+                    shapes.push_back({fmt::format("{} rolled {}", path, roll), RendererBoxAround(*ship)});
+            }
+        }
+        engine().Destroy(holder);
+        return shapes;
+    }
+};
+
+TEST_F(CameraFitTest, TheWholeShipStaysOnScreenAtEveryCornerOfTheSteeringBand) {
+    ASSERT_TRUE(EnterLevel());
+    Player& player = *Player::UserPlayer();
+    FollowCamera& follow = *FollowCamera::MainCamera();
+    Camera& camera = *follow.GetComponent<Camera>();
+    const std::vector<ShipShape> shapes = ShipShapes(player.maxTiltAngle);
+    ASSERT_EQ(shapes.size(), 18u);
+    // The real ship's set-up put it where the band says: its height is the one it flies at.
+    const float shipY = player.transform().position().y;
+    const Vec3 cam = follow.transform().position();
+    RenderSystem& render = *engine().GetSystem<RenderSystem>();
+
+    float closestToAnEdge = 1;
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        render.SetScreenSize(screen.width, screen.height);
+        follow.refreshFrustum();
+        for (float x : {PlayerMovePanRecognizer::kMinX, PlayerMovePanRecognizer::kMaxX})
+            for (float ahead :
+                 {PlayerMovePanRecognizer::kMinZAheadOfCamera, PlayerMovePanRecognizer::kMaxZAheadOfCamera})
+                for (const ShipShape& shape : shapes) {
+                    SCOPED_TRACE(fmt::format("{} at x {} and {} ahead", shape.label, x, ahead));
+                    const Vec3 at(x, shipY, cam.z + ahead);
+                    for (int corner = 0; corner < 8; ++corner) {
+                        const Vec3 p = at + Vec3(corner & 1 ? shape.box.max.x : shape.box.min.x,
+                                                 corner & 2 ? shape.box.max.y : shape.box.min.y,
+                                                 corner & 4 ? shape.box.max.z : shape.box.min.z);
+                        const Vec3 s = camera.WorldToScreenPoint(p);
+                        const float u = s.x / static_cast<float>(screen.width);
+                        const float v = s.y / static_cast<float>(screen.height);
+                        ASSERT_GT(s.z, camera.nearClipPlane);
+                        EXPECT_GE(u, kMargin);
+                        EXPECT_LE(u, 1 - kMargin);
+                        EXPECT_GE(v, kMargin);
+                        EXPECT_LE(v, 1 - kMargin);
+                        closestToAnEdge = std::min({closestToAnEdge, u, 1 - u, v, 1 - v});
+                    }
+                }
+    }
+    // The rig is not wastefully wide either: at its tightest the ship comes near an edge.
+    EXPECT_LT(closestToAnEdge, 0.15f);
+}
+
+void Hold(int key, bool down) {
+    InputEvent e;
+    e.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
+    e.key = key;
+    Input().Queue(e);
+}
+
+// The fraction of the screen between the ship's drawn model and the nearest edge (negative when
+// part of it is off screen).
+float ShipClearance(Object& ship, const Camera& camera, const Screen& screen) {
+    float clearance = 1;
+    for (const MeshRenderer* r : ship.GetComponentsInChildren<MeshRenderer>()) {
+        const Aabb b = r->bounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 p(corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y,
+                         corner & 4 ? b.max.z : b.min.z);
+            const Vec3 s = camera.WorldToScreenPoint(p);
+            const float u = s.x / static_cast<float>(screen.width);
+            const float v = s.y / static_cast<float>(screen.height);
+            clearance = std::min({clearance, u, 1 - u, v, 1 - v});
+        }
+    }
+    return clearance;
+}
+
+// A player holds the arrow keys into each corner of the band in turn, in every world, with the
+// level's own corridor and the ship's own tilt: the whole ship stays on screen all the while.
+TEST_F(CameraFitTest, HoldingTheKeysIntoEachCornerKeepsTheWholeShipOnScreenInEveryWorld) {
+    struct Corner {
+        int sideways, along;
+        const Screen& screen;
+    } corners[] = {{keys::kRight, keys::kDown, kScreens[2]},
+                   {keys::kLeft, keys::kUp, kScreens[1]},
+                   {keys::kRight, keys::kUp, kScreens[0]},
+                   {keys::kLeft, keys::kDown, kScreens[2]}};
+    for (const char* level : {"generator_0", "generator_1", "generator_2", "generator_3"}) {
+        SCOPED_TRACE(level);
+        Restart();
+        ASSERT_TRUE(EnterLevel(level));
+        Player& player = *Player::UserPlayer();
+        player.isIndestructable = true;  // an obstacle in a corner pushes the ship back, no more
+        const Camera& camera = *FollowCamera::MainCamera()->GetComponent<Camera>();
+        Frames(static_cast<int>(Player::kReadyPauseSeconds * 60) + 10);
+        ASSERT_FALSE(player.isPaused);
+        for (const Corner& c : corners) {
+            SCOPED_TRACE(fmt::format("{} with keys {} and {}", c.screen.name, c.sideways, c.along));
+            engine().GetSystem<RenderSystem>()->SetScreenSize(c.screen.width, c.screen.height);
+            Hold(c.sideways, true);
+            Hold(c.along, true);
+            float widest = 0, leastClearance = 1;
+            for (int frame = 0; frame < 150; ++frame) {
+                Frames(1);
+                widest = std::max(widest, std::abs(player.transform().position().x));
+                leastClearance = std::min(leastClearance, ShipClearance(player.object(), camera, c.screen));
+            }
+            Hold(c.sideways, false);
+            Hold(c.along, false);
+            Frames(5);
+            EXPECT_GT(widest, PlayerMovePanRecognizer::kMaxX - 0.1f);
+            EXPECT_GT(leastClearance, kMargin);
+        }
+    }
+}
+
+// The lens keeps the horizontal extent on every screen shape and hands the chunks a view volume
+// that matches it.
+TEST_F(CameraFitTest, TheFieldOfViewFollowsTheAspectRatioKeepingTheHorizontalExtent) {
+    ASSERT_TRUE(EnterLevel());
+    FollowCamera& follow = *FollowCamera::MainCamera();
+    Camera& camera = *follow.GetComponent<Camera>();
+    ASSERT_GT(follow.horizontalFieldOfView, 0);
+    RenderSystem& render = *engine().GetSystem<RenderSystem>();
+    const float halfWidth = std::tan(glm::radians(follow.horizontalFieldOfView) / 2);
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        render.SetScreenSize(screen.width, screen.height);
+        Frames(1);  // the lens follows the window before the frame is drawn
+        const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+        EXPECT_NEAR(std::tan(glm::radians(camera.fieldOfView) / 2) * aspect, halfWidth, 1e-4f);
+        follow.refreshFrustum();
+        const auto& planes = follow.getFrustum();
+        const auto& fresh = camera.ViewPlanes();
+        for (size_t i = 0; i < planes.size(); ++i)
+            EXPECT_NEAR(glm::dot(planes[i].normal, fresh[i].normal), 1, 1e-5f);
+    }
+    // A portrait window does not open the lens past its limit.
+    render.SetScreenSize(600, 2000);
+    Frames(1);
+    EXPECT_FLOAT_EQ(camera.fieldOfView, FollowCamera::kMaxVerticalFieldOfView);
+}
+
+}  // namespace
+}  // namespace brisal::testing
