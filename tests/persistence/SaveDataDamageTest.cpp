@@ -148,8 +148,7 @@ TEST_F(SaveDataDamageTest, ADamagedRecordLoadsWhatItCanAndIsWrittenBackMended) {
              EXPECT_EQ(s.TimestampOfLastAutoAd, 0);
              EXPECT_GT(s._lastRateAppRequest, DateTime::FromCivil(2020, 1, 1));
          }},
-        {"an array, not a record", "[1, 2, 3]", 0, "the stored record is an array, not an object",
-         CopyOfRecord, nullptr},
+        {"an array, not a record", "[1, 2, 3]", 0, "is an array, not an object", BytesSetAside, nullptr},
         {"not JSON at all", "coins=640", 0, "does not parse", BytesSetAside, nullptr},
         {"empty text", "", 0, "does not parse", BytesSetAside, nullptr},
     };
