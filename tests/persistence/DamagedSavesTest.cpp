@@ -6,7 +6,6 @@
 // could be kept is kept (the current version, else its backup, never silently a new game), nothing
 // in the folder grows past what was put there, and a second launch finds nothing more to mend.
 
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
