@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 constexpr int kCurrentCoins = 900;  // the saved game as last written
 constexpr int kBackupCoins = 640;   // the version before it
 constexpr int kNewGame = 0;
-constexpr int kAnyVersion = -1;  // damage whose cost depends on the page layout: any whole version
+constexpr int kAnyVersion = -1;   // damage whose cost depends on the page layout: any whole version
 constexpr int kCurrentAmmo = 77;  // the legacy ship record, current and backup
 constexpr int kBackupAmmo = 60;
 constexpr int kPageSize = 4096;
@@ -109,8 +109,8 @@ struct Case {
     std::string group;
     std::string name;
     std::function<void(const Folder&)> damage;
-    std::string logged;  // part of a warning or an error
-    int coins;           // the saved game's balance after loading
+    std::string logged;            // part of a warning or an error
+    int coins;                     // the saved game's balance after loading
     Others others = Others::Kept;  // the player record and the plain preference
     int shipAmmo = kCurrentAmmo;   // the legacy ship record after loading
 };
@@ -150,10 +150,12 @@ std::vector<Case> Cases() {
              f.SetSaveText(text.substr(0, text.find("\"m_xShipData\"") + 20));
          },
          "cut short or damaged", kCurrentCoins},
-        {"Text", "NotJson", [](const Folder& f) { f.SetSaveText("coins=900"); }, "does not parse", kBackupCoins},
+        {"Text", "NotJson", [](const Folder& f) { f.SetSaveText("coins=900"); }, "does not parse",
+         kBackupCoins},
         {"Text", "Empty", [](const Folder& f) { f.SetSaveText(""); }, "does not parse", kBackupCoins},
         // What comes before the fault is newer than the backup.
-        {"Text", "NotUtf8", [](const Folder& f) { f.SetSaveText("{\"m_iCoins\": 900, \"x\": \"\xff\xfe\"}"); },
+        {"Text", "NotUtf8",
+         [](const Folder& f) { f.SetSaveText("{\"m_iCoins\": 900, \"x\": \"\xff\xfe\"}"); },
          "cut short or damaged", kCurrentCoins},
         {"Text", "FiveMegabytes",
          [](const Folder& f) {
@@ -166,12 +168,14 @@ std::vector<Case> Cases() {
         // Its JSON shape and depth.
         {"Shape", "EmptyArray", [](const Folder& f) { f.SetSaveText("[]"); }, "is an array, not an object",
          kBackupCoins},
-        {"Shape", "Null", [](const Folder& f) { f.SetSaveText("null"); }, "is null, not an object", kBackupCoins},
+        {"Shape", "Null", [](const Folder& f) { f.SetSaveText("null"); }, "is null, not an object",
+         kBackupCoins},
         {"Shape", "String", [](const Folder& f) { f.SetSaveText("\"900\""); }, "is a string, not an object",
          kBackupCoins},
         {"Shape", "Number", [](const Folder& f) { f.SetSaveText("900"); }, "is an integer, not an object",
          kBackupCoins},
-        {"Shape", "Objects50000Deep", [](const Folder& f) { f.SetSaveText(Nested(50000, "{\"a\":", "1", "}")); },
+        {"Shape", "Objects50000Deep",
+         [](const Folder& f) { f.SetSaveText(Nested(50000, "{\"a\":", "1", "}")); },
          "nested more than 64 levels deep", kBackupCoins},
         {"Shape", "Arrays100000Deep", [](const Folder& f) { f.SetSaveText(Nested(100000, "[", "", "]")); },
          "nested more than 64 levels deep", kBackupCoins},
@@ -187,14 +191,14 @@ std::vector<Case> Cases() {
          "is missing but its backup is there", kBackupCoins},
 
         // The file holding it: the preference store.
-        {"File", "DatabaseEmpty", [](const Folder& f) { f.TruncateToPages(0); }, "(the file is empty)", kNewGame,
-         Others::Lost, kCurrentAmmo},
+        {"File", "DatabaseEmpty", [](const Folder& f) { f.TruncateToPages(0); }, "(the file is empty)",
+         kNewGame, Others::Lost, kCurrentAmmo},
         {"File", "DatabaseOneByte", [](const Folder& f) { fs::resize_file(f.Database(), 1); }, "is damaged",
          kNewGame, Others::Lost},
         {"File", "DatabaseGarbage", [](const Folder& f) { f.Write(f.Database(), std::string(20000, 'x')); },
          "is damaged", kNewGame, Others::Lost},
-        {"File", "TableDropped", [](const Folder& f) { f.Sql("DROP TABLE prefs"); }, "holds no preference table",
-         kNewGame, Others::Lost},
+        {"File", "TableDropped", [](const Folder& f) { f.Sql("DROP TABLE prefs"); },
+         "holds no preference table", kNewGame, Others::Lost},
         {"File", "CutToTheSchemaPage", [](const Folder& f) { f.TruncateToPages(1); },
          "nothing could be read back from the damaged store", kNewGame, Others::Lost},
         {"File", "RootPageZeroed", [](const Folder& f) { f.ZeroPage(2); },
@@ -220,8 +224,9 @@ std::vector<Case> Cases() {
         {"Entries", "ShipRecordLinksToASystemFile",
          [](const Folder& f) { f.Replace(f.ShipRecord(), LinkTo("/etc/passwd")); }, "is a symbolic link",
          kCurrentCoins, Others::Kept, kBackupAmmo},
-        {"Entries", "ShipRecordLinksToADevice", [](const Folder& f) { f.Replace(f.ShipRecord(), LinkTo("/dev/zero")); },
-         "is a symbolic link", kCurrentCoins, Others::Kept, kBackupAmmo},
+        {"Entries", "ShipRecordLinksToADevice",
+         [](const Folder& f) { f.Replace(f.ShipRecord(), LinkTo("/dev/zero")); }, "is a symbolic link",
+         kCurrentCoins, Others::Kept, kBackupAmmo},
         {"Entries", "ShipRecordIsAPipe", [](const Folder& f) { f.Replace(f.ShipRecord(), Fifo); },
          "is not a regular file", kCurrentCoins, Others::Kept, kBackupAmmo},
         {"Entries", "ShipRecordIsAFolder", [](const Folder& f) { f.Replace(f.ShipRecord(), Directory); },
@@ -231,7 +236,8 @@ std::vector<Case> Cases() {
          "more than the 4194304 it may hold", kCurrentCoins, Others::Kept, kBackupAmmo},
         {"Entries", "ShipRecordGoneBesideItsBackup", [](const Folder& f) { fs::remove(f.ShipRecord()); },
          "is missing but its backup is there", kCurrentCoins, Others::Kept, kBackupAmmo},
-        {"Entries", "LogIsAPipe", [](const Folder& f) { Fifo(f.Log()); }, "cannot open log file", kCurrentCoins},
+        {"Entries", "LogIsAPipe", [](const Folder& f) { Fifo(f.Log()); }, "cannot open log file",
+         kCurrentCoins},
         {"Entries", "LogLinksToASystemFile", [](const Folder& f) { LinkTo("/etc/hostname")(f.Log()); },
          "cannot open log file", kCurrentCoins},
     };
@@ -239,8 +245,9 @@ std::vector<Case> Cases() {
     // (a page inside a record's text is caught by the record reader, a page of the table by
     // SQLite), but something is always said, and what loads is always a whole version.
     for (int page = 1; page <= 10; ++page) {
-        cases.push_back({"PageBoundaries", fmt::format("Page{}Zeroed", page), [page](const Folder& f) { f.ZeroPage(page); },
-                         "", kAnyVersion, Others::Either, kCurrentAmmo});
+        cases.push_back({"PageBoundaries", fmt::format("Page{}Zeroed", page),
+                         [page](const Folder& f) { f.ZeroPage(page); }, "", kAnyVersion, Others::Either,
+                         kCurrentAmmo});
     }
     return cases;
 }
@@ -260,7 +267,8 @@ protected:
         }
         ASSERT_TRUE(Records().Write("player_data", {{"totalStars", 7}}, StoreTarget::Preferences));
         ASSERT_TRUE(Prefs().SetInt("LastDailyRewardIndex", 4));
-        for (int i = 0; i < 40; ++i) Prefs().SetString(fmt::format("zz-filler-{:03}", i), std::string(600, 'f'));
+        for (int i = 0; i < 40; ++i)
+            Prefs().SetString(fmt::format("zz-filler-{:03}", i), std::string(600, 'f'));
         engine_.reset();  // closes the store, as quitting the game does
     }
     void Launch() {

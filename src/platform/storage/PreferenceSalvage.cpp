@@ -58,7 +58,8 @@ Values ReadWhatRemains(const std::string& path) {
         if (::lstat((path + suffix).c_str(), &companion) != 0) made.push_back(path + suffix);
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+        SQLITE_OK) {
         // Lets a file cut short be read up to its end instead of refused as a whole.
         sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
         Scan(db, "SELECT key, value FROM prefs ORDER BY key ASC", found);

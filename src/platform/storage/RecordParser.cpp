@@ -48,8 +48,8 @@ private:
 ParsedRecord ParseRecord(std::string_view bytes) {
     ParsedRecord result;
     if (bytes.size() > kMostRecordBytes) {
-        result.error = fmt::format("it is {} bytes, more than the {} a record may hold", bytes.size(),
-                                   kMostRecordBytes);
+        result.error =
+            fmt::format("it is {} bytes, more than the {} a record may hold", bytes.size(), kMostRecordBytes);
         return result;
     }
     DepthCheck check;
