@@ -50,6 +50,10 @@ struct PersistentData {
     bool IsEquiped(GUNS_TYPE weapon, int level) const { return equipedGun == weapon && equipedLevel == level; }
     void SetEquipedWeapon(GUNS_TYPE type, int level);
     FireFormationKind::FIRE_FORMATION GetEquipedFormation() const;
+    // Brings every stored value into its range (kinds that exist, levels the lists have, stocks and
+    // sizes of at least 0, durations and fire rates above 0), one log line each, naming record.
+    // Returns the number of values changed.
+    int Repair(const std::string& record);
 };
 
 }  // namespace brisal

@@ -22,6 +22,9 @@ struct PersistentMods {
 
     // Every kind to its first member, every amount to 0, level 1, description "Nothing".
     void resetMods();
+    // Kinds that exist, a level the gun lists have, amounts of at least 0; one log line each.
+    // Returns the number of values changed.
+    int Repair();
 };
 
 }  // namespace brisal

@@ -24,7 +24,7 @@ void PlayerData::serialize(const std::string& name) {
 }
 
 std::optional<PersistentPlayerData> PlayerData::deserialize(const std::string& name) {
-    std::optional<nlohmann::json> stored = Records().Read(name, StoreTarget::Preferences);
+    std::optional<nlohmann::json> stored = Records().Read(name, StoreTarget::Preferences, RecordKind::Object);
     if (!stored) return std::nullopt;
     PersistentPlayerData record;
     ReadContext ctx(name + " (saved record)");

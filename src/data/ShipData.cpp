@@ -11,7 +11,7 @@ namespace {
 
 template <typename T>
 std::optional<T> ReadStored(const std::string& key) {
-    std::optional<nlohmann::json> stored = Records().Read(key, StoreTarget::File);
+    std::optional<nlohmann::json> stored = Records().Read(key, StoreTarget::File, RecordKind::Object);
     if (!stored) return std::nullopt;
     T record;
     ReadContext ctx(key + " (saved record)");
@@ -63,6 +63,7 @@ void ShipData::OnStart() {
 void ShipData::LoadData() {
     if (auto stored = deserialize(activeShip_)) {
         data = *stored;
+        if (data.Repair(filenameById(activeShip_)) > 0) serialize(activeShip_);
     } else {
         const bool known = activeShip_ >= 0 && activeShip_ < static_cast<int>(defaults.size());
         if (!known) Log::Warning("ShipData: no default record for ship index {}; using a fresh one", activeShip_);
@@ -75,6 +76,7 @@ void ShipData::LoadData() {
 void ShipData::LoadMods() {
     if (auto stored = deserializeMods()) {
         mods = *stored;
+        if (mods.Repair() > 0) serializeMods();
     } else {
         mods.resetMods();
     }

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/storage/RecordParser.h"
+
 namespace brisal {
 namespace {
 
@@ -74,6 +76,11 @@ private:
     }
     bool Open(json container) {
         lastNumber_ = false;
+        // Nesting no record has is damage like any other: reading stops before it.
+        if (open_.size() >= static_cast<size_t>(kMostRecordDepth)) {
+            DropOpenArrays();
+            return false;
+        }
         const bool inObject = !open_.empty() && open_.back().node->is_object();
         std::string where = inObject ? key_ : std::string();
         json* node = Place(std::move(container));
@@ -122,6 +129,7 @@ private:
 }  // namespace
 
 json ReadableBeginning(std::string_view text) {
+    if (text.size() > kMostRecordBytes) return nullptr;
     PartialBuilder builder(text);
     json::sax_parse(text.begin(), text.end(), &builder);
     return builder.TakeRoot();

@@ -60,6 +60,19 @@ bool SaveData::RepairAfterLoad() {
         m_iCoins = 0;
         mended = true;
     }
+    for (auto [counter, name] : {std::pair{&NumGamesSinceAutoAd, "games since the last automatic advert"},
+                                 {&_numGamesPlayed, "games played"}}) {
+        if (*counter >= 0) continue;
+        Log::Warning("SaveData: a count of {} {} cannot be; it is 0 now", *counter, name);
+        *counter = 0;
+        mended = true;
+    }
+    for (auto& [leaderboard, score] : _highScores) {
+        if (score >= 0) continue;
+        Log::Warning("SaveData: the best distance {} on {} cannot be; it is 0 now", score, leaderboard);
+        score = 0;
+        mended = true;
+    }
     if (!InCalendar(TimestampOfLastAutoAd)) {
         Log::Warning("SaveData: the last automatic advert time {} is outside the calendar; it is 0 now",
                      TimestampOfLastAutoAd);

@@ -44,7 +44,8 @@ struct SaveData {
     // The advert times are kept.
     void ResetToDefaults(const ShipDataList* catalogue);
     // After a load: the rescued set from its stored list, and values no record can hold (a negative
-    // balance, empty animal ids, times outside the calendar). True when something was mended.
+    // balance, count or best distance, empty animal ids, times outside the calendar), each brought
+    // into range with a log line. True when something was mended.
     bool RepairAfterLoad();
     // Adds an entry for every catalogue ship that has none, drops entries of ships the catalogue
     // no longer lists, and brings stored levels back into range. True when a stored value had to be

@@ -7,8 +7,7 @@
 #include "shared/SoundSettings.h"
 #include "data/GameDataManager.h"
 #include "goals/GameCenter.h"
-#include "persistence/PartialJson.h"
-#include "persistence/StoredSaveDataRepair.h"
+#include "persistence/SaveDataReading.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/storage/StorageModule.h"
@@ -23,25 +22,6 @@ SaveDataManager* M() {
 
 std::int64_t NowSeconds() {
     return DateTime::UtcNow().Seconds();
-}
-
-// The record's text as the preference store holds it, read before the record store sees it: when
-// the text no longer parses, the record store sets it aside and offers the backup (or nothing), and
-// what it still says is read from here.
-std::optional<std::string> StoredText() {
-    const std::string key = ObjectStore::PreferenceKeyFor(SaveDataManager::kRecordKey);
-    if (!Prefs().HasKey(key)) return std::nullopt;
-    return Prefs().FindString(key);
-}
-
-// Stored fields win; objects merge member by member, so what a damaged record lost comes from the
-// older one.
-void Overlay(nlohmann::json& base, const nlohmann::json& newer) {
-    if (!base.is_object() || !newer.is_object()) {
-        base = newer;
-        return;
-    }
-    for (auto it = newer.begin(); it != newer.end(); ++it) Overlay(base[it.key()], it.value());
 }
 
 }  // namespace
@@ -69,48 +49,30 @@ void SaveDataManager::RequestSave() {
 
 void SaveDataManager::Load() {
     Log::Info("SaveDataManager::Load");
-    const std::optional<std::string> text = StoredText();
-    std::optional<nlohmann::json> stored = Records().Read(kRecordKey, StoreTarget::Preferences);
-    bool damaged = false;
-    if (text && !nlohmann::json::accept(*text)) {
-        // A write torn part-way still holds the balance and the ships written before the tear.
-        const nlohmann::json readable = ReadableBeginning(*text);
-        if (readable.is_object() && !readable.empty()) {
-            Log::Error(
-                "SaveData: the stored record is cut short or damaged; {} of its fields could still be read{}",
-                readable.size(), stored ? ", the rest come from its backup" : "");
-            nlohmann::json merged = stored && stored->is_object() ? *stored : nlohmann::json::object();
-            Overlay(merged, readable);
-            stored = std::move(merged);
-            damaged = true;
-        }
-    }
-    if (stored && !stored->is_object()) {
-        Log::Error("SaveData: the stored record is {}, not an object; starting from defaults",
-                   JsonTypeName(*stored));
-        KeepDamagedCopy(*stored);
-        stored.reset();
-    }
-    if (!stored) {
+    // A current version that cannot be used is set aside by the record store, which then offers
+    // the backup; what the current one still says is handed over as well.
+    const RecordReading stored = Records().ReadWithDetails(kRecordKey, StoreTarget::Preferences, RecordKind::Object);
+    std::shared_ptr<const ShipDataList> catalogue = GameDataManager::GetShipDataList();
+    const SaveDataOutcome outcome = ReadSaveData(stored.record, stored.unusableBytes, catalogue.get(), m_xSaveData);
+    if (outcome == SaveDataOutcome::Absent) {
+        if (stored.unusableBytes.empty() && !stored.record)
+            Log::Info("SaveData: there is no saved game; a new one starts");
+        else
+            Log::Error("SaveData: nothing of the saved game could be read; a new one starts");
         ResetToDefaults();
         return;
     }
-    const nlohmann::json asStored = *stored;
-    bool mended = MendStoredSaveData(*stored);
-    if (std::shared_ptr<const ShipDataList> catalogue = GameDataManager::GetShipDataList())
-        mended = MendShipStocks(*stored, *catalogue) || mended;
-    ReadContext ctx("SaveData (saved game)");
-    ReadRecord(*stored, m_xSaveData, ctx);
-    if ((mended || ctx.errorCount() > 0) && !damaged) KeepDamagedCopy(asStored);
-    damaged = damaged || mended || ctx.errorCount() > 0;
-    damaged = m_xSaveData.RepairAfterLoad() || damaged;
+    // The bytes the store set aside already stand for a torn record; a mended one is kept here.
+    if (outcome == SaveDataOutcome::Mended && stored.unusableBytes.empty()) KeepDamagedCopy(stored.bytes);
     ValidateAgainstCatalogue();
     // The mended record replaces the damaged one at the next frame's save.
-    if (damaged) RequestSave();
+    if (outcome != SaveDataOutcome::AsStored) RequestSave();
 }
 
-void SaveDataManager::KeepDamagedCopy(const nlohmann::json& record) {
-    if (Records().Write(kDamagedCopyKey, record, StoreTarget::File))
+// The bytes exactly as they were stored: a plain copy, never the parsed tree written out again.
+void SaveDataManager::KeepDamagedCopy(std::string_view bytes) {
+    const std::optional<std::string> name = ObjectStore::FileNameForKey(kDamagedCopyKey);
+    if (name && Records().KeepFile(*name, bytes))
         Log::Warning("SaveData: the record as it was stored is kept in the record \"{}\"", kDamagedCopyKey);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -112,7 +113,7 @@ public:
 
 private:
     void ValidateAgainstCatalogue();
-    static void KeepDamagedCopy(const nlohmann::json& record);
+    static void KeepDamagedCopy(std::string_view bytes);
 
     std::vector<std::pair<int, AudioSettingChangedCallback>> m_fnAudioSettingChangedCallback;
     int nextCallbackId_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,57 @@ TEST_F(LegacyShipRecordsTest, BoughtAndEquippedWeapons) {
     EXPECT_EQ(d.GetEquipedFormation(), FireFormationKind::THREEWAY);
     d.equipedGun = G::MAX;  // a damaged record: no kind, no formation
     EXPECT_EQ(d.GetEquipedFormation(), FireFormationKind::SINGLE);
+}
+
+// Values that make no sense in a stored legacy record are brought into range, one line each, and
+// the mended record is stored.
+TEST_F(LegacyShipRecordsTest, StoredValuesOutOfRangeAreBroughtIntoRange) {
+    struct Case {
+        const char* name;
+        const char* key;
+        json field;
+        const char* logged;
+        std::function<void(const ShipData&)> check;
+        bool rewritten = true;  // a value the reader refuses stays as stored, reported at each launch
+    };
+    const Case cases[] = {
+        {"an equipped gun that does not exist", "shipdata_0", {{"equipedGun", 99}},
+         "shipdata_0: equipedGun was 99; it is 0 now",
+         [](const ShipData& s) { EXPECT_EQ(s.data.equipedGun, PersistentData::GUNS_TYPE::GUNS); }},
+        {"a level below the first", "shipdata_0", {{"equipedLevel", -3}}, "shipdata_0: equipedLevel was -3; it is 0 now",
+         [](const ShipData& s) { EXPECT_EQ(s.data.equipedLevel, 0); }},
+        {"a fire rate of 0", "shipdata_0", {{"gunsFirerate", 0}}, "shipdata_0: gunsFirerate was 0; it is 1 now",
+         [](const ShipData& s) { EXPECT_EQ(s.data.gunsFirerate, 1.f); }},
+        {"ammunition of -1", "shipdata_0", {{"totalAmmo", -1}}, "shipdata_0: totalAmmo was -1; it is 0 now",
+         [](const ShipData& s) { EXPECT_EQ(s.data.totalAmmo, 0); }},
+        {"a formation past the last", "shipdata_0", {{"equipedFormation", {0, 1, 40}}},
+         "shipdata_0: equipedFormation was 40; it is 0 now",
+         [](const ShipData& s) { EXPECT_EQ(s.data.equipedFormation[2], FireFormationKind::SINGLE); }},
+        {"a kind past the enumeration's own type", "shipdata_0", {{"equipedBombType", 1LL << 40}},
+         "/equipedBombType: expected an integer (enumeration value)",
+         [](const ShipData& s) { EXPECT_EQ(s.data.equipedBombType, PersistentData::BOMB_TYPE::SINGLE); }, false},
+        {"negative modifier ammunition", "mods", {{"ammoModGuns", -1}, {"missileMod", 7}},
+         "mods: ammoModGuns was -1; it is 0 now", [](const ShipData& s) {
+             EXPECT_EQ(s.mods.ammoModGuns, 0);
+             EXPECT_EQ(s.mods.missileMod, PersistentData::MISSILE_TYPE::STRAIGHT);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Records().RemoveAll();
+        json record = std::string(c.key) == "mods" ? WriteRecord(PersistentMods()) : WriteRecord(Named("Sparrow", -1));
+        record.update(c.field);
+        ASSERT_TRUE(Records().Write(c.key, record, StoreTarget::File));
+        Launch();
+        EXPECT_TRUE(log_.ContainsSubstring(c.logged)) << c.logged;
+        c.check(Ships());
+        if (!c.rewritten) continue;
+        // Stored mended: the next launch has nothing to say.
+        Relaunch();
+        EXPECT_EQ(log_.CountLevel(LogLevel::Warning) + log_.CountLevel(LogLevel::Error), 0);
+        c.check(Ships());
+    }
 }
 
 }  // namespace

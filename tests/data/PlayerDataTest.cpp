@@ -132,8 +132,7 @@ TEST_F(PlayerDataTest, BadStoredRecordsLoadWithSafeValues) {
         int rank, stars, magnets;
     };
     const Case cases[] = {
-        {"not an object", json(42), "player_data (saved record): /: expected an object, got an integer", 0, 0,
-         0},
+        {"not an object", json(42), "record 'player_data' (key 'brisal.record/player_data' in", 0, 0, 0},
         {"a wrong type keeps the rest", json{{"currentRank", "high"}, {"totalStars", 4}},
          "player_data (saved record): /currentRank: expected an integer, got a string", 0, 4, 0},
         {"negative stars", json{{"totalStars", -9}, {"currentRank", 1}},

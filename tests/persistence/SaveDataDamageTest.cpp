@@ -148,8 +148,16 @@ TEST_F(SaveDataDamageTest, ADamagedRecordLoadsWhatItCanAndIsWrittenBackMended) {
              EXPECT_EQ(s.TimestampOfLastAutoAd, 0);
              EXPECT_GT(s._lastRateAppRequest, DateTime::FromCivil(2020, 1, 1));
          }},
-        {"an array, not a record", "[1, 2, 3]", 0, "the stored record is an array, not an object",
-         CopyOfRecord, nullptr},
+        {"a best distance of -9e18", Edited([](json& r) {
+             r["_highScores"] = {{"generator_0", -9e18}, {"generator_1", 900}};
+             r["_numGamesPlayed"] = -4;
+         }),
+         640, "the best distance -9000000000000000000 on generator_0 cannot be", Nothing,
+         [](const SaveData& s) {
+             EXPECT_EQ(s._highScores, (std::map<std::string, std::int64_t>{{"generator_0", 0}, {"generator_1", 900}}));
+             EXPECT_EQ(s._numGamesPlayed, 0);
+         }},
+        {"an array, not a record", "[1, 2, 3]", 0, "is an array, not an object", BytesSetAside, nullptr},
         {"not JSON at all", "coins=640", 0, "does not parse", BytesSetAside, nullptr},
         {"empty text", "", 0, "does not parse", BytesSetAside, nullptr},
     };

@@ -85,8 +85,11 @@ private:
 template <typename T>
 struct JsonCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
-        if (j.is_number_integer())
-            out = static_cast<T>(j.get<long long>());
+        // Only a number the enumeration's own type can hold; which members exist is the record's
+        // own range check.
+        using U = std::underlying_type_t<T>;
+        if (j.is_number_integer() && std::in_range<U>(j.get<long long>()))
+            out = static_cast<T>(static_cast<U>(j.get<long long>()));
         else
             ctx.Expected("an integer (enumeration value)", j);
     }

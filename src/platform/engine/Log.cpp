@@ -1,9 +1,14 @@
 #include "platform/engine/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <memory>
+#include <cstring>
+#include <string>
 
 namespace brisal {
 namespace {
@@ -11,13 +16,46 @@ namespace {
 struct LogState {
     bool echo = true;
     LogLevel minEcho = LogLevel::Info;
-    std::unique_ptr<std::ofstream> file;
+    int file = -1;
     std::vector<LogCapture*> captures;
 };
 
 LogState& State() {
     static LogState state;
     return state;
+}
+
+void CloseFile(LogState& s) {
+    if (s.file >= 0) ::close(s.file);
+    s.file = -1;
+}
+
+bool AppendLine(int fd, std::string_view line) {
+    while (!line.empty()) {
+        const ssize_t n = ::write(fd, line.data(), line.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        line.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Opened as the saved records are: no link is followed, and anything but a regular file (a pipe
+// would hold the open, a device would take lines without end) is refused.
+int OpenLogFile(const std::string& path, std::string& why) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "it is not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, O_APPEND);  // a regular file: writes may block as usual
+    return fd;
 }
 
 }  // namespace
@@ -36,9 +74,11 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.echo && level >= s.minEcho) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
     }
-    if (s.file && *s.file) {
-        *s.file << '[' << LogLevelName(level) << "] " << text << '\n';
-        s.file->flush();
+    if (s.file >= 0 && !AppendLine(s.file, fmt::format("[{}] {}\n", LogLevelName(level), text))) {
+        // A full disk or a failing card costs the log file, never the game.
+        const std::string why = std::strerror(errno);
+        CloseFile(s);
+        Write(LogLevel::Warning, fmt::format("Log: cannot write to the log file ({}); it is closed", why));
     }
     for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
 }
@@ -48,13 +88,11 @@ void Log::SetMinimumEchoLevel(LogLevel level) { State().minEcho = level; }
 
 void Log::OpenFile(const std::string& path) {
     LogState& s = State();
-    s.file.reset();
+    CloseFile(s);
     if (path.empty()) return;
-    s.file = std::make_unique<std::ofstream>(path, std::ios::app);
-    if (!*s.file) {
-        s.file.reset();
-        Write(LogLevel::Warning, "Log: cannot open log file " + path);
-    }
+    std::string why;
+    s.file = OpenLogFile(path, why);
+    if (s.file < 0) Write(LogLevel::Warning, fmt::format("Log: cannot open log file {} ({})", path, why));
 }
 
 LogCapture::LogCapture() { State().captures.push_back(this); }

@@ -73,14 +73,31 @@ std::string UtcStamp() {
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::filesystem::path& path) {
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::size_t mostBytes) {
     ReadResult result;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so a pipe put in the file's place cannot hold the open; fstat then refuses it.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!fd.Valid()) {
         result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-        result.error = ErrnoText("cannot open", path);
+        result.error = errno == ELOOP ? fmt::format("{} is a symbolic link", path.string())
+                                      : ErrnoText("cannot open", path);
         return result;
     }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) {
+        result.error = ErrnoText("cannot look at", path);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.error = fmt::format("{} is not a regular file", path.string());
+        return result;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > mostBytes) {
+        result.error = fmt::format("{} is {} bytes, more than the {} it may hold", path.string(),
+                                   info.st_size, mostBytes);
+        return result;
+    }
+    result.bytes.reserve(static_cast<size_t>(info.st_size));
     char buffer[16384];
     for (;;) {
         ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
@@ -88,6 +105,12 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
         if (n < 0) {
             if (errno == EINTR) continue;
             result.error = ErrnoText("cannot read", path);
+            result.bytes.clear();
+            return result;
+        }
+        // A file growing while it is read is held to the same limit.
+        if (result.bytes.size() + static_cast<size_t>(n) > mostBytes) {
+            result.error = fmt::format("{} grew past the {} bytes it may hold", path.string(), mostBytes);
             result.bytes.clear();
             return result;
         }
@@ -105,7 +128,10 @@ std::filesystem::path TemporaryFileFor(const std::filesystem::path& target) {
 
 std::string WriteAtomically(const std::filesystem::path& target, std::string_view bytes) {
     const std::filesystem::path tmp = TemporaryFileFor(target);
-    FileDescriptor fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+    // Whatever a crash (or anyone) left under the temporary name goes; the new file is made fresh,
+    // so a link or a pipe there can neither redirect nor hold up the write.
+    ::unlink(tmp.c_str());
+    FileDescriptor fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (!fd.Valid()) return ErrnoText("cannot create", tmp);
 
     std::string error;
@@ -138,6 +164,11 @@ std::string ShareContents(const std::filesystem::path& source, const std::filesy
     ReadResult copy = ReadWholeFile(source);
     if (copy.status != ReadStatus::Ok) return copy.error;
     return WriteAtomically(target, copy.bytes);
+}
+
+std::string MoveAside(const std::filesystem::path& path, const std::filesystem::path& side) {
+    if (::rename(path.c_str(), side.c_str()) != 0) return ErrnoText("cannot move aside", path);
+    return SyncDirectory(path.parent_path());
 }
 
 std::string RemoveFile(const std::filesystem::path& path) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/storage/RecordParser.h"
+
 namespace brisal::durable {
 
 enum class ReadStatus { Ok, Missing, Failed };
@@ -18,7 +20,10 @@ struct ReadResult {
     std::string error;  // why it failed, when it did
 };
 
-ReadResult ReadWholeFile(const std::filesystem::path& path);
+// Reads a regular file of at most mostBytes. Nothing else is opened or followed: a symbolic link,
+// a folder, a device or a pipe in the file's place fails at once (it can neither hang nor run the
+// game out of memory), and so does a file past the limit.
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::size_t mostBytes = kMostRecordBytes);
 
 // Each of these returns an empty string on success, else what went wrong (for the log).
 std::string WriteAtomically(const std::filesystem::path& target, std::string_view bytes);
@@ -26,6 +31,9 @@ std::string WriteAtomically(const std::filesystem::path& target, std::string_vie
 // system has none). Files are only ever replaced by rename, never changed in place, so sharing the
 // contents is safe. The folder is not synced: the caller's next WriteAtomically does that.
 std::string ShareContents(const std::filesystem::path& source, const std::filesystem::path& target);
+// Renames whatever stands at path (a file, a link, a folder) to side and syncs the folder, so a
+// thing that cannot be read is kept for inspection without being opened.
+std::string MoveAside(const std::filesystem::path& path, const std::filesystem::path& side);
 // Removes the file if it is there; a missing file is not an error.
 std::string RemoveFile(const std::filesystem::path& path);
 std::string SyncDirectory(const std::filesystem::path& dir);

@@ -10,7 +10,7 @@ const std::filesystem::path& FileRecordSlot::PathOf(RecordCopy which) const {
 }
 
 durable::ReadResult FileRecordSlot::Read(RecordCopy which) {
-    return durable::ReadWholeFile(PathOf(which));
+    return durable::ReadWholeFile(PathOf(which), kMostRecordBytes);
 }
 
 std::string FileRecordSlot::Write(RecordCopy which, std::string_view bytes) {
@@ -23,6 +23,11 @@ std::string FileRecordSlot::Copy(RecordCopy from, RecordCopy to) {
 
 std::string FileRecordSlot::Remove(RecordCopy which) {
     return durable::RemoveFile(PathOf(which));
+}
+
+std::string FileRecordSlot::SetAsideUnreadable(RecordCopy which, const std::filesystem::path& side,
+                                               std::string_view) {
+    return durable::MoveAside(PathOf(which), side);
 }
 
 std::string FileRecordSlot::Finish() {

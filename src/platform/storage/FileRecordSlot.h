@@ -16,6 +16,8 @@ public:
     std::string Write(RecordCopy which, std::string_view bytes) override;
     std::string Copy(RecordCopy from, RecordCopy to) override;
     std::string Remove(RecordCopy which) override;
+    std::string SetAsideUnreadable(RecordCopy which, const std::filesystem::path& side,
+                                   std::string_view readable) override;
     std::string Finish() override;
     bool Atomically(const std::function<void()>& body) override;
     std::string Describe(RecordCopy which) const override;

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ReadContext.h"
 #include "platform/storage/FileRecordSlot.h"
 #include "platform/storage/PreferenceRecordSlot.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/RecordParser.h"
 
 namespace brisal {
 namespace fs = std::filesystem;
@@ -39,41 +41,54 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::optional<json> Parse(const std::string& bytes, std::string& why) {
-    try {
-        return json::parse(bytes);
-    } catch (const json::exception& e) {
-        why = e.what();
+// The record a stored version holds, when it can stand for the record; else why not.
+std::optional<json> Usable(const std::string& bytes, RecordKind kind, std::string& why) {
+    ParsedRecord parsed = ParseRecord(bytes);
+    if (!parsed.value) {
+        why = fmt::format("does not parse ({})", parsed.error);
         return std::nullopt;
     }
+    if (kind == RecordKind::Object && !parsed.value->is_object()) {
+        why = fmt::format("is {}, not an object", JsonTypeName(*parsed.value));
+        return std::nullopt;
+    }
+    return parsed.value;
 }
 
-// Copies the damaged bytes to a side file before anything replaces them. False when they could
+// Keeps a copy that cannot be used in a side file before anything replaces it. False when it could
 // not be kept, in which case the caller must leave the stored copy alone.
-bool SetAside(RecordSlot& slot, RecordCopy which, const std::string& key, const std::string& bytes,
+bool SetAside(RecordSlot& slot, RecordCopy which, const std::string& key, const durable::ReadResult& read,
               const std::string& why) {
     const fs::path side = slot.SideFile(which);
-    const std::string error = durable::WriteAtomically(side, bytes);
+    const std::string error = read.status == durable::ReadStatus::Ok
+                                  ? durable::WriteAtomically(side, read.bytes)
+                                  : slot.SetAsideUnreadable(which, side, read.bytes);
     if (!error.empty()) {
-        Log::Error("ObjectStore: record '{}' ({}) does not parse ({}), and its bytes cannot be set aside: {}",
-                   key, slot.Describe(which), why, error);
+        Log::Error("ObjectStore: record '{}' ({}) {}, and it cannot be set aside: {}", key, slot.Describe(which),
+                   why, error);
         return false;
     }
-    Log::Error("ObjectStore: record '{}' ({}) does not parse ({}); its bytes are kept in {}", key,
-               slot.Describe(which), why, side.string());
+    Log::Error("ObjectStore: record '{}' ({}) {}; it is kept in {}", key, slot.Describe(which), why,
+               side.string());
     return true;
 }
 
-std::optional<json> Recover(RecordSlot& slot, const std::string& key, const std::string& bytes,
-                            const std::string& why) {
-    const bool keptAside = SetAside(slot, RecordCopy::Current, key, bytes, why);
+// The current version could not be used (and is kept aside when keptAside): the backup takes its
+// place if it can, else the record is absent and neither copy is left to be mistaken for it.
+RecordReading FallBack(RecordSlot& slot, const std::string& key, RecordKind kind, bool keptAside,
+                       RecordReading reading) {
     durable::ReadResult backup = slot.Read(RecordCopy::Backup);
     std::string backupWhy = backup.error;
     std::optional<json> restored;
-    if (backup.status == durable::ReadStatus::Ok) restored = Parse(backup.bytes, backupWhy);
-    if (!keptAside) return restored;
-
+    if (backup.status == durable::ReadStatus::Ok) restored = Usable(backup.bytes, kind, backupWhy);
     if (restored) {
+        reading.record = std::move(restored);
+        reading.bytes = std::move(backup.bytes);
+        reading.fromBackup = true;
+    }
+    if (!keptAside) return reading;
+
+    if (reading.record) {
         std::string error = slot.Copy(RecordCopy::Backup, RecordCopy::Current);
         if (error.empty()) error = slot.Finish();
         if (error.empty()) {
@@ -83,50 +98,63 @@ std::optional<json> Recover(RecordSlot& slot, const std::string& key, const std:
             Log::Error("ObjectStore: record '{}' is read from its backup but cannot be restored: {}", key,
                        error);
         }
-        return restored;
+        return reading;
     }
     slot.Atomically([&] {
-        const bool backupKept = backup.status != durable::ReadStatus::Ok ||
-                                SetAside(slot, RecordCopy::Backup, key, backup.bytes, backupWhy);
+        const bool backupKept = backup.status == durable::ReadStatus::Missing ||
+                                SetAside(slot, RecordCopy::Backup, key, backup, "(the backup) " + backupWhy);
         if (backupKept) slot.Remove(RecordCopy::Backup);
         slot.Remove(RecordCopy::Current);
     });
     slot.Finish();
     Log::Error("ObjectStore: record '{}' has no usable backup; treating it as absent", key);
-    return std::nullopt;
+    return reading;
 }
 
-std::optional<json> Load(RecordSlot& slot, const std::string& key) {
+RecordReading Load(RecordSlot& slot, const std::string& key, RecordKind kind) {
+    RecordReading reading;
     durable::ReadResult current = slot.Read(RecordCopy::Current);
-    if (current.status == durable::ReadStatus::Missing) return std::nullopt;
-    if (current.status == durable::ReadStatus::Failed) {
-        Log::Error("ObjectStore: cannot read record '{}' ({}): {}", key, slot.Describe(RecordCopy::Current),
-                   current.error);
-        return std::nullopt;
+    std::string why = current.error;
+    if (current.status == durable::ReadStatus::Ok) {
+        if (std::optional<json> value = Usable(current.bytes, kind, why)) {
+            reading.record = std::move(value);
+            reading.bytes = std::move(current.bytes);
+            return reading;
+        }
+        reading.unusableBytes = current.bytes;
+    } else if (current.status == durable::ReadStatus::Missing) {
+        // Every removal takes the backup first, so a backup alone is a record that lost its
+        // current copy to something outside the game.
+        if (slot.Read(RecordCopy::Backup).status == durable::ReadStatus::Missing) return reading;
+        Log::Warning("ObjectStore: record '{}' ({}) is missing but its backup is there", key,
+                     slot.Describe(RecordCopy::Current));
+        return FallBack(slot, key, kind, true, std::move(reading));
+    } else {
+        why = "cannot be read: " + why;
     }
-    std::string why;
-    if (std::optional<json> value = Parse(current.bytes, why)) return value;
-    return Recover(slot, key, current.bytes, why);
+    const bool keptAside = SetAside(slot, RecordCopy::Current, key, current, why);
+    return FallBack(slot, key, kind, keptAside, std::move(reading));
 }
 
 // The order keeps a whole record in place at every instant: first the current version becomes the
-// backup (a second name for the same bytes), then the new version replaces the current one.
-bool Store(RecordSlot& slot, const std::string& key, const std::string& bytes) {
+// backup (a second name for the same bytes), then the new version replaces the current one. Only
+// a version that could stand for the record becomes its backup: one of another kind than the
+// record written (an array where an object is written) is no version of it.
+bool Store(RecordSlot& slot, const std::string& key, const json& record, const std::string& bytes) {
+    const RecordKind kind = record.is_object() ? RecordKind::Object : RecordKind::Any;
     durable::ReadResult current = slot.Read(RecordCopy::Current);
-    if (current.status == durable::ReadStatus::Ok) {
-        std::string why;
-        if (Parse(current.bytes, why)) {
+    if (current.status != durable::ReadStatus::Missing) {
+        std::string why = current.error;
+        if (current.status == durable::ReadStatus::Ok && Usable(current.bytes, kind, why)) {
             std::string error = slot.Copy(RecordCopy::Current, RecordCopy::Backup);
             if (!error.empty())
                 Log::Warning("ObjectStore: cannot keep a backup of record '{}': {}", key, error);
         } else {
-            // Its backup is older but good, so it stays. The damaged bytes are kept aside if they
-            // can be; either way the new version is worth more than they are.
-            SetAside(slot, RecordCopy::Current, key, current.bytes, why);
+            // Its backup is older but good, so it stays. What is there now is kept aside if it
+            // can be; either way the new version is worth more than it is.
+            if (current.status != durable::ReadStatus::Ok) why = "cannot be read: " + why;
+            SetAside(slot, RecordCopy::Current, key, current, why);
         }
-    } else if (current.status == durable::ReadStatus::Missing) {
-        // A backup without a record is left from a removal and belongs to no version of this one.
-        slot.Remove(RecordCopy::Backup);
     }
     const std::string error = slot.Write(RecordCopy::Current, bytes);
     if (!error.empty()) {
@@ -214,14 +242,25 @@ bool ObjectStore::Write(const std::string& key, const json& record, StoreTarget 
         return false;
     }
     bool stored = false;
-    const bool committed = slot->Atomically([&] { stored = Store(*slot, key, bytes); });
+    const bool committed = slot->Atomically([&] { stored = Store(*slot, key, record, bytes); });
     return stored && committed;
 }
 
-std::optional<json> ObjectStore::Read(const std::string& key, StoreTarget target) {
+std::optional<json> ObjectStore::Read(const std::string& key, StoreTarget target, RecordKind kind) {
+    return ReadWithDetails(key, target, kind).record;
+}
+
+RecordReading ObjectStore::ReadWithDetails(const std::string& key, StoreTarget target, RecordKind kind) {
     std::unique_ptr<RecordSlot> slot = SlotFor(key, target);
-    if (!slot) return std::nullopt;
-    return Load(*slot, key);
+    if (!slot) return {};
+    return Load(*slot, key, kind);
+}
+
+bool ObjectStore::KeepFile(const std::string& name, std::string_view bytes) {
+    const std::string error = durable::WriteAtomically(fs::path(recordsDir_) / name, bytes);
+    if (error.empty()) return true;
+    Log::Error("ObjectStore: cannot keep {}: {}", name, error);
+    return false;
 }
 
 bool ObjectStore::ReadInto(const std::string& key, json& record, StoreTarget target) {
@@ -243,6 +282,8 @@ bool ObjectStore::Remove(const std::string& key, StoreTarget target) {
     std::string error;
     const bool committed = slot->Atomically([&] {
         error = slot->Remove(RecordCopy::Backup);
+        // The backup's removal is made to last before the record's, for the same reason.
+        if (error.empty()) error = slot->Finish();
         if (error.empty()) error = slot->Remove(RecordCopy::Current);
     });
     if (error.empty()) error = slot->Finish();

@@ -5,9 +5,11 @@
 //   File         its own file in the records folder, named from the key (encoded, so no key can
 //                reach outside the folder).
 // Every write is atomic and durable when it returns, so a crash leaves the old record or the new
-// one, never a torn one. Each record keeps its previous good version as a backup: a record that
-// no longer parses is logged, its bytes kept in a side file (<name>.bad-<time>), and the backup
-// takes its place, or, without a usable backup, the record counts as absent.
+// one, never a torn one. Each record keeps its previous good version as a backup. A record that
+// cannot be used (it does not parse, is too big or too deep, is not of the kind the reader asks
+// for, cannot be read at all, or is missing while its backup is there) is logged, its bytes kept
+// in a side file (<name>.bad-<time>), and the backup takes its place, or, without a usable
+// backup, the record counts as absent. A version that cannot be used never becomes a backup.
 //
 // Not thread-safe: use it from the main thread.
 
@@ -23,6 +25,18 @@ class PreferenceStore;
 class RecordSlot;
 
 enum class StoreTarget { Preferences, File };
+// What a reader can use: any JSON value, or only an object (every record of the game).
+enum class RecordKind { Any, Object };
+
+// What a read found: the record it can use (the current version or its backup) and, when the
+// current version could not be used, its bytes as read (set aside already), which may still
+// hold something newer than the backup.
+struct RecordReading {
+    std::optional<nlohmann::json> record;
+    std::string bytes;  // the stored text of record
+    bool fromBackup = false;
+    std::string unusableBytes;
+};
 
 const char* StoreTargetName(StoreTarget target);
 
@@ -35,10 +49,15 @@ public:
     // the stored record is then unchanged.
     bool Write(const std::string& key, const nlohmann::json& record, StoreTarget target);
     // Nothing when the record is absent, or damaged with no usable backup.
-    std::optional<nlohmann::json> Read(const std::string& key, StoreTarget target);
+    std::optional<nlohmann::json> Read(const std::string& key, StoreTarget target,
+                                       RecordKind kind = RecordKind::Any);
+    RecordReading ReadWithDetails(const std::string& key, StoreTarget target, RecordKind kind);
     // Reads into an existing record: stored fields overwrite it, object by object, and fields the
     // stored record lacks keep their current values. False (record untouched) when absent.
     bool ReadInto(const std::string& key, nlohmann::json& record, StoreTarget target);
+    // Keeps bytes as they are in records/<name> (a plain file, no backup), for a person to look
+    // at; RemoveAll removes it when name ends in ".json". False (after logging) when it could not.
+    bool KeepFile(const std::string& name, std::string_view bytes);
     // Whether Read would return a record.
     bool Exists(const std::string& key, StoreTarget target);
     bool Remove(const std::string& key, StoreTarget target);

@@ -27,7 +27,15 @@ durable::ReadResult PreferenceRecordSlot::Read(RecordCopy which) {
     }
     std::optional<std::string> value = preferences_.FindString(KeyOf(which));
     if (!value) {
-        result.error = "the key does not hold a string";
+        // Kept so it can be set aside with the rest of a damaged record.
+        result.bytes = std::to_string(preferences_.GetInt(KeyOf(which)));
+        result.error = "the key holds an integer, not a record's text";
+        return result;
+    }
+    if (value->size() > kMostRecordBytes) {
+        result.error = fmt::format("the value is {} bytes, more than the {} a record may hold", value->size(),
+                                   kMostRecordBytes);
+        result.bytes = std::move(*value);
         return result;
     }
     result.status = durable::ReadStatus::Ok;
@@ -44,6 +52,13 @@ std::string PreferenceRecordSlot::Copy(RecordCopy from, RecordCopy to) {
     std::optional<std::string> value = preferences_.FindString(KeyOf(from));
     if (!value) return fmt::format("cannot read {}", Describe(from));
     return Write(to, *value);
+}
+
+// The value stays under its key until the record store replaces or removes it in the same
+// transaction; only its text can be kept.
+std::string PreferenceRecordSlot::SetAsideUnreadable(RecordCopy, const std::filesystem::path& side,
+                                                     std::string_view readable) {
+    return durable::WriteAtomically(side, readable);
 }
 
 std::string PreferenceRecordSlot::Remove(RecordCopy which) {

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/storage/DurableFile.h"
+#include "platform/storage/PreferenceSalvage.h"
 
 namespace brisal {
 namespace fs = std::filesystem;
@@ -34,6 +35,7 @@ public:
         sqlite3_bind_text(s_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
     void Int(int index, int value) { sqlite3_bind_int64(s_, index, value); }
+    void Int64(int index, std::int64_t value) { sqlite3_bind_int64(s_, index, value); }
     void Null(int index) { sqlite3_bind_null(s_, index); }
     int Step() { return sqlite3_step(s_); }
     sqlite3_stmt* Get() const { return s_; }
@@ -95,6 +97,12 @@ public:
 private:
     OpenResult Open(const char* where, bool writeAhead, std::string& why);
     OpenResult Configure(bool writeAhead, std::string& why);
+    OpenResult Inspect(std::string& why);
+    void ClearCompanions();
+    OpenResult StartFresh(const prefs_salvage::Values& carried, std::string& why);
+    OpenResult Carry(const prefs_salvage::Values& carried, std::string& why);
+    bool LacksPreferenceTable();
+    static void ReportCarried(size_t count);
     bool Prepare(std::string& why);
     void Close();
     bool MoveAside();
@@ -110,10 +118,16 @@ private:
 PreferenceStore::Impl::Impl(const std::string& dataDir)
     : path_((fs::path(dataDir) / "prefs.sqlite").string()) {
     std::string why;
-    OpenResult result = Open(path_.c_str(), true, why);
+    ClearCompanions();
+    OpenResult result = Inspect(why);
+    if (result == OpenResult::Ok) result = Open(path_.c_str(), true, why);
     if (result == OpenResult::Damaged) {
         Log::Error("PreferenceStore: {} is damaged ({}); moving it aside", path_, why);
-        if (MoveAside()) result = Open(path_.c_str(), true, why);
+        const prefs_salvage::Values remains = prefs_salvage::ReadWhatRemains(path_);
+        if (MoveAside()) result = StartFresh(remains, why);
+        if (result == OpenResult::Ok) ReportCarried(remains.size());
+    } else if (result == OpenResult::Failed && !fs::exists(fs::symlink_status(path_))) {
+        result = StartFresh({}, why);
     }
     if (result == OpenResult::Ok) {
         persistent_ = true;
@@ -125,14 +139,110 @@ PreferenceStore::Impl::Impl(const std::string& dataDir)
     OpenInMemory();
 }
 
-OpenResult PreferenceStore::Impl::Open(const char* where, bool writeAhead, std::string& why) {
+void PreferenceStore::Impl::ReportCarried(size_t count) {
+    if (count == 0)
+        Log::Error("PreferenceStore: nothing could be read back from the damaged store; every preference "
+                   "starts from its default");
+    else
+        Log::Warning("PreferenceStore: {} value(s) could still be read from the damaged store and were kept",
+                     count);
+}
+
+// A fresh store is only ever made whole under another name and then renamed into place, so a
+// database file that is empty or holds no preference table was never one the game left: it is
+// damage, not a first start.
+OpenResult PreferenceStore::Impl::Inspect(std::string& why) {
     std::error_code ec;
-    auto status = fs::symlink_status(where, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
+    const fs::file_status status = fs::symlink_status(path_, ec);
+    if (!fs::exists(status)) {
+        why = "there is none";
+        return OpenResult::Failed;
+    }
+    if (!fs::is_regular_file(status)) {
         why = "not a regular file";
         return OpenResult::Damaged;
     }
+    const std::uintmax_t size = fs::file_size(path_, ec);
+    if (!ec && size == 0) {
+        why = "the file is empty";
+        return OpenResult::Damaged;
+    }
+    return OpenResult::Ok;
+}
+
+// The journal and the log beside the database are read by SQLite without a look at what they are:
+// anything but a regular file there (a pipe would hang the first read) is moved aside first.
+void PreferenceStore::Impl::ClearCompanions() {
+    for (const char* suffix : {"-wal", "-journal", "-shm"}) {
+        const fs::path companion = path_ + suffix;
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(companion, ec);
+        if (!fs::exists(status) || fs::is_regular_file(status)) continue;
+        const fs::path side = durable::SideFileFor(companion);
+        if (std::rename(companion.c_str(), side.c_str()) == 0)
+            Log::Error("PreferenceStore: {} is not a regular file; it was moved aside to {}", companion.string(),
+                       side.string());
+        else
+            Log::Error("PreferenceStore: {} is not a regular file and cannot be moved aside", companion.string());
+    }
+}
+
+// Builds the new database, with whatever was saved from the old one, under a temporary name with
+// a plain journal (so all of it is in the one file), then renames it into place.
+OpenResult PreferenceStore::Impl::StartFresh(const prefs_salvage::Values& carried, std::string& why) {
+    const fs::path fresh = durable::TemporaryFileFor(path_);
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) durable::RemoveFile(fresh.string() + suffix);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+    if (sqlite3_open_v2(fresh.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        why = db_ ? sqlite3_errmsg(db_) : "cannot create a database";
+        Close();
+        return OpenResult::Failed;
+    }
+    OpenResult result = Configure(false, why);
+    if (result == OpenResult::Ok && !Prepare(why)) result = OpenResult::Failed;
+    if (result == OpenResult::Ok) result = Carry(carried, why);
+    Close();
+    if (result == OpenResult::Ok && std::rename(fresh.c_str(), path_.c_str()) != 0) {
+        why = fmt::format("cannot rename {} into place", fresh.string());
+        result = OpenResult::Failed;
+    }
+    if (result != OpenResult::Ok) {
+        durable::RemoveFile(fresh);
+        return OpenResult::Failed;
+    }
+    durable::SyncDirectory(fs::path(path_).parent_path());
+    return Open(path_.c_str(), true, why);
+}
+
+OpenResult PreferenceStore::Impl::Carry(const prefs_salvage::Values& carried, std::string& why) {
+    if (!Begin()) {
+        why = sqlite3_errmsg(db_);
+        return OpenResult::Failed;
+    }
+    for (const auto& [key, value] : carried) {
+        StatementUse use(upsert_.get());
+        use.Text(1, key);
+        if (value.integer)
+            use.Int64(2, value.number);
+        else
+            use.Text(2, value.text);
+        if (use.Step() != SQLITE_DONE) {
+            why = sqlite3_errmsg(db_);
+            End(false);
+            return OpenResult::Failed;
+        }
+    }
+    if (!End(true)) {
+        why = sqlite3_errmsg(db_);
+        return OpenResult::Failed;
+    }
+    return OpenResult::Ok;
+}
+
+OpenResult PreferenceStore::Impl::Open(const char* where, bool writeAhead, std::string& why) {
+    // Only an in-memory store is created here; a file store is made by StartFresh.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW;
+    if (std::string_view(where) == ":memory:") flags |= SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(where, &db_, flags, nullptr);
     OpenResult result = OpenResult::Failed;
     if (rc == SQLITE_OK) {
@@ -151,7 +261,13 @@ OpenResult PreferenceStore::Impl::Configure(bool writeAhead, std::string& why) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
     // Fixed statements with no outside input; everything that carries a key or value is bound.
-    const char* setup[] = {writeAhead ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=MEMORY",
+    // A database file with no preference table lost it to damage (a fresh one holds it
+    // from the start); its pages may still hold values, so it is kept aside, not reused.
+    if (writeAhead && LacksPreferenceTable()) {
+        why = "it holds no preference table";
+        return OpenResult::Damaged;
+    }
+    const char* setup[] = {writeAhead ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE",
                            "PRAGMA synchronous=FULL", kSchema};
     for (const char* sql : setup) {
         if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -179,6 +295,16 @@ OpenResult PreferenceStore::Impl::Configure(bool writeAhead, std::string& why) {
         return OpenResult::Damaged;
     }
     return OpenResult::Ok;
+}
+
+bool PreferenceStore::Impl::LacksPreferenceTable() {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", -1, &raw, nullptr) !=
+        SQLITE_OK)
+        return false;  // the integrity check that follows says what is wrong
+    Statement query(raw);
+    if (sqlite3_step(query.get()) != SQLITE_ROW) return false;
+    return sqlite3_column_int(query.get(), 0) == 0;
 }
 
 bool PreferenceStore::Impl::Prepare(std::string& why) {

@@ -24,6 +24,11 @@ public:
     virtual std::string Write(RecordCopy which, std::string_view bytes) = 0;
     virtual std::string Copy(RecordCopy from, RecordCopy to) = 0;
     virtual std::string Remove(RecordCopy which) = 0;
+    // Keeps a copy that could not be read as a record (a link, a pipe or a folder in a file's
+    // place, a preference of another type) at side, taking it out of the record's way where the
+    // target allows; readable is what Read returned of it, if anything.
+    virtual std::string SetAsideUnreadable(RecordCopy which, const std::filesystem::path& side,
+                                           std::string_view readable) = 0;
     // Makes every change so far durable (writes are durable already; removals may not be).
     virtual std::string Finish() = 0;
     // Runs body so that its changes land together, where the target can promise that.

@@ -29,8 +29,10 @@ protected:
     fs::path RecordsFolder() const { return folder_.Path() / "records"; }
 
     // Replaces the stored bytes of a record behind the store's back.
+    // A file is replaced, not edited in place: a restored record shares its backup's contents.
     void Damage(const std::string& key, StoreTarget target, const std::string& bytes) {
         if (target == StoreTarget::File) {
+            fs::remove(RecordsFolder() / *ObjectStore::FileNameForKey(key));
             WriteBytes(RecordsFolder() / *ObjectStore::FileNameForKey(key), bytes);
         } else {
             storage_->Preferences().SetString(ObjectStore::PreferenceKeyFor(key), bytes);
@@ -156,6 +158,27 @@ TEST_P(ObjectStoreTargetTest, WriteOverDamagedRecordKeepsTheGoodBackup) {
 
     Damage("progress", Target(), "{");
     EXPECT_EQ(Objects().Read("progress", Target()), kVersion1);
+}
+
+// A reader that needs an object treats any other value as damage and takes the backup; an object
+// written over such a value keeps the older backup, since the value was no version of the record.
+TEST_P(ObjectStoreTargetTest, AValueOfTheWrongKindIsSetAsideAndNeverBecomesTheBackup) {
+    Objects().Write("progress", kVersion1, Target());
+    Objects().Write("progress", kVersion2, Target());
+    Damage("progress", Target(), "[1, 2]");
+    EXPECT_EQ(Objects().Read("progress", Target()), json({1, 2}));
+    EXPECT_TRUE(log_.Errors().empty());
+
+    EXPECT_TRUE(Objects().Write("progress", {{"coins", 5}}, Target()));
+    EXPECT_TRUE(log_.ContainsSubstring("is an array, not an object"));
+    Damage("progress", Target(), "{");
+    EXPECT_EQ(Objects().Read("progress", Target(), RecordKind::Object), kVersion1);
+
+    Damage("progress", Target(), "\"text\"");
+    log_.Clear();
+    EXPECT_EQ(Objects().Read("progress", Target(), RecordKind::Object), kVersion1);
+    EXPECT_TRUE(log_.ContainsSubstring("is a string, not an object"));
+    EXPECT_EQ(SideFiles().size(), 3u);
 }
 
 // A backup left from before a removal must never come back as the record.
