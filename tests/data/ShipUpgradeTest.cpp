@@ -101,7 +101,7 @@ TEST_F(ShipUpgradeTest, BackfireIsBoughtOnce) {
     EXPECT_EQ(Stats().upgradeAnythingOnShip.Value(), 1);
     ship.UpgradeBackFire();
     EXPECT_EQ(Stats().upgradeAnythingOnShip.Value(), 1);
-    EXPECT_TRUE(log_.ContainsSubstring("already has backfire"));
+    EXPECT_TRUE(log_.ContainsSubstring("ship alpha has no backfire level after 1; the upgrade is ignored"));
 }
 
 // The ten lines are tested in a fixed order; the first one not maxed is named and the answer is true.
