@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "ShipFixture.h"
+#include "TestNames.h"
 
 namespace brisal::testing {
 namespace {
@@ -17,6 +18,11 @@ struct TiltCase {
     float expectedTarget;
     float expectedRoll;  // after one UpdateTilt at a 0.02 s step (6 degrees at most)
 };
+
+void PrintTo(const TiltCase& c, std::ostream* os) {
+    *os << c.name << ": sideways steps " << test_names::Show(c.sidewaysSteps) << ", start roll " << c.startRoll
+        << "; expect target " << c.expectedTarget << ", roll " << c.expectedRoll;
+}
 
 class PlayerTiltTable : public ShipTest, public ::testing::WithParamInterface<TiltCase> {};
 
@@ -45,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TiltCase{"MeanOfTheQueue", {0.1f, 0.f}, 0, -12.5f, -6},
                       TiltCase{"LevelsOutWhenStraight", {}, 30, 0, 24},
                       TiltCase{"ReadsRollAbove180AsNegative", {}, 350, 0, -4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::ByName{});
 
 TEST_F(ShipTest, VelocityQueueKeepsTheLastSevenSteps) {
     Player* p = MakeFlyingShip();

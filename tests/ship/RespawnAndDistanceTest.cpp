@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ShipFixture.h"
+#include "TestNames.h"
 
 namespace brisal::testing {
 namespace {
@@ -13,6 +14,12 @@ struct RespawnCase {
     bool ignorePointsAhead;
     Vec3 expected;
 };
+
+void PrintTo(const RespawnCase& c, std::ostream* os) {
+    *os << c.name << ": points " << test_names::Show(c.points) << ", active " << test_names::Show(c.active)
+        << ", ignore points ahead " << test_names::Show(c.ignorePointsAhead) << "; expect "
+        << test_names::Show(c.expected);
+}
 
 class RespawnTable : public ShipTest, public ::testing::WithParamInterface<RespawnCase> {};
 
@@ -43,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         RespawnCase{"InactivePointsAreNoCandidates", {Vec3(0, 1, 6), Vec3(0, 1, 1)}, {false, true}, false,
                     Vec3(0, 1, 1)},
         RespawnCase{"OnlyPointsAheadOnContinueFallsBack", {Vec3(0, 1, 9)}, {}, true, Vec3(0, 1, 4)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::ByName{});
 
 TEST_F(ShipTest, SetupMovesTheShipToTheRespawnPointKeepingItsHeight) {
     Object* point = engine().CreateObject("Respawn");

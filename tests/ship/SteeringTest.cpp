@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "ShipFixture.h"
+#include "TestNames.h"
 #include "ship/PlayerMovePanRecognizer.h"
 
 namespace brisal::testing {
@@ -34,6 +35,11 @@ struct DragCase {
     Vec3 expected;
 };
 
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.name << ": from " << test_names::Show(c.start) << ", finger path " << test_names::Show(c.path)
+        << "; expect " << test_names::Show(c.expected);
+}
+
 class SteeringTable : public SteeringTest, public ::testing::WithParamInterface<DragCase> {};
 
 // Level speed 2, no slow motion, 0.02 s step: each pixel moves the ship 2 x 0.02 / 5 = 0.008.
@@ -62,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"ClampedAtLeftEdge", Vec3(-8.9f, 1, 4), {Vec2(460, 500)}, Vec3(-9, 1, 4)},
         DragCase{"ClampedAtFarEdgeOfBand", Vec3(0, 1, 7.9f), {Vec2(500, 540)}, Vec3(0, 1, 8)},
         DragCase{"ClampedAtNearEdgeOfBand", Vec3(0, 1, 1.1f), {Vec2(500, 460)}, Vec3(0, 1, 1)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::ByName{});
 
 TEST_F(SteeringTest, SlowMotionSlowsSteering) {
     MakeSlowMotion(0.4f);
