@@ -53,6 +53,34 @@ INSTANTIATE_TEST_SUITE_P(
                       TiltCase{"ReadsRollAbove180AsNegative", {}, 350, 0, -4}),
     test_names::ByName{});
 
+// Each physics step rolls by the displacements of the steps before it, then queues its own: a
+// sideways jump between two steps first shows in the roll one step later, and it leaves the
+// seven-step window after seven more.
+TEST_F(ShipTest, TiltReadsTheQueueBeforeTheStepsOwnDisplacementJoinsIt) {
+    camera->moveSpeed = 0;  // no forward flight: only the jump moves the ship
+    Player* p = MakeFlyingShip();
+    Steps(7);
+    ASSERT_EQ(p->velocityArray.size(), 7u);
+    ASSERT_NEAR(SignedRoll(*p), 0, 1e-4f);
+
+    p->transform().SetPosition(p->transform().position() + Vec3(0.7f, 0, 0));
+    std::vector<float> targets, rolls;
+    for (int i = 0; i < 9; ++i) {
+        Steps(1);
+        targets.push_back(p->target);
+        rolls.push_back(SignedRoll(*p));
+    }
+    // 0.7 over seven steps is 0.1 a step: -25 degrees, reached at 6 degrees a step.
+    const std::vector<float> expectedTargets = {0, -25, -25, -25, -25, -25, -25, -25, 0};
+    const std::vector<float> expectedRolls = {0, -6, -12, -18, -24, -25, -25, -25, -19};
+    for (size_t i = 0; i < targets.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "step " << i + 1);
+        EXPECT_NEAR(targets[i], expectedTargets[i], 1e-3f);
+        EXPECT_NEAR(rolls[i], expectedRolls[i], 1e-2f);
+    }
+    EXPECT_EQ(p->velocityArray.size(), 7u);
+}
+
 TEST_F(ShipTest, VelocityQueueKeepsTheLastSevenSteps) {
     Player* p = MakeFlyingShip();
     Steps(10);

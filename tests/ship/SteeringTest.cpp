@@ -77,6 +77,25 @@ TEST_F(SteeringTest, SlowMotionSlowsSteering) {
     EXPECT_NEAR(p->transform().position().x, 50 * 0.008f * 0.4f, 1e-4f);
 }
 
+// The game runs at the display's frame rate, not at the physics step: frames of 1/60 s run one
+// physics step or none. A move still steers once per frame by the fixed step length, and at the
+// level speed without the boost, so a boost carries the ship forward but never widens its steering.
+TEST_F(SteeringTest, AtTheDisplaysFrameRateAndInABoostAPixelStillSteersByTheLevelSpeed) {
+    Player* p = Ship();
+    camera->moveSpeedMod = 4;
+    const float x0 = p->transform().position().x;
+    constexpr float kFrame = 1.f / 60.f;
+    script().Press(1, Vec2(500, 500)).Wait();
+    engine().Step(kFrame);
+    for (int i = 1; i <= 12; ++i) {
+        script().MoveTo(1, Vec2(500 + 10.f * i, 500)).Wait();
+        engine().Step(kFrame);
+    }
+    // The first 40 pixels only reach the 0.5 cm threshold (31.5 pixels) and steer by the move
+    // that crosses it: each of the nine moves from the fourth on steers 10 pixels, 0.08 units.
+    EXPECT_NEAR(p->transform().position().x - x0, 9 * 10 * 0.008f, 1e-4f);
+}
+
 TEST_F(SteeringTest, TheFingerThatMovedMostRecentlySteers) {
     Player* p = Ship();
     script().Press(1, Vec2(300, 500)).Press(2, Vec2(700, 500)).Wait();
