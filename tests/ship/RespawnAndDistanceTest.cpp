@@ -81,6 +81,22 @@ TEST_F(ShipTest, DistanceGrowsWithFlightAndNeverGoesBelowZero) {
     EXPECT_FLOAT_EQ(p->PlayerTravelDistance(), 0);
 }
 
+// The score is the distance from where the ship was first set up: a continue respawns the ship
+// without starting the count again.
+TEST_F(ShipTest, AContinueKeepsMeasuringFromTheFirstSetup) {
+    Player* p = MakeFlyingShip(Vec3(0, 1, 5));  // no respawn points: first set up at z = 4
+    Steps(50);
+    ASSERT_GT(p->transform().position().z, 5.5f);
+    Object* point = engine().CreateObject("Respawn");
+    point->SetTag("RespawnPoint");
+    point->transform().SetPosition(Vec3(0, 1, 5.5f));
+
+    p->Setup(false);
+    EXPECT_FLOAT_EQ(p->transform().position().z, 5.5f);
+    EXPECT_NEAR(p->PlayerTravelDistance(), 1.5f, 1e-4f);
+    EXPECT_NEAR(p->DistanceAtSpawn, 1.5f, 1e-4f);
+}
+
 TEST_F(ShipTest, MissingOuterTriggerIsAnErrorButTheShipFlies) {
     Object* ship = engine().CreateObject("Ship");
     ship->SetTag("Player");
