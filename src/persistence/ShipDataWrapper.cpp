@@ -1,6 +1,7 @@
 #include "persistence/ShipDataWrapper.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "goals/AchievementsManager.h"
 #include "persistence/PlayerStats.h"
@@ -12,25 +13,109 @@
 namespace brisal {
 namespace {
 
-// The level's entry, the last one past the end, null for an empty list.
-template <typename T>
-const T* At(const std::vector<T>& list, int level) {
-    if (list.empty()) return nullptr;
-    return &list[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(list.size()) - 1))];
+using Line = ShipDataWrapper::Line;
+using StatField = PlayerStat PlayerStatsData::*;
+
+// How a line counts as maxed.
+enum class MaxedWhen {
+    LastValue,  // its value equals the last entry's value, though more entries may follow
+    LastLevel,  // its level is the last one listed
+};
+
+// One upgradable line: where its level is saved and how its listed levels read. Levels passed to
+// value and cost are within [0, count).
+struct LineRow {
+    Line line;
+    const char* name;      // in log lines
+    const char* notMaxed;  // what UpgradesAvailable logs
+    MaxedWhen maxedWhen;
+    StatField maxedStat;   // counted by the upgrade that maxes the line; null: none
+    int (*level)(const ShipSaveData&);
+    void (*raise)(ShipSaveData&);
+    int (*count)(const ShipData2&);
+    int (*value)(const ShipData2&, int level);
+    int (*cost)(const ShipData2&, int level);
+};
+
+int EntryValue(const ShipIntStatData& e) { return e.m_xValue; }
+int EntryValue(const ShipFormationStatData& e) { return static_cast<int>(e.m_xValue); }
+// A gun entry's value is its picture index: 3 levels per gun kind.
+int EntryValue(const ShipGunStatData& e) { return static_cast<int>(e.m_eType) * 3 + e.m_iLevel; }
+
+// A line kept as a list in the catalogue and a level index in the save entry.
+template <auto List, auto Level>
+constexpr LineRow ListLine(Line line, const char* name, const char* notMaxed, MaxedWhen maxedWhen,
+                           StatField maxedStat = nullptr) {
+    return {line,
+            name,
+            notMaxed,
+            maxedWhen,
+            maxedStat,
+            [](const ShipSaveData& s) { return static_cast<int>(s.*Level); },
+            [](ShipSaveData& s) { ++(s.*Level); },
+            [](const ShipData2& d) { return static_cast<int>((d.*List).size()); },
+            [](const ShipData2& d, int level) { return EntryValue((d.*List)[static_cast<size_t>(level)]); },
+            [](const ShipData2& d, int level) { return (d.*List)[static_cast<size_t>(level)].m_iUpgradeCost; }};
 }
-template <typename T>
-auto ValueAt(const std::vector<T>& list, int level) {
-    const T* e = At(list, level);
-    return e ? e->m_xValue : decltype(e->m_xValue){};
+
+// Backfire is bought once: level 0 before, 1 after, one price listed.
+constexpr LineRow BackFireLine() {
+    return {Line::BackFire,
+            "backfire",
+            "BackFire not maxed",
+            MaxedWhen::LastLevel,
+            nullptr,
+            [](const ShipSaveData& s) { return s._backFireEnabled ? 1 : 0; },
+            [](ShipSaveData& s) { s._backFireEnabled = true; },
+            [](const ShipData2&) { return 2; },
+            [](const ShipData2&, int level) { return level; },
+            [](const ShipData2& d, int) { return d._backFireStatData.empty() ? 0 : d._backFireStatData[0].m_iUpgradeCost; }};
 }
-template <typename T>
-auto MaxValue(const std::vector<T>& list) {
-    return list.empty() ? decltype(list.back().m_xValue){} : list.back().m_xValue;
+
+using D = ShipData2;
+using S = ShipSaveData;
+using P = PlayerStatsData;
+constexpr MaxedWhen kValue = MaxedWhen::LastValue;
+
+// In the order UpgradesAvailable tests them, which is also the order of Line.
+constexpr LineRow kLines[] = {
+    ListLine<&D::m_xShieldStatData, &S::m_iShieldUpgradeLevel>(Line::Shield, "shield", "Shield not maxed", kValue),
+    ListLine<&D::m_xSlowMotionStatData, &S::m_iSlowMotionUpgradeLevel>(Line::SlowMotion, "slow motion",
+                                                                        "Slow Mo not maxed", kValue),
+    ListLine<&D::m_xGunStatData, &S::m_iGunTypeUpgradeLevel>(Line::Gun, "gun", "Gun level not maxed",
+                                                             MaxedWhen::LastLevel, &P::maxedGunLevelUpgradeOnShip),
+    ListLine<&D::m_xFormationStatData, &S::m_iFormationUpgradeLevel>(Line::Formation, "formation",
+                                                                      "Formation not maxed", kValue),
+    ListLine<&D::m_xFirerateStatData, &S::m_iFirerateUpgradeLevel>(Line::Firerate, "fire rate",
+                                                                    "Firerate not maxed", kValue),
+    ListLine<&D::m_xAmmoCapacityStatData, &S::m_iAmmoCapacityUpgradeLevel>(
+        Line::AmmoCapacity, "ammo capacity", "Ammo capacity not maxed", kValue, &P::maxedAmmoCapacityUpgradeOnShip),
+    ListLine<&D::m_xAmmoStatData, &S::m_iAmmoUpgradeLevel>(Line::Ammo, "ammo", "Ammo max not maxed", kValue),
+    ListLine<&D::m_xBombCapacityStatData, &S::m_iBombCapacityUpgradeLevel>(
+        Line::BombCapacity, "bomb capacity", "Bomb capacity not maxed", kValue, &P::maxedBombCapacityUpgradeOnShip),
+    ListLine<&D::m_xMissileCapacityStatData, &S::m_iMissileCapacityUpgradeLevel>(
+        Line::MissileCapacity, "missile capacity", "Missile capacity not maxed", kValue,
+        &P::maxedMissleCapacityUpgradeOnShip),
+    BackFireLine(),
+};
+static_assert(std::size(kLines) == ShipDataWrapper::kLineCount);
+
+constexpr bool RowsFollowTheLineOrder() {
+    for (int i = 0; i < ShipDataWrapper::kLineCount; ++i)
+        if (kLines[i].line != static_cast<Line>(i)) return false;
+    return true;
 }
-template <typename T>
-int CostAt(const std::vector<T>& list, int level) {
-    const T* e = At(list, level);
-    return e ? e->m_iUpgradeCost : 0;
+static_assert(RowsFollowTheLineOrder(), "kLines must list every line once, in the order of Line");
+
+const LineRow& Row(Line line) {
+    const int i = static_cast<int>(line);
+    return kLines[(i >= 0 && i < ShipDataWrapper::kLineCount) ? i : 0];
+}
+
+// The saved level brought onto the list (the last level past its end); -1 for an empty list.
+int ListedLevel(const LineRow& row, const ShipData2& data, const ShipSaveData& save) {
+    const int count = row.count(data);
+    return count == 0 ? -1 : std::clamp(row.level(save), 0, count - 1);
 }
 
 bool ValidKind(int type, int count, const char* what) {
@@ -65,185 +150,57 @@ ShipDataWrapper::ShipDataWrapper(std::shared_ptr<const ShipDataList> catalogue, 
     }
 }
 
-int ShipDataWrapper::GetShieldValue() const {
-    return ValueAt(data_->m_xShieldStatData, save_->m_iShieldUpgradeLevel);
-}
-int ShipDataWrapper::GetShieldMaxValue() const {
-    return MaxValue(data_->m_xShieldStatData);
-}
-int ShipDataWrapper::GetShieldUpgradeCost() const {
-    return CostAt(data_->m_xShieldStatData, save_->m_iShieldUpgradeLevel);
-}
-void ShipDataWrapper::UpgradeShield() {
-    const bool wasMaxed = !FirstLineNotMaxed();
-    if (!RaiseLevel(save_->m_iShieldUpgradeLevel, data_->m_xShieldStatData.size(), "shield")) return;
-    AfterUpgrade(wasMaxed, nullptr);
+const char* ShipDataWrapper::LineName(Line line) { return Row(line).name; }
+
+int ShipDataWrapper::LineValue(Line line) const {
+    const LineRow& row = Row(line);
+    const int level = ListedLevel(row, *data_, *save_);
+    return level < 0 ? 0 : row.value(*data_, level);
 }
 
-int ShipDataWrapper::GetSlowMotionValue() const {
-    return ValueAt(data_->m_xSlowMotionStatData, save_->m_iSlowMotionUpgradeLevel);
-}
-int ShipDataWrapper::GetSlowMotionMaxValue() const {
-    return MaxValue(data_->m_xSlowMotionStatData);
-}
-int ShipDataWrapper::GetSlowMotionUpgradeCost() const {
-    return CostAt(data_->m_xSlowMotionStatData, save_->m_iSlowMotionUpgradeLevel);
-}
-void ShipDataWrapper::UpgradeSlowMotion() {
-    const bool wasMaxed = !FirstLineNotMaxed();
-    if (!RaiseLevel(save_->m_iSlowMotionUpgradeLevel, data_->m_xSlowMotionStatData.size(), "slow motion"))
-        return;
-    AfterUpgrade(wasMaxed, nullptr);
+int ShipDataWrapper::LineMaxValue(Line line) const {
+    const LineRow& row = Row(line);
+    const int count = row.count(*data_);
+    return count == 0 ? 0 : row.value(*data_, count - 1);
 }
 
-SHIP_GUN_TYPE ShipDataWrapper::GetGunTypeValue() const {
-    const ShipGunStatData* e = At(data_->m_xGunStatData, save_->m_iGunTypeUpgradeLevel);
-    return e ? e->m_eType : SHIP_GUN_TYPE::GUNS;
-}
-int ShipDataWrapper::GetGunLevelValue() const {
-    const ShipGunStatData* e = At(data_->m_xGunStatData, save_->m_iGunTypeUpgradeLevel);
-    return e ? e->m_iLevel : 0;
-}
-int ShipDataWrapper::GetGunTypeNumUpgrades() const {
-    return static_cast<int>(data_->m_xGunStatData.size());
-}
-int ShipDataWrapper::GetGunTypeUpgradeCost() const {
-    return CostAt(data_->m_xGunStatData, save_->m_iGunTypeUpgradeLevel);
-}
-int ShipDataWrapper::GetGunTypeUpgradeLevel() const {
-    return save_->m_iGunTypeUpgradeLevel;
-}
-int ShipDataWrapper::GetGunImageIndex() const {
-    return static_cast<int>(GetGunTypeValue()) * 3 + GetGunLevelValue();
-}
-bool ShipDataWrapper::IsGunLevelMaxed() const {
-    return GetGunTypeUpgradeLevel() + 1 >= GetGunTypeNumUpgrades();
-}
-void ShipDataWrapper::UpgradeGunType() {
-    const bool wasMaxed = !FirstLineNotMaxed();
-    if (!RaiseLevel(save_->m_iGunTypeUpgradeLevel, data_->m_xGunStatData.size(), "gun")) return;
-    AfterUpgrade(wasMaxed, IsGunLevelMaxed() ? Stat(&PlayerStatsData::maxedGunLevelUpgradeOnShip) : nullptr);
+int ShipDataWrapper::LineUpgradeCost(Line line) const {
+    const LineRow& row = Row(line);
+    const int level = ListedLevel(row, *data_, *save_);
+    return level < 0 ? 0 : row.cost(*data_, level);
 }
 
-FireFormationKind::FIRE_FORMATION ShipDataWrapper::GetFormationValue() const {
-    return ValueAt(data_->m_xFormationStatData, save_->m_iFormationUpgradeLevel);
-}
-FireFormationKind::FIRE_FORMATION ShipDataWrapper::GetFormationMaxValue() const {
-    return MaxValue(data_->m_xFormationStatData);
-}
-int ShipDataWrapper::GetFormationNumUpgrades() const {
-    return static_cast<int>(data_->m_xFormationStatData.size());
-}
-int ShipDataWrapper::GetFormationUpgradeCost() const {
-    return CostAt(data_->m_xFormationStatData, save_->m_iFormationUpgradeLevel);
-}
-int ShipDataWrapper::GetFormationUpgradeLevel() const {
-    return save_->m_iFormationUpgradeLevel;
-}
-void ShipDataWrapper::UpgradeFormation() {
-    const bool wasMaxed = !FirstLineNotMaxed();
-    if (!RaiseLevel(save_->m_iFormationUpgradeLevel, data_->m_xFormationStatData.size(), "formation")) return;
-    AfterUpgrade(wasMaxed, nullptr);
+int ShipDataWrapper::LineLevel(Line line) const { return Row(line).level(*save_); }
+
+int ShipDataWrapper::LineLevelCount(Line line) const { return Row(line).count(*data_); }
+
+bool ShipDataWrapper::IsLineMaxed(Line line) const {
+    const LineRow& row = Row(line);
+    if (row.maxedWhen == MaxedWhen::LastValue) return LineValue(line) == LineMaxValue(line);
+    return row.level(*save_) + 1 >= row.count(*data_);
 }
 
-int ShipDataWrapper::GetFirerateValue() const {
-    return ValueAt(data_->m_xFirerateStatData, save_->m_iFirerateUpgradeLevel);
-}
-int ShipDataWrapper::GetFirerateMaxValue() const {
-    return MaxValue(data_->m_xFirerateStatData);
-}
-int ShipDataWrapper::GetFirerateUpgradeCost() const {
-    return CostAt(data_->m_xFirerateStatData, save_->m_iFirerateUpgradeLevel);
-}
-void ShipDataWrapper::UpgradeFirerate() {
-    const bool wasMaxed = !FirstLineNotMaxed();
-    if (!RaiseLevel(save_->m_iFirerateUpgradeLevel, data_->m_xFirerateStatData.size(), "fire rate")) return;
-    AfterUpgrade(wasMaxed, nullptr);
-}
-
-int ShipDataWrapper::GetAmmoCapacityValue() const {
-    return ValueAt(data_->m_xAmmoCapacityStatData, save_->m_iAmmoCapacityUpgradeLevel);
-}
-int ShipDataWrapper::GetAmmoCapacityMaxValue() const {
-    return MaxValue(data_->m_xAmmoCapacityStatData);
-}
-int ShipDataWrapper::GetAmmoCapacityUpgradeCost() const {
-    return CostAt(data_->m_xAmmoCapacityStatData, save_->m_iAmmoCapacityUpgradeLevel);
-}
-void ShipDataWrapper::UpgradeAmmoCapacity() {
-    const bool wasMaxed = !FirstLineNotMaxed();
-    if (!RaiseLevel(save_->m_iAmmoCapacityUpgradeLevel, data_->m_xAmmoCapacityStatData.size(),
-                    "ammo capacity"))
-        return;
-    const bool maxed = GetAmmoCapacityValue() == GetAmmoCapacityMaxValue();
-    AfterUpgrade(wasMaxed, maxed ? Stat(&PlayerStatsData::maxedAmmoCapacityUpgradeOnShip) : nullptr);
-}
-
-int ShipDataWrapper::GetAmmoValue() const {
-    return ValueAt(data_->m_xAmmoStatData, save_->m_iAmmoUpgradeLevel);
-}
-int ShipDataWrapper::GetAmmoMaxValue() const {
-    return MaxValue(data_->m_xAmmoStatData);
-}
-int ShipDataWrapper::GetAmmoUpgradeCost() const {
-    return CostAt(data_->m_xAmmoStatData, save_->m_iAmmoUpgradeLevel);
-}
-void ShipDataWrapper::UpgradeAmmo() {
-    const bool wasMaxed = !FirstLineNotMaxed();
-    if (!RaiseLevel(save_->m_iAmmoUpgradeLevel, data_->m_xAmmoStatData.size(), "ammo")) return;
-    AfterUpgrade(wasMaxed, nullptr);
-}
-
-int ShipDataWrapper::GetBombCapacityValue() const {
-    return ValueAt(data_->m_xBombCapacityStatData, save_->m_iBombCapacityUpgradeLevel);
-}
-int ShipDataWrapper::GetBombCapacityMaxValue() const {
-    return MaxValue(data_->m_xBombCapacityStatData);
-}
-int ShipDataWrapper::GetBombCapacityUpgradeCost() const {
-    return CostAt(data_->m_xBombCapacityStatData, save_->m_iBombCapacityUpgradeLevel);
-}
-void ShipDataWrapper::UpgradeBombCapacity() {
-    const bool wasMaxed = !FirstLineNotMaxed();
-    if (!RaiseLevel(save_->m_iBombCapacityUpgradeLevel, data_->m_xBombCapacityStatData.size(),
-                    "bomb capacity"))
-        return;
-    const bool maxed = GetBombCapacityValue() == GetBombCapacityMaxValue();
-    AfterUpgrade(wasMaxed, maxed ? Stat(&PlayerStatsData::maxedBombCapacityUpgradeOnShip) : nullptr);
-}
-
-int ShipDataWrapper::GetMissileCapacityValue() const {
-    return ValueAt(data_->m_xMissileCapacityStatData, save_->m_iMissileCapacityUpgradeLevel);
-}
-int ShipDataWrapper::GetMissileCapacityMaxValue() const {
-    return MaxValue(data_->m_xMissileCapacityStatData);
-}
-int ShipDataWrapper::GetMissileCapacityUpgradeCost() const {
-    return CostAt(data_->m_xMissileCapacityStatData, save_->m_iMissileCapacityUpgradeLevel);
-}
-void ShipDataWrapper::UpgradeMissileCapacity() {
-    const bool wasMaxed = !FirstLineNotMaxed();
-    if (!RaiseLevel(save_->m_iMissileCapacityUpgradeLevel, data_->m_xMissileCapacityStatData.size(),
-                    "missile capacity"))
-        return;
-    const bool maxed = GetMissileCapacityValue() == GetMissileCapacityMaxValue();
-    AfterUpgrade(wasMaxed, maxed ? Stat(&PlayerStatsData::maxedMissleCapacityUpgradeOnShip) : nullptr);
-}
-
-bool ShipDataWrapper::GetBackFire() const {
-    return save_->_backFireEnabled;
-}
-int ShipDataWrapper::GetBackFireCost() const {
-    return CostAt(data_->_backFireStatData, 0);
-}
-void ShipDataWrapper::UpgradeBackFire() {
-    if (save_->_backFireEnabled) {
-        Log::Error("ShipDataWrapper: ship {} already has backfire; the upgrade is ignored", data_->m_id);
+void ShipDataWrapper::Upgrade(Line line) {
+    const LineRow& row = Row(line);
+    const int level = row.level(*save_);
+    if (level + 1 >= row.count(*data_)) {
+        Log::Error("ShipDataWrapper: ship {} has no {} level after {}; the upgrade is ignored", data_->m_id,
+                   row.name, level);
         return;
     }
     const bool wasMaxed = !FirstLineNotMaxed();
-    save_->_backFireEnabled = true;
-    AfterUpgrade(wasMaxed, nullptr);
+    row.raise(*save_);
+    AfterUpgrade(line, wasMaxed);
+}
+
+SHIP_GUN_TYPE ShipDataWrapper::GetGunTypeValue() const {
+    const int level = ListedLevel(Row(Line::Gun), *data_, *save_);
+    return level < 0 ? SHIP_GUN_TYPE::GUNS : data_->m_xGunStatData[static_cast<size_t>(level)].m_eType;
+}
+
+int ShipDataWrapper::GetGunLevelValue() const {
+    const int level = ListedLevel(Row(Line::Gun), *data_, *save_);
+    return level < 0 ? 0 : data_->m_xGunStatData[static_cast<size_t>(level)].m_iLevel;
 }
 
 std::shared_ptr<const Template> ShipDataWrapper::GetShipTemplate() const {
@@ -337,20 +294,8 @@ void ShipDataWrapper::DecrementAirstrikeQuantity() {
 }
 
 const char* ShipDataWrapper::FirstLineNotMaxed() const {
-    const std::pair<bool, const char*> lines[] = {
-        {GetShieldValue() == GetShieldMaxValue(), "Shield not maxed"},
-        {GetSlowMotionValue() == GetSlowMotionMaxValue(), "Slow Mo not maxed"},
-        {IsGunLevelMaxed(), "Gun level not maxed"},
-        {GetFormationValue() == GetFormationMaxValue(), "Formation not maxed"},
-        {GetFirerateValue() == GetFirerateMaxValue(), "Firerate not maxed"},
-        {GetAmmoCapacityValue() == GetAmmoCapacityMaxValue(), "Ammo capacity not maxed"},
-        {GetAmmoValue() == GetAmmoMaxValue(), "Ammo max not maxed"},
-        {GetBombCapacityValue() == GetBombCapacityMaxValue(), "Bomb capacity not maxed"},
-        {GetMissileCapacityValue() == GetMissileCapacityMaxValue(), "Missile capacity not maxed"},
-        {GetBackFire(), "BackFire not maxed"},
-    };
-    for (const auto& [maxed, message] : lines)
-        if (!maxed) return message;
+    for (const LineRow& row : kLines)
+        if (!IsLineMaxed(row.line)) return row.notMaxed;
     return nullptr;
 }
 
@@ -360,19 +305,10 @@ bool ShipDataWrapper::UpgradesAvailable() const {
     return message != nullptr;
 }
 
-bool ShipDataWrapper::RaiseLevel(std::int32_t& level, size_t count, const char* line) const {
-    if (level + 1 < static_cast<std::int32_t>(count)) {
-        ++level;
-        return true;
-    }
-    Log::Error("ShipDataWrapper: ship {} has no {} level after {}; the upgrade is ignored", data_->m_id, line,
-               level);
-    return false;
-}
-
-void ShipDataWrapper::AfterUpgrade(bool wasMaxed, PlayerStat* maxedLine) {
+void ShipDataWrapper::AfterUpgrade(Line line, bool wasMaxed) {
     if (PlayerStat* any = Stat(&PlayerStatsData::upgradeAnythingOnShip)) any->Add(1);
-    if (maxedLine) maxedLine->Add(1);
+    if (const StatField maxedStat = Row(line).maxedStat; maxedStat && IsLineMaxed(line))
+        if (PlayerStat* stat = Stat(maxedStat)) stat->Add(1);
     // Counted when the ship becomes fully upgraded, not again for a later level that changes no value.
     if (!UpgradesAvailable() && !wasMaxed) {
         if (AchievementsManager* achievements = AchievementsManager::instance())

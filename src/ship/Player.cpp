@@ -8,6 +8,7 @@
 #include "shared/EngineStatics.h"
 #include "ship/GameManager.h"
 #include "data/InGameVFXList.h"
+#include "persistence/ShipDataWrapper.h"
 #include "persistence/PlayerStats.h"
 #include "persistence/SaveDataManager.h"
 #include "pickups/PlayerPickup.h"
@@ -118,8 +119,8 @@ void Player::Setup(bool init) {
     enableParticles(true);
     SetMeshRenderersEnabled(true);
 
-    _activeShipData = SaveDataManager::GetActiveShipData();
-    if (_activeShipData) ApplyShipData();
+    // The wrapper lives for this call only; the ship keeps copies of what it needs.
+    if (const std::optional<ShipDataWrapper> ship = SaveDataManager::GetActiveShipData()) ApplyShipData(*ship);
     else Log::Warning("Player: no active ship data; flying with the template's shield of {}", maxShield);
 
     if (_videoAdBoost == Pickup::Invalid) _videoAdBoost = SaveDataManager::GetAndConsumeVideoAdBoost();
@@ -146,9 +147,22 @@ void Player::Setup(bool init) {
     StartRoutine("ReadyGo", ReadyGo());
 }
 
-void Player::ApplyShipData() {
-    const ShipDataWrapper& ship = *_activeShipData;
-    maxShield = shield = static_cast<float>(ship.GetShieldValue());
+ShipRunValues ShipRunValues::From(const ShipDataWrapper& ship) {
+    ShipRunValues v;
+    v.shipID = ship.GetShipID();
+    v.shield = ship.GetShieldValue();
+    v.formation = ship.GetFormationValue();
+    v.backFire = ship.GetBackFire();
+    v.gunType = ship.GetGunTypeValue();
+    v.gunLevel = ship.GetGunLevelValue();
+    v.bombType = ship.GetActiveBombType();
+    v.missileType = ship.GetActiveMissileType();
+    return v;
+}
+
+void Player::ApplyShipData(const ShipDataWrapper& ship) {
+    _shipValues = ShipRunValues::From(ship);
+    maxShield = shield = static_cast<float>(_shipValues->shield);
     if (MissileLauncher* missiles = m_xMissileLauncher.Get()) missiles->Setup(ship);
     if (BombLauncher* bombs = m_xBombLauncher.Get()) bombs->Setup(ship);
 }

@@ -11,11 +11,12 @@
 #include <optional>
 #include <string>
 
-#include "persistence/ShipDataWrapper.h"
+#include "data/ShipGunType.h"
 #include "pickups/Pickup.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ContentRefs.h"
 #include "platform/engine/Signal.h"
+#include "weapons/FireFormation.h"
 
 namespace brisal {
 
@@ -29,6 +30,22 @@ class PlayerMovePanRecognizer;
 class PlayerOuterTrigger;
 class PlayerPickup;
 class Rigidbody;
+class ShipDataWrapper;
+
+// What a life of the ship takes from the active ship's data at set-up. A copy, not a view: the save
+// entry the values come from is replaced when the saved data is erased or loaded during the run.
+struct ShipRunValues {
+    std::string shipID;
+    int shield = 0;
+    FireFormation::FIRE_FORMATION formation = FireFormation::SINGLE;
+    bool backFire = false;
+    SHIP_GUN_TYPE gunType = SHIP_GUN_TYPE::GUNS;
+    int gunLevel = 0;
+    int bombType = 0;
+    int missileType = 0;
+
+    static ShipRunValues From(const ShipDataWrapper& ship);
+};
 
 class Player : public Component {
 public:
@@ -102,7 +119,8 @@ public:
     void OnLaunchedBomb();
 
     PlayerMovePanRecognizer* recognizer() const { return _recognizer.get(); }
-    const std::optional<ShipDataWrapper>& activeShipData() const { return _activeShipData; }
+    // The active ship's values as of the last set-up; none when there was no ship data.
+    const std::optional<ShipRunValues>& shipValues() const { return _shipValues; }
     std::optional<float> startingZOffset() const { return _startingZOffset; }
 
     void OnCreate() override;
@@ -113,7 +131,7 @@ public:
 
 private:
     Routine ReadyGo();
-    void ApplyShipData();
+    void ApplyShipData(const ShipDataWrapper& ship);
     void ReportLevelStart();
     void SetMeshRenderersEnabled(bool enabled);
     void RemoveRecognizers();
@@ -130,7 +148,7 @@ private:
     Ref<Object> _collisionVFXObj;
     std::optional<float> _startingZOffset;
     Pickup::PICKUPS _videoAdBoost = Pickup::Invalid;
-    std::optional<ShipDataWrapper> _activeShipData;
+    std::optional<ShipRunValues> _shipValues;
     Ref<PlayerPickup> _playerPickup;
 };
 

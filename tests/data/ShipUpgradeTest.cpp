@@ -101,7 +101,7 @@ TEST_F(ShipUpgradeTest, BackfireIsBoughtOnce) {
     EXPECT_EQ(Stats().upgradeAnythingOnShip.Value(), 1);
     ship.UpgradeBackFire();
     EXPECT_EQ(Stats().upgradeAnythingOnShip.Value(), 1);
-    EXPECT_TRUE(log_.ContainsSubstring("already has backfire"));
+    EXPECT_TRUE(log_.ContainsSubstring("ship alpha has no backfire level after 1; the upgrade is ignored"));
 }
 
 // The ten lines are tested in a fixed order; the first one not maxed is named and the answer is true.
@@ -164,8 +164,13 @@ TEST_F(ShipUpgradeTest, GunLineIsMaxedAtItsLastEntry) {
     jump.m_id = "jump";
     jump.m_xGunStatData = {
         {SHIP_GUN_TYPE::GUNS, 0, 100}, {SHIP_GUN_TYPE::GUNS, 2, 200}, {SHIP_GUN_TYPE::LASERS, 1, 0}};
+    // The last two entries fire the same gun: the line is not finished on the first of them.
+    ShipData2 repeat = AlphaShip();
+    repeat.m_id = "repeat";
+    repeat.m_xGunStatData = {
+        {SHIP_GUN_TYPE::GUNS, 0, 100}, {SHIP_GUN_TYPE::GUNS, 1, 200}, {SHIP_GUN_TYPE::GUNS, 1, 0}};
     Restart();
-    Install({AlphaShip(), jump});
+    Install({AlphaShip(), jump, repeat});
     struct Case {
         const char* ship;
         int level;
@@ -176,11 +181,14 @@ TEST_F(ShipUpgradeTest, GunLineIsMaxedAtItsLastEntry) {
         {"alpha", 2, true},  // laser level 0, the last of three entries
         {"jump", 1, false},  // cannon level 2, one entry still to come
         {"jump", 2, true},
+        {"repeat", 1, false},
+        {"repeat", 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ship) + " " + std::to_string(c.level));
         ShipDataWrapper ship = Wrap(c.ship);
-        MaxEverything(Save(c.ship), c.ship == std::string("alpha") ? AlphaShip() : jump);
+        const std::string id = c.ship;
+        MaxEverything(Save(c.ship), id == "alpha" ? AlphaShip() : id == "jump" ? jump : repeat);
         Save(c.ship).m_iGunTypeUpgradeLevel = c.level;
         EXPECT_EQ(ship.IsGunLevelMaxed(), c.maxed);
         EXPECT_EQ(ship.UpgradesAvailable(), !c.maxed);

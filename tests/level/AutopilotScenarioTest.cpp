@@ -25,9 +25,12 @@ TEST_F(AutopilotScenarioTest, AMinuteOfTheFirstLevelUnderTheAutopilot) {
     const float levelSpeed = gen->levelSpeed;
     EXPECT_FLOAT_EQ(cam->moveSpeed, levelSpeed);
     const float camStart = cam->transform().position().z;
+    if (!run.ship()->startingZOffset()) Frames(1);  // the ship sets itself up when it first runs
+    ASSERT_TRUE(run.ship()->startingZOffset());
+    const float shipStart = *run.ship()->startingZOffset();
 
     CorridorCensus most;
-    int longestSegmentChunks = 0;
+    int mostChunksListed = 0;  // start, middles and end of the longest segment
     float leastAhead = 1e30f;
     while (run.FlownSeconds() < 60) {
         Frames(1);
@@ -36,7 +39,7 @@ TEST_F(AutopilotScenarioTest, AMinuteOfTheFirstLevelUnderTheAutopilot) {
         most.segmentsAlive = std::max(most.segmentsAlive, now.segmentsAlive);
         most.chunksAlive = std::max(most.chunksAlive, now.chunksAlive);
         for (const auto& s : gen->activeSegments)
-            if (s) longestSegmentChunks = std::max(longestSegmentChunks, s->transform().childCount());
+            if (s) mostChunksListed = std::max(mostChunksListed, s->totalChunks + 2);
         leastAhead = std::min(leastAhead, run.CorridorAhead());
         run.NoteSegments();
         ASSERT_NE(run.ship(), nullptr);
@@ -50,7 +53,8 @@ TEST_F(AutopilotScenarioTest, AMinuteOfTheFirstLevelUnderTheAutopilot) {
     EXPECT_NEAR(run.ship()->PlayerTravelDistance(), levelSpeed * flying, 7.f);
     const AutoplaySession* session = engine().GetSystem<AutoplaySession>();
     ASSERT_NE(session, nullptr);
-    EXPECT_FLOAT_EQ(session->distance(), run.ship()->PlayerTravelDistance());
+    // The session reports how far the ship flew from where it started.
+    EXPECT_NEAR(session->distance(), run.ship()->transform().position().z - shipStart, 1e-3f);
 
     // Built ahead and clipped behind: the corridor never ran out in front of the ship, and never
     // held more than the segment flown through, the one before it (until the ship is a fifth of a
@@ -61,7 +65,7 @@ TEST_F(AutopilotScenarioTest, AMinuteOfTheFirstLevelUnderTheAutopilot) {
     EXPECT_GE(run.SegmentsGone(), run.SegmentsSeen() - 3);
     EXPECT_LE(most.segmentsListed, 3);
     EXPECT_LE(most.segmentsAlive, 3);
-    EXPECT_LE(most.chunksAlive, most.segmentsAlive * longestSegmentChunks);
+    EXPECT_LE(most.chunksAlive, 3 * mostChunksListed);
 
     EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
 }

@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/RecordParser.h"
+#include "platform/storage/SqliteTestTools.h"
 
 namespace brisal {
 namespace {
@@ -63,12 +63,7 @@ public:
     void DeleteSave() const {
         PreferenceStore(dir_).DeleteKey(ObjectStore::PreferenceKeyFor(SaveDataManager::kRecordKey));
     }
-    void Sql(const char* statement) const {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    }
+    void Sql(const char* statement) const { storage_test::ExecuteSql(Database().string(), statement); }
 
     std::string Bytes(const fs::path& path) const {
         std::ifstream in(path, std::ios::binary);

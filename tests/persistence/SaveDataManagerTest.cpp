@@ -52,8 +52,7 @@ TEST_F(SaveDataManagerTest, EachOperationWritesAtOnceRequestsASaveOrLeavesItToTh
         {"SetHighscore", [] { SaveDataManager::SetHighscore("generator_0", 2000); }, Neither},
         {"IncrementGamesPlayed", [] { SaveDataManager::IncrementGamesPlayed(); }, Neither},
         {"SetVideoAdBoost", [] { SaveDataManager::SetVideoAdBoost(PickupKind::Fiveway); }, Neither},
-        {"a ship upgrade", [] { SaveDataManager::GetActiveShipData()->m_xSaveData().m_iAirstrikes = 4; },
-         Neither},
+        {"a ship upgrade", [] { SaveDataManager::GetActiveShipData()->UpgradeShield(); }, Neither},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,6 +65,8 @@ TEST_F(SaveDataManagerTest, EachOperationWritesAtOnceRequestsASaveOrLeavesItToTh
         EXPECT_EQ(SavesSoFar() - before, c.when == Neither ? 0 : 1);
         EXPECT_FALSE(manager->m_bSaveRequested);
     }
+    // The upgrade case did upgrade the active ship ("B" by then) on its fresh entry.
+    EXPECT_EQ(Record().m_xShipData.at("B").m_iShieldUpgradeLevel, 1);
 }
 
 TEST_F(SaveDataManagerTest, ManyRequestsInOneFrameWriteOnceOnTheNextFrame) {

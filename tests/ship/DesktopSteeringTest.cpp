@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ShipFixture.h"
+#include "TestNames.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/KeyCodes.h"
 #include "ship/DesktopSteering.h"
@@ -39,6 +40,11 @@ struct HeldInput {
     float forward;   // expected sign of the move along the band
 };
 
+void PrintTo(const HeldInput& c, std::ostream* os) {
+    *os << c.name << ": key " << c.key << ", stick " << test_names::Show(c.stick) << ", expect sideways "
+        << c.sideways << ", forward " << c.forward;
+}
+
 class DesktopSteeringTable : public DesktopSteeringTest, public ::testing::WithParamInterface<HeldInput> {};
 
 // Keys and the stick steer through the same finger path a touch takes; the ship keeps its height.
@@ -63,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, DesktopSteeringTable,
                                            HeldInput{"UpArrowMovesAlongTheBand", keys::kUp, Vec2(0.f), 0, 1},
                                            HeldInput{"StickLeft", 0, Vec2(-1, 0), -1, 0},
                                            HeldInput{"StickInsideTheDeadZone", 0, Vec2(0.1f, 0.1f), 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_names::ByName{});
 
 TEST_F(DesktopSteeringTest, ReleasingTheKeyLiftsTheFingerAndTheShipStops) {
     Player* p = MakeFlyingShip(Vec3(0, 1, 5));

@@ -1,4 +1,5 @@
 #include "ShipFixture.h"
+#include "TestNames.h"
 
 namespace brisal::testing {
 namespace {
@@ -13,6 +14,11 @@ struct SpeedCase {
     float cameraPerSecond;
     float shipPerSecond;
 };
+
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+    *os << c.name << ": speed " << c.moveSpeed << " + boost " << c.boost << ", slow motion " << c.slowMotion
+        << "; expect camera " << c.cameraPerSecond << "/s, ship " << c.shipPerSecond << "/s";
+}
 
 class FlightSpeedTable : public ShipTest, public ::testing::WithParamInterface<SpeedCase> {};
 
@@ -40,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, FlightSpeedTable,
                                            SpeedCase{"Boost", 2, 4, 1, 6, 6},
                                            SpeedCase{"SlowMotion", 2, 0, 0.4f, 0.32f, 0.8f},
                                            SpeedCase{"BoostInSlowMotion", 3, 8, 0.4f, 1.76f, 4.4f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_names::ByName{});
 
 TEST_F(ShipTest, ReadyPauseHoldsShipAndCameraThenReleasesThem) {
     std::vector<bool> heard;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ShipFixture.h"
+#include "TestNames.h"
 
 namespace brisal::testing {
 namespace {
@@ -13,6 +14,12 @@ struct RespawnCase {
     bool ignorePointsAhead;
     Vec3 expected;
 };
+
+void PrintTo(const RespawnCase& c, std::ostream* os) {
+    *os << c.name << ": points " << test_names::Show(c.points) << ", active " << test_names::Show(c.active)
+        << ", ignore points ahead " << test_names::Show(c.ignorePointsAhead) << "; expect "
+        << test_names::Show(c.expected);
+}
 
 class RespawnTable : public ShipTest, public ::testing::WithParamInterface<RespawnCase> {};
 
@@ -43,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         RespawnCase{"InactivePointsAreNoCandidates", {Vec3(0, 1, 6), Vec3(0, 1, 1)}, {false, true}, false,
                     Vec3(0, 1, 1)},
         RespawnCase{"OnlyPointsAheadOnContinueFallsBack", {Vec3(0, 1, 9)}, {}, true, Vec3(0, 1, 4)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::ByName{});
 
 TEST_F(ShipTest, SetupMovesTheShipToTheRespawnPointKeepingItsHeight) {
     Object* point = engine().CreateObject("Respawn");
@@ -72,6 +79,22 @@ TEST_F(ShipTest, DistanceGrowsWithFlightAndNeverGoesBelowZero) {
     EXPECT_GT(p->PlayerTravelDistance(), 1.5f);
     p->transform().SetPosition(p->transform().position() - Vec3(0, 0, 100));
     EXPECT_FLOAT_EQ(p->PlayerTravelDistance(), 0);
+}
+
+// The score is the distance from where the ship was first set up: a continue respawns the ship
+// without starting the count again.
+TEST_F(ShipTest, AContinueKeepsMeasuringFromTheFirstSetup) {
+    Player* p = MakeFlyingShip(Vec3(0, 1, 5));  // no respawn points: first set up at z = 4
+    Steps(50);
+    ASSERT_GT(p->transform().position().z, 5.5f);
+    Object* point = engine().CreateObject("Respawn");
+    point->SetTag("RespawnPoint");
+    point->transform().SetPosition(Vec3(0, 1, 5.5f));
+
+    p->Setup(false);
+    EXPECT_FLOAT_EQ(p->transform().position().z, 5.5f);
+    EXPECT_NEAR(p->PlayerTravelDistance(), 1.5f, 1e-4f);
+    EXPECT_NEAR(p->DistanceAtSpawn, 1.5f, 1e-4f);
 }
 
 TEST_F(ShipTest, MissingOuterTriggerIsAnErrorButTheShipFlies) {

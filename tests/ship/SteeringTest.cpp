@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "ShipFixture.h"
+#include "TestNames.h"
 #include "ship/PlayerMovePanRecognizer.h"
 
 namespace brisal::testing {
@@ -34,6 +35,11 @@ struct DragCase {
     Vec3 expected;
 };
 
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.name << ": from " << test_names::Show(c.start) << ", finger path " << test_names::Show(c.path)
+        << "; expect " << test_names::Show(c.expected);
+}
+
 class SteeringTable : public SteeringTest, public ::testing::WithParamInterface<DragCase> {};
 
 // Level speed 2, no slow motion, 0.02 s step: each pixel moves the ship 2 x 0.02 / 5 = 0.008.
@@ -62,13 +68,32 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"ClampedAtLeftEdge", Vec3(-8.9f, 1, 4), {Vec2(460, 500)}, Vec3(-9, 1, 4)},
         DragCase{"ClampedAtFarEdgeOfBand", Vec3(0, 1, 7.9f), {Vec2(500, 540)}, Vec3(0, 1, 8)},
         DragCase{"ClampedAtNearEdgeOfBand", Vec3(0, 1, 1.1f), {Vec2(500, 460)}, Vec3(0, 1, 1)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::ByName{});
 
 TEST_F(SteeringTest, SlowMotionSlowsSteering) {
     MakeSlowMotion(0.4f);
     Player* p = Ship();
     Drag(Vec2(500, 500), {Vec2(550, 500)});
     EXPECT_NEAR(p->transform().position().x, 50 * 0.008f * 0.4f, 1e-4f);
+}
+
+// The game runs at the display's frame rate, not at the physics step: frames of 1/60 s run one
+// physics step or none. A move still steers once per frame by the fixed step length, and at the
+// level speed without the boost, so a boost carries the ship forward but never widens its steering.
+TEST_F(SteeringTest, AtTheDisplaysFrameRateAndInABoostAPixelStillSteersByTheLevelSpeed) {
+    Player* p = Ship();
+    camera->moveSpeedMod = 4;
+    const float x0 = p->transform().position().x;
+    constexpr float kFrame = 1.f / 60.f;
+    script().Press(1, Vec2(500, 500)).Wait();
+    engine().Step(kFrame);
+    for (int i = 1; i <= 12; ++i) {
+        script().MoveTo(1, Vec2(500 + 10.f * i, 500)).Wait();
+        engine().Step(kFrame);
+    }
+    // The first 40 pixels only reach the 0.5 cm threshold (31.5 pixels) and steer by the move
+    // that crosses it: each of the nine moves from the fourth on steers 10 pixels, 0.08 units.
+    EXPECT_NEAR(p->transform().position().x - x0, 9 * 10 * 0.008f, 1e-4f);
 }
 
 TEST_F(SteeringTest, TheFingerThatMovedMostRecentlySteers) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "TestNames.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ContentRefs.h"
 #include "platform/engine/Layers.h"
@@ -129,6 +130,10 @@ struct BadContentCase {
     const char* expectedError;  // a substring of the one error line
 };
 
+void PrintTo(const BadContentCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.json << " -> \"" << c.expectedError << "\"";
+}
+
 class BadContentTest : public TemplateTest, public ::testing::WithParamInterface<BadContentCase> {};
 
 TEST_P(BadContentTest, OneClearErrorAndTheDefaultStays) {
@@ -164,12 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadContentCase{"missing base", R"({"base": "Nope"})", "Nope.json: missing resource"},
         BadContentCase{"dangling reference", R"({"components": [{"type": "Settings", "target": "No/Such"}]})",
                        "object reference \"No/Such\" names no object"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    test_names::ByName{});
 
 TEST_F(TemplateTest, MissingTemplateIsNullWithAnError) {
     EXPECT_EQ(Instantiate("Does/Not/Exist"), nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "TestNames.h"
 #include "platform/engine/Math.h"
 
 namespace brisal {
@@ -13,9 +14,14 @@ void ExpectVec(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
 }
 
 struct EulerCase {
+    const char* name;
     Vec3 euler;
     Vec3 forward;
 };
+
+void PrintTo(const EulerCase& c, std::ostream* os) {
+    *os << c.name << ": euler " << test_names::Show(c.euler) << " turns forward to " << test_names::Show(c.forward);
+}
 
 class EulerTest : public ::testing::TestWithParam<EulerCase> {};
 
@@ -33,12 +39,14 @@ TEST_P(EulerTest, AnglesTurnForwardAsTheGameExpectsAndReadBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EulerTest,
-                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 1}},
-                                           EulerCase{{0, 90, 0}, {1, 0, 0}},    // yaw right
-                                           EulerCase{{90, 0, 0}, {0, -1, 0}},   // pitch nose down
-                                           EulerCase{{0, 0, 90}, {0, 0, 1}},    // roll keeps forward
-                                           EulerCase{{-30, 0, 0}, {0, 0.5f, 0.8660254f}},
-                                           EulerCase{{10, 200, 30}, EulerToQuat({10, 200, 30}) * Vec3(0, 0, 1)}));
+                         ::testing::Values(EulerCase{"Level", {0, 0, 0}, {0, 0, 1}},
+                                           EulerCase{"YawRight", {0, 90, 0}, {1, 0, 0}},
+                                           EulerCase{"PitchNoseDown", {90, 0, 0}, {0, -1, 0}},
+                                           EulerCase{"RollKeepsForward", {0, 0, 90}, {0, 0, 1}},
+                                           EulerCase{"NegativePitchIsNoseUp", {-30, 0, 0}, {0, 0.5f, 0.8660254f}},
+                                           EulerCase{"AllThreeAxesReadBack", {10, 200, 30},
+                                                     EulerToQuat({10, 200, 30}) * Vec3(0, 0, 1)}),
+                         test_names::ByName{});
 
 TEST(EulerRead, NegativeAnglesReadBackInRange) {
     const Vec3 e = QuatToEuler(EulerToQuat({0, 0, -10}));

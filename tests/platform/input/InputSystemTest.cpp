@@ -7,6 +7,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/input/ScriptedTouchSource.h"
+#include "TestNames.h"
 
 namespace brisal {
 namespace {
@@ -168,6 +169,11 @@ struct BadTouchCase {
     const char* logLine;
 };
 
+void PrintTo(const BadTouchCase& c, std::ostream* os) {
+    *os << c.name << ": event type " << static_cast<int>(c.event.type) << " of finger " << c.event.fingerId << " at ("
+        << c.event.x << ", " << c.event.y << ") -> a log line with \"" << c.logLine << "\"";
+}
+
 class BadTouchEvents : public ::testing::TestWithParam<BadTouchCase> {};
 
 TEST_P(BadTouchEvents, AreLoggedAndLeaveTheHeldFingerAlone) {
@@ -194,13 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadTouchCase{"move to NaN", TouchEvent(InputEventType::TouchMove, 1, 5, kNaN), "non-finite"},
         BadTouchCase{"second down of held finger", TouchEvent(InputEventType::TouchDown, 1, 10, 10),
                      "already down"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        }
-        return name;
-    });
+    test_names::ByName{});
 
 TEST_F(InputSystemTest, EndAtNaNPositionStillEndsTheTouchWhereItWas) {
     script.Press(1, {10, 10}).Wait();
@@ -242,6 +242,11 @@ struct KeyCase {
     bool heldNextFrame;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << std::boolalpha << c.name << ": " << c.events.size() << " events; expect down " << c.down << ", held " << c.held
+        << ", released " << c.released << ", held next frame " << c.heldNextFrame;
+}
+
 class KeyStates : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyStates, FollowTheFramesEvents) {
@@ -265,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyCase{"press", {T::KeyDown}, true, true, false, true},
                       KeyCase{"repeat", {T::KeyDown, T::KeyDown}, true, true, false, true},
                       KeyCase{"tap", {T::KeyDown, T::KeyUp}, true, false, true, false},
-                      KeyCase{"up unseen down", {T::KeyUp}, false, false, false, false}));
+                      KeyCase{"up unseen down", {T::KeyUp}, false, false, false, false}),
+    test_names::ByName{});
 
 TEST(InputKeys, RepeatOfAHeldKeyIsNotANewPress) {
     InputSystem input;

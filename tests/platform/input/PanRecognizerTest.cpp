@@ -9,6 +9,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/PanRecognizer.h"
 #include "platform/input/ScriptedTouchSource.h"
+#include "TestNames.h"
 
 namespace brisal {
 namespace {
@@ -56,6 +57,12 @@ struct PanCase {
     std::function<void(ScriptedTouchSource&)> script;
     std::vector<FrameExpect> frames;
 };
+
+void PrintTo(const PanCase& c, std::ostream* os) {
+    *os << c.name << ": expect per frame";
+    for (const FrameExpect& f : c.frames)
+        *os << " [" << GestureRecognizerStateName(f.state) << ", " << f.tracked << " tracked, " << f.fires << " fired]";
+}
 
 class PanStates : public ::testing::TestWithParam<PanCase> {};
 
@@ -147,13 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {GS::Possible, 0, 1},
                  {GS::Began, 1, 1},
                  {GS::Began, 1, 1}}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        }
-        return name;
-    });
+    test_names::ByName{});
 
 TEST(PanRecognizer, ThresholdIsMeasuredWithTheScreenDensity) {
     PanFixture f;
@@ -248,6 +249,10 @@ struct SetStateCase {
     bool resets;
 };
 
+void PrintTo(const SetStateCase& c, std::ostream* os) {
+    *os << std::boolalpha << "set " << GestureRecognizerStateName(c.state) << "; expect fires " << c.fires << ", resets " << c.resets;
+}
+
 class SetStateEffects : public ::testing::TestWithParam<SetStateCase> {};
 
 TEST_P(SetStateEffects, FireAndResetAsTheStateSays) {
@@ -275,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Gestures, SetStateEffects,
                                            SetStateCase{GS::FailedOrEnded, false, true},
                                            SetStateCase{GS::RecognizedAndStillRecognizing, true, false},
                                            SetStateCase{GS::Recognized, true, true}),
-                         [](const auto& info) { return std::to_string(static_cast<int>(info.param.state)); });
+                         [](const auto& info) { return test_names::FromText(GestureRecognizerStateName(info.param.state)); });
 
 TEST(GestureRecognizerState, NumbersAreTheOnesTheGameUses) {
     EXPECT_EQ(static_cast<int>(GS::Possible), 0);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/render/Primitives.h"
+#include "TestNames.h"
 
 namespace brisal {
 namespace {
@@ -12,6 +13,11 @@ struct PrimitiveCase {
     Aabb bounds;
     Vec3 inside{0.f};  // a point inside the solid: every face points away from it
 };
+
+void PrintTo(const PrimitiveCase& c, std::ostream* os) {
+    *os << primitives::TypeName(c.type) << ": " << c.triangles << " triangles in " << test_names::Show(c.bounds.min)
+        << " to " << test_names::Show(c.bounds.max) << ", inner point " << test_names::Show(c.inside);
+}
 
 class PrimitiveShapeTest : public ::testing::TestWithParam<PrimitiveCase> {};
 

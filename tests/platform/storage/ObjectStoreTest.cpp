@@ -8,6 +8,10 @@
 #include "platform/storage/StorageTestSupport.h"
 
 namespace brisal {
+
+// Found by the test framework next to StoreTarget; this file's tables run once per target.
+static void PrintTo(StoreTarget target, std::ostream* os) { *os << StoreTargetName(target); }
+
 namespace {
 
 using nlohmann::json;

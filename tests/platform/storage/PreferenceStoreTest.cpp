@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/StorageTestSupport.h"
+#include "TestNames.h"
 
 namespace brisal {
 namespace {
@@ -136,6 +137,8 @@ struct DamageCase {
     void (*damage)(const std::string& databaseFile);
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << "database damaged by " << c.name; }
+
 void WriteGarbage(const std::string& file) {
     std::string text;
     for (int i = 0; i < 200; ++i) text += "this is not a database ";
@@ -186,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedDatabaseTest,
                          testing::Values(DamageCase{"Garbage", WriteGarbage},
                                          DamageCase{"BrokenPages", BreakPages},
                                          DamageCase{"TruncatedHeader", TruncateToHalfAHeader}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_names::ByName{});
 
 TEST_F(PreferenceStoreTest, SomethingElseInThePlaceOfTheDatabaseIsMovedAside) {
     std::filesystem::create_directory(DatabaseFile());
