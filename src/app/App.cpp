@@ -40,6 +40,13 @@ std::string PrepareDataDirectory(const CommandLine& cl) {
     return dir;
 }
 
+// Each launch flies another corridor; the log names the seed so that a run can be flown again.
+std::uint32_t ChooseSeed(const CommandLine& cl) {
+    if (cl.seed) return *cl.seed;
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
+}
+
 bool SaveScreenshot(Engine& engine, const std::string& file) {
     RenderSystem* rs = engine.GetSystem<RenderSystem>();
     if (!rs || rs->renderer().IsNull() || !rs->renderer().SaveScreenshotPng(file)) {
@@ -136,7 +143,8 @@ int RunApp(const CommandLine& cl) {
 
     EngineOptions eo;
     eo.assetDir = cl.assetDir;
-    eo.seed = cl.seed;
+    eo.seed = ChooseSeed(cl);
+    Log::Info("Random seed: {}", eo.seed);
     int exitCode = 0;
     {
         Engine engine(eo);

@@ -38,6 +38,27 @@ TEST(AppRun, HeadlessFramesExitsCleanlyAndWritesTheLogFile) {
     std::filesystem::remove_all(dir);
 }
 
+// The seed of a launch, from its "Random seed: N" line; empty when there is none.
+std::string SeedOf(const RunResult& r) {
+    const std::string marker = "Random seed: ";
+    const size_t at = r.output.find(marker);
+    if (at == std::string::npos) return {};
+    const size_t start = at + marker.size();
+    return r.output.substr(start, r.output.find('\n', start) - start);
+}
+
+// Each launch is seeded from the clock and says with what; --seed repeats a run.
+TEST(AppRun, EachLaunchNamesItsSeedAndTheFlagChoosesIt) {
+    const std::string dir = testing::MakeTempDir("brisal-run-");
+    const RunResult a = RunBrisal("--headless --frames 1 --data-dir " + dir);
+    const RunResult b = RunBrisal("--headless --frames 1 --data-dir " + dir);
+    const RunResult chosen = RunBrisal("--headless --frames 1 --seed 4242 --data-dir " + dir);
+    ASSERT_FALSE(SeedOf(a).empty()) << a.output;
+    EXPECT_NE(SeedOf(a), SeedOf(b));
+    EXPECT_EQ(SeedOf(chosen), "4242") << chosen.output;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(AppRun, HelpVersionAndBadFlags) {
     EXPECT_EQ(RunBrisal("--help").exitCode, 0);
     const RunResult v = RunBrisal("--version");
