@@ -109,6 +109,9 @@ void StartGame::EnterGame(const std::string& from, const std::string& reason) {
 
 void StartGame::QuickLaunchLevel(const std::string& levelID, const std::string& from) {
     std::string level = levelID.empty() ? _quickLaunchLevelID : levelID;
+    // Erased since the pre-load: the level pre-loaded from the old save is not flown.
+    if (levelID.empty() && SaveDataManager::Initialised() && SaveDataManager::LastPlayedLevelID().empty())
+        level = kDefaultLevel;
     if (level.empty()) level = kDefaultLevel;
     Bootstrap::LoadSingletonDependencies();
     if (Component* host = RoutineHost()) host->StartRoutine("TransitionToLevel", TransitionToLevel(level, from));

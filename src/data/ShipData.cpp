@@ -2,6 +2,7 @@
 
 #include "core/EngineStatics.h"
 #include "core/SingleInstance.h"
+#include "persistence/SaveDataManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/storage/StorageModule.h"
@@ -51,6 +52,10 @@ void ShipData::OnCreate() {
     if (!SingleInstance<ShipData>::Claim(*this)) return;
     LoadData();
     LoadMods();
+    SaveDataManager::ResetOnErase(*this, [this] {
+        data = DefaultData();
+        mods.resetMods();
+    });
 }
 
 void ShipData::OnStart() {
@@ -64,12 +69,16 @@ void ShipData::LoadData() {
     if (auto stored = deserialize(activeShip_)) {
         data = *stored;
     } else {
-        const bool known = activeShip_ >= 0 && activeShip_ < static_cast<int>(defaults.size());
-        if (!known) Log::Warning("ShipData: no default record for ship index {}; using a fresh one", activeShip_);
-        data = known ? defaults[size_t(activeShip_)] : PersistentData();
+        data = DefaultData();
         serialize(activeShip_);
     }
     hasData_ = true;
+}
+
+PersistentData ShipData::DefaultData() const {
+    const bool known = activeShip_ >= 0 && activeShip_ < static_cast<int>(defaults.size());
+    if (!known) Log::Warning("ShipData: no default record for ship index {}; using a fresh one", activeShip_);
+    return known ? defaults[size_t(activeShip_)] : PersistentData();
 }
 
 void ShipData::LoadMods() {

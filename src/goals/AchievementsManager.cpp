@@ -1,6 +1,7 @@
 #include "goals/AchievementsManager.h"
 
 #include "core/SingleInstance.h"
+#include "persistence/SaveDataManager.h"
 #include "platform/engine/Log.h"
 
 namespace brisal {
@@ -9,6 +10,7 @@ AchievementsManager* AchievementsManager::instance() { return SingleInstance<Ach
 
 void AchievementsManager::OnCreate() {
     if (!SingleInstance<AchievementsManager>::Claim(*this)) return;
+    SaveDataManager::ResetOnErase(*this, [this] { data = AchievementsData(); });
     Log::Info("start called");
 }
 

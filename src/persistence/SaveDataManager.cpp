@@ -155,9 +155,20 @@ void SaveDataManager::OnGameOver() {
 }
 
 void SaveDataManager::EraseAllSavedData() {
+    Log::Info("SaveDataManager: erasing all saved data");
     Records().RemoveAll();
     Prefs().DeleteAll();
     if (SaveDataManager* m = M()) m->ResetToDefaults();
+    // Holders that went away are dropped; a reset may not register another while this runs.
+    std::erase_if(eraseResets_, [](const auto& entry) { return !entry.first; });
+    const auto resets = eraseResets_;
+    for (const auto& [holder, reset] : resets)
+        if (holder) reset();
+}
+
+void SaveDataManager::ResetOnErase(Component& holder, std::function<void()> reset) {
+    std::erase_if(eraseResets_, [](const auto& entry) { return !entry.first; });
+    eraseResets_.emplace_back(Ref<Component>(&holder), std::move(reset));
 }
 
 // ---- coins -------------------------------------------------------------------------------------

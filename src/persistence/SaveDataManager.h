@@ -16,6 +16,7 @@
 #include "persistence/SaveData.h"
 #include "pickups/Pickup.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 
 namespace brisal {
 
@@ -41,9 +42,13 @@ public:
     void Load();
     void ResetToDefaults();
     static void OnGameOver();
-    // The main menu's erase: every record and preference removed, then a fresh record saved. The
-    // advert times survive.
+    // The main menu's erase: every record and preference removed, then a fresh record saved, and
+    // every other record kept in memory reset (see ResetOnErase). The advert times survive.
     static void EraseAllSavedData();
+    // A long-lived service that keeps a saved record in memory (player data, statistics, the legacy
+    // ship records, ...) registers how it goes back to a fresh record; the erase runs it while the
+    // holder lives, so nothing erased comes back with the holder's next write.
+    static void ResetOnErase(Component& holder, std::function<void()> reset);
 
     // Coins.
     static int GetCoins();
@@ -113,6 +118,8 @@ public:
 private:
     void ValidateAgainstCatalogue();
     static void KeepDamagedCopy(const nlohmann::json& record);
+
+    static inline std::vector<std::pair<Ref<Component>, std::function<void()>>> eraseResets_;
 
     std::vector<std::pair<int, AudioSettingChangedCallback>> m_fnAudioSettingChangedCallback;
     int nextCallbackId_ = 0;

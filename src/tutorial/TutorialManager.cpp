@@ -9,7 +9,12 @@ namespace brisal {
 
 TutorialManager* TutorialManager::Get() { return SingleInstance<TutorialManager>::Get(); }
 
-void TutorialManager::OnCreate() { SingleInstance<TutorialManager>::Claim(*this); }
+void TutorialManager::OnCreate() {
+    if (!SingleInstance<TutorialManager>::Claim(*this)) return;
+    SaveDataManager::ResetOnErase(*this, [] { Reset(); });
+}
+
+void TutorialManager::Reset() { _tutorialsWereCompleted = false; }
 
 bool TutorialManager::IsTutorialActive() {
     if (!Get()) {
