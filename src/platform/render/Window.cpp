@@ -14,6 +14,7 @@ namespace brisal {
 struct Window::Impl {
     WindowOptions options;
     std::string backend = "none";
+    std::string driver;  // SDL's video driver in use; empty without SDL video
     bool sdlVideo = false;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -75,6 +76,8 @@ bool Window::Impl::OpenSdl() {
         return false;
     }
     sdlVideo = true;
+    const char* current = SDL_GetCurrentVideoDriver();
+    driver = current ? current : "";
     SetGlAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -109,6 +112,7 @@ void Window::Impl::CloseSdl() {
     window = nullptr;
     if (sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     sdlVideo = false;
+    driver.clear();
 }
 
 void Window::Impl::OpenController() {
@@ -263,7 +267,8 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
     impl_->options = options;
     if (impl_->OpenSdl()) {
         const auto [w, h] = impl_->Drawable();
-        Log::Info("Window: {} {}x{} ({})", impl_->backend, w, h, options.fullscreen ? "fullscreen" : "windowed");
+        Log::Info("Window: {} ({} video driver) {}x{} ({})", impl_->backend, impl_->driver, w, h,
+                  options.fullscreen ? "fullscreen" : "windowed");
         return;
     }
     impl_->CloseSdl();
@@ -286,7 +291,11 @@ Window::~Window() {
 }
 
 bool Window::HasContext() const { return impl_->context != nullptr || impl_->offscreen != nullptr; }
-bool Window::IsOffscreen() const { return impl_->options.offscreen; }
+bool Window::IsOffscreen() const {
+    // Without a display SDL falls back to drivers that open no visible window.
+    return impl_->options.offscreen || impl_->driver == "offscreen" || impl_->driver == "dummy";
+}
+const std::string& Window::VideoDriver() const { return impl_->driver; }
 const std::string& Window::Backend() const { return impl_->backend; }
 
 void Window::PollEvents(std::vector<InputEvent>& out) {

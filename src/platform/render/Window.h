@@ -35,7 +35,11 @@ public:
 
     // False when no GL context could be made (one log error says why); the game then runs headless.
     bool HasContext() const;
+    // True when nothing is shown: asked for offscreen, or SDL fell back to its "offscreen" or
+    // "dummy" video driver because no display could be opened.
     bool IsOffscreen() const;
+    // SDL's video driver in use ("x11", "wayland", "offscreen", ...); empty without SDL video.
+    const std::string& VideoDriver() const;
     // How the context was made: "sdl", "sdl-offscreen", "egl-pbuffer" or "none".
     const std::string& Backend() const;
 
