@@ -13,6 +13,7 @@
 #include "persistence/PlayerStats.h"
 #include "persistence/SaveDataManager.h"
 #include "ship/Player.h"
+#include "tutorial/TutorialManager.h"
 
 namespace brisal {
 namespace {
@@ -96,6 +97,19 @@ TEST_F(SaveGameScenarioTest, ErasingAllSavedDataForgetsTheProgressHeldInMemory) 
     EXPECT_EQ(ShipData::instance()->data.maxShield, legacyDefault.maxShield);
     EXPECT_EQ(SaveDataManager::GetCoins(), 0);
     EXPECT_EQ(StartGame::QuickLaunchLevelID(), "generator_0");
+}
+
+// The tutorials once seen completed count as completed for the rest of the session, but not after
+// an erase: a player starting over who reaches the first tutorial has not finished them.
+TEST_F(SaveGameScenarioTest, AnEraseForgetsThatTheTutorialsWereCompleted) {
+    ASSERT_TRUE(Boot());
+    TutorialManager::Get()->tutorialIDs = {"tutorial_1", "tutorial_2"};
+    SaveDataManager::SetLastTutorialID("tutorial_2");
+    ASSERT_TRUE(TutorialManager::TutorialsCompleted());
+    SaveDataManager::EraseAllSavedData();
+    EXPECT_FALSE(TutorialManager::TutorialsCompleted());
+    SaveDataManager::SetLastTutorialID("tutorial_1");
+    EXPECT_FALSE(TutorialManager::TutorialsCompleted());
 }
 
 // After an erase on the main menu, quick start flies the first level, not the one pre-loaded from
