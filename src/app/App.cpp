@@ -221,14 +221,14 @@ std::unique_ptr<Window> OpenWindow(const CommandLine& cl) {
     WindowOptions wo;
     wo.fullscreen = cl.fullscreen;
     auto window = std::make_unique<Window>(wo);
-    if (!window->HasContext()) {
-        Log::Warning("No display could be opened; running headless, as --headless does");
-        return nullptr;
-    }
-    if (window->IsOffscreen()) {
-        // SDL fell back to a driver that shows nothing: an invisible window would run for ever.
+    if (window->NoDisplay()) {
+        // An invisible window would run for ever with nobody to close it.
         Log::Warning("No display: SDL's \"{}\" video driver shows no window; running headless, as --headless does",
                      window->VideoDriver());
+        return nullptr;
+    }
+    if (!window->HasContext()) {
+        Log::Warning("No window could be opened; running headless, as --headless does");
         return nullptr;
     }
     return window;

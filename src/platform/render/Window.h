@@ -33,12 +33,13 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // False when no GL context could be made (one log error says why); the game then runs headless.
+    // False when no GL context could be made (one log line says why); the game then runs headless.
     bool HasContext() const;
-    // True when nothing is shown: asked for offscreen, or SDL fell back to its "offscreen" or
-    // "dummy" video driver because no display could be opened.
     bool IsOffscreen() const;
-    // SDL's video driver in use ("x11", "wayland", "offscreen", ...); empty without SDL video.
+    // No display: SDL fell back to its "offscreen" or "dummy" video driver, which shows nothing, so
+    // no window was made (HasContext is false). Never true for an offscreen window.
+    bool NoDisplay() const;
+    // The video driver SDL chose ("x11", "wayland", "offscreen", ...); empty if SDL video did not start.
     const std::string& VideoDriver() const;
     // How the context was made: "sdl", "sdl-offscreen", "egl-pbuffer" or "none".
     const std::string& Backend() const;
