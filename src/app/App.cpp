@@ -1,8 +1,13 @@
 #include "app/App.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -23,6 +28,12 @@ namespace brisal {
 namespace {
 
 constexpr float kHeadlessFrameSeconds = 1.f / 60.f;
+// Exit codes: 2 is a command line that could not be understood (main); 1 a game that cannot start
+// or a screenshot that was not written; 128 + the signal when a headless run was stopped by one.
+constexpr int kExitCannotStart = 1;
+constexpr int kExitSignalBase = 128;
+
+namespace fs = std::filesystem;
 
 struct RunBounds {
     std::optional<long long> frames;
@@ -38,6 +49,103 @@ std::string PrepareDataDirectory(const CommandLine& cl) {
     std::filesystem::create_directories(dir, ec);
     Log::OpenFile(dir + "/brisal.log");
     return dir;
+}
+
+// An installed game reads the assets installed beside it (found from the executable's own folder,
+// so the whole prefix may move); a build reads the source tree's.
+std::string AssetDirectory(const CommandLine& cl) {
+    if (!cl.assetDir.empty()) return cl.assetDir;
+    if (const std::string exeDir = ExecutableDirectory(); !exeDir.empty()) {
+        std::error_code ec;
+        const fs::path installed = (fs::path(exeDir) / BRISAL_INSTALLED_ASSETS).lexically_normal();
+        if (fs::is_directory(installed, ec)) return installed.string();
+    }
+    return BRISAL_ASSET_DIR;
+}
+
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name.size() <= 64 &&
+           std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+}
+
+// A folder that holds no game (missing, not a folder, unreadable, without the start scene) stops
+// the launch with one line, before anything runs. Empty when the folder will do.
+std::string AssetProblem(const CommandLine& cl, const std::string& dir) {
+    const std::string what = cl.assetDir.empty() ? "The game's asset folder " + dir : "--assets " + dir;
+    if (!IsPlainName(cl.scene)) return fmt::format("--scene \"{}\" is not a scene name", cl.scene);
+    std::error_code ec;
+    const fs::file_status folder = fs::status(dir, ec);
+    if (!fs::exists(folder)) return what + ": no such folder";
+    if (!fs::is_directory(folder)) return what + ": not a folder";
+    const fs::path scene = fs::path(dir) / "Scenes" / (cl.scene + ".json");
+    const fs::file_status file = fs::status(scene, ec);
+    if (ec == std::errc::permission_denied) return what + ": cannot be read (" + ec.message() + ")";
+    if (!fs::is_regular_file(file)) {
+        if (cl.scene != "Boot") return fmt::format("--scene {}: there is no Scenes/{}.json in {}", cl.scene, cl.scene, dir);
+        return what + ": holds no game (no Scenes/Boot.json)";
+    }
+    if (!std::ifstream(scene)) return fmt::format("{}: Scenes/{}.json cannot be read", what, cl.scene);
+    return {};
+}
+
+// A screenshot that cannot be written fails the launch now, not after the whole run has been drawn.
+std::string ScreenshotProblem(const std::string& file) {
+    if (file.empty()) return {};
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return "--screenshot " + file + ": not a file that can be written";
+    const bool existed = fs::exists(status);
+    // Appending opens without changing an existing file; a probe made here is removed again.
+    const bool writable = static_cast<bool>(std::ofstream(file, std::ios::app | std::ios::binary));
+    const int error = errno;
+    if (!writable) return "--screenshot " + file + ": cannot be written (" + std::strerror(error) + ")";
+    if (!existed) fs::remove(file, ec);
+    return {};
+}
+
+// Ctrl-C or a stop from a service manager ends a headless run as its bounds would: the frame in
+// hand finishes, then the save is written on the way out. A second signal acts as usual.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+class StopSignals {
+public:
+    StopSignals() {
+        g_stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(SIGINT, &action, &oldInt_);
+        sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
+// After the first frame: a start scene that loaded nothing leaves nothing to run.
+bool StartSceneBuilt(Engine& engine, const std::string& scene) {
+    const Scene* active = engine.scenes().GetActiveScene();
+    if (active && active->rootCount() > 0) return true;
+    Log::Error("The start scene \"{}\" built nothing (see the lines above); there is nothing to run", scene);
+    return false;
+}
+
+// Each launch flies another corridor; the log names the seed so that a run can be flown again.
+std::uint32_t ChooseSeed(const CommandLine& cl) {
+    if (cl.seed) return *cl.seed;
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
 }
 
 bool SaveScreenshot(Engine& engine, const std::string& file) {
@@ -65,19 +173,22 @@ struct Presenter {
     }
 };
 
-void RunHeadless(Engine& engine, Presenter& presenter, const CommandLine& cl, const RunBounds& bounds) {
+// Both loops return false when the start scene left nothing to run.
+bool RunHeadless(Engine& engine, Presenter& presenter, const CommandLine& cl, const RunBounds& bounds) {
     const auto start = std::chrono::steady_clock::now();
-    while (!engine.QuitRequested() && !bounds.Reached(engine)) {
+    while (!engine.QuitRequested() && !bounds.Reached(engine) && !g_stopSignal) {
         engine.Step(kHeadlessFrameSeconds);
+        if (engine.clock().frameCount == 1 && !StartSceneBuilt(engine, cl.scene)) return false;
         presenter.Present(engine, bounds);
         if (cl.realtime) {
             const auto due = start + std::chrono::duration<double>(engine.clock().unscaledTime);
             std::this_thread::sleep_until(due);
         }
     }
+    return true;
 }
 
-void RunWindowed(Engine& engine, Window& window, Presenter& presenter, const RunBounds& bounds) {
+bool RunWindowed(Engine& engine, Window& window, Presenter& presenter, const CommandLine& cl, const RunBounds& bounds) {
     auto last = std::chrono::steady_clock::now();
     std::vector<InputEvent> events;
     InputModule& input = Input();
@@ -98,8 +209,40 @@ void RunWindowed(Engine& engine, Window& window, Presenter& presenter, const Run
         }
         SetScreenSize(engine, window.DrawableWidth(), window.DrawableHeight());
         engine.Step(dt);
+        if (engine.clock().frameCount == 1 && !StartSceneBuilt(engine, cl.scene)) return false;
         presenter.Present(engine, bounds);
     }
+    return true;
+}
+
+// The game's window; none for a headless run, asked for or because no display shows a window.
+std::unique_ptr<Window> OpenWindow(const CommandLine& cl) {
+    if (cl.headless) return nullptr;
+    WindowOptions wo;
+    wo.fullscreen = cl.fullscreen;
+    auto window = std::make_unique<Window>(wo);
+    if (window->NoDisplay()) {
+        // An invisible window would run for ever with nobody to close it.
+        Log::Warning("No display: SDL's \"{}\" video driver shows no window; running headless, as --headless does",
+                     window->VideoDriver());
+        return nullptr;
+    }
+    if (!window->HasContext()) {
+        Log::Warning("No window could be opened; running headless, as --headless does");
+        return nullptr;
+    }
+    return window;
+}
+
+// A screenshot needs real frames: without a window they are drawn offscreen.
+std::unique_ptr<Window> OpenScreenshotTarget(const CommandLine& cl) {
+    if (cl.screenshot.empty()) return nullptr;
+    WindowOptions wo;
+    wo.offscreen = true;
+    auto offscreen = std::make_unique<Window>(wo);
+    if (offscreen->HasContext()) return offscreen;
+    Log::Error("Screenshot: no offscreen OpenGL ES context; {} will not be written", cl.screenshot);
+    return nullptr;
 }
 
 }  // namespace
@@ -107,36 +250,26 @@ void RunWindowed(Engine& engine, Window& window, Presenter& presenter, const Run
 int RunApp(const CommandLine& cl) {
     const std::string dataDir = PrepareDataDirectory(cl);
     Log::Info("Brisal {} starting; data directory {}", BRISAL_VERSION, dataDir);
+    const std::string assetDir = AssetDirectory(cl);
+    std::string problem = AssetProblem(cl, assetDir);
+    if (problem.empty()) problem = ScreenshotProblem(cl.screenshot);
+    if (!problem.empty()) {
+        Log::Error("{}", problem);
+        Log::OpenFile("");
+        return kExitCannotStart;
+    }
+    Log::Info("Assets from {}", assetDir);
 
-    std::unique_ptr<Window> window;
-    bool headless = cl.headless;
-    if (!headless) {
-        WindowOptions wo;
-        wo.fullscreen = cl.fullscreen;
-        window = std::make_unique<Window>(wo);
-        if (!window->HasContext() || window->IsOffscreen()) {
-            Log::Warning("No display could be opened; running headless");
-            window.reset();
-            headless = true;
-        }
-    }
+    std::unique_ptr<Window> window = OpenWindow(cl);
+    const bool headless = !window;
     SetShellHeadless(headless);
-    // A screenshot needs real frames: without a display they are drawn offscreen.
-    std::unique_ptr<Window> offscreen;
-    if (!window && !cl.screenshot.empty()) {
-        WindowOptions wo;
-        wo.offscreen = true;
-        offscreen = std::make_unique<Window>(wo);
-        if (!offscreen->HasContext()) {
-            Log::Error("Screenshot: no offscreen OpenGL ES context; {} will not be written", cl.screenshot);
-            offscreen.reset();
-        }
-    }
+    std::unique_ptr<Window> offscreen = headless ? OpenScreenshotTarget(cl) : nullptr;
     Window* drawTarget = window ? window.get() : offscreen.get();
 
     EngineOptions eo;
-    eo.assetDir = cl.assetDir;
-    eo.seed = cl.seed;
+    eo.assetDir = assetDir;
+    eo.seed = ChooseSeed(cl);
+    Log::Info("Random seed: {}", eo.seed);
     int exitCode = 0;
     {
         Engine engine(eo);
@@ -156,10 +289,21 @@ int RunApp(const CommandLine& cl) {
             bounds.frames = 600;
         }
         Presenter presenter{drawTarget, drawTarget ? cl.screenshot : std::string()};
-        if (window) RunWindowed(engine, *window, presenter, bounds);
-        else RunHeadless(engine, presenter, cl, bounds);
+        std::optional<StopSignals> stopSignals;
+        if (headless) stopSignals.emplace();  // a window hears them as a quit
+        const bool ran = window ? RunWindowed(engine, *window, presenter, cl, bounds)
+                                : RunHeadless(engine, presenter, cl, bounds);
+        if (!ran) {
+            Log::OpenFile("");
+            return kExitCannotStart;
+        }
+        if (const int signal = g_stopSignal) {
+            Log::Warning("Stopping on signal {} ({}); saving first", signal, strsignal(signal));
+            GameEnteredBackground();
+        }
 
         exitCode = FinishGame(engine, cl);
+        if (g_stopSignal) exitCode = kExitSignalBase + g_stopSignal;
         if (!presenter.screenshot.empty()) presenter.screenshotOk = SaveScreenshot(engine, presenter.screenshot);
         if (!presenter.screenshotOk && exitCode == 0) exitCode = 1;
         Log::Info("Stopped after {} frames, {:.2f} s of game time", engine.clock().frameCount, engine.clock().time);

@@ -27,7 +27,7 @@ const char* UsageText() {
            "  --data-dir DIR     keep saves and the log in DIR (default: the per-user data directory)\n"
            "  --assets DIR       read assets from DIR\n"
            "  --scene NAME       start at another scene than Boot (development)\n"
-           "  --seed N           seed for the random numbers\n"
+           "  --seed N           seed for the random numbers (default: from the clock; the log names it)\n"
            "  --version          print the version\n"
            "  --help             print this text\n";
 }

@@ -22,7 +22,7 @@ struct CommandLine {
     std::string screenshot;
     std::string level;
     std::string scene = "Boot";
-    std::uint32_t seed = 12345;
+    std::optional<std::uint32_t> seed;  // none: seeded from the clock
     std::string error;  // set when the flags could not be understood
 };
 

@@ -7,6 +7,7 @@
 #include "bot/AutoplaySession.h"
 #include "core/Bootstrap.h"
 #include "core/CoreTypes.h"
+#include "core/StartGame.h"
 #include "data/DataTypes.h"
 #include "goals/GoalsTypes.h"
 #include "level/LevelModule.h"
@@ -14,7 +15,6 @@
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
 #include "services/ServicesTypes.h"
 #include "ship/ShipTypes.h"
 #include "tutorial/TutorialTypes.h"
@@ -39,8 +39,8 @@ namespace {
 
 // A mistyped --level would otherwise fly an empty corridor: it is named and the game goes on as if
 // no level had been asked for.
-std::string KnownLevelOrNothing(Engine& engine, const std::string& level) {
-    if (level.empty() || engine.resources().Exists("LevelGenerators/" + level)) return level;
+std::string KnownLevelOrNothing(const std::string& level) {
+    if (level.empty() || StartGame::IsKnownLevel(level)) return level;
     Log::Error("Unknown level \"{}\" (no LevelGenerators/{}.json); starting as if no level was named", level,
                level);
     return {};
@@ -49,7 +49,7 @@ std::string KnownLevelOrNothing(Engine& engine, const std::string& level) {
 }  // namespace
 
 void ConfigureGame(Engine& engine, const CommandLine& cl) {
-    const std::string level = KnownLevelOrNothing(engine, cl.level);
+    const std::string level = KnownLevelOrNothing(cl.level);
     // Without a level the bot flies the quick-start level, launched once the boot has run.
     if (cl.autoplay) InstallAutoplay(engine, level);
     if (!level.empty()) Bootstrap::SetLaunchLevel(level);

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const brisal::CommandLine cl = brisal::ParseCommandLine(args);
     if (!cl.error.empty()) {
-        std::fprintf(stderr, "brisal: %s\n\n%s", cl.error.c_str(), brisal::UsageText());
+        std::fprintf(stderr, "brisal: %s\nTry 'brisal --help' for more information.\n", cl.error.c_str());
         return 2;
     }
     if (cl.help) {

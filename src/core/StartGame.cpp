@@ -1,5 +1,8 @@
 #include "core/StartGame.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "animals/AnimalManager.h"
 #include "core/Bootstrap.h"
 #include "shared/EngineStatics.h"
@@ -25,7 +28,24 @@ std::shared_ptr<ResourceRequest> LoadInBackground(const std::string& path) {
     return Engine::Get().resources().LoadTemplateAsync(path);
 }
 
+bool IsPlainName(const std::string& id) {
+    constexpr size_t kMaxLength = 64;
+    if (id.empty() || id.size() > kMaxLength) return false;
+    return std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+}
+
 }  // namespace
+
+bool StartGame::IsKnownLevel(const std::string& levelID) {
+    return IsPlainName(levelID) && Engine::Get().resources().Exists("LevelGenerators/" + levelID);
+}
+
+std::string StartGame::KnownLevelOrDefault(const std::string& levelID, const char* from) {
+    if (IsKnownLevel(levelID)) return levelID;
+    Log::Warning("{}: no level \"{}\" (no LevelGenerators/{}.json); flying \"{}\" instead", from,
+                 levelID.substr(0, 64), levelID.substr(0, 64), kDefaultLevel);
+    return kDefaultLevel;
+}
 
 void StartGame::ResetStaticsAtTeardown() {
     EngineStatics::ResetAtTeardown(&_quickLaunchLevelID, [] {
@@ -48,8 +68,9 @@ void StartGame::PreemptiveLoadGamePrerequisites() {
 // Each load only fills the resource cache, so the later loads of the same paths return at once.
 Routine StartGame::LoadAssetsAsync() {
     ResetStaticsAtTeardown();
+    // A saved level that is gone (removed, renamed, a hand-edited save) would fly an empty corridor.
     const std::string last = SaveDataManager::LastPlayedLevelID();
-    _quickLaunchLevelID = last.empty() ? kDefaultLevel : last;
+    _quickLaunchLevelID = last.empty() ? kDefaultLevel : KnownLevelOrDefault(last, "The last level played");
     Resources& resources = Engine::Get().resources();
 
     Log::Info("Pre-emptively loading weapon image data");
@@ -88,6 +109,9 @@ void StartGame::EnterGame(const std::string& from, const std::string& reason) {
 
 void StartGame::QuickLaunchLevel(const std::string& levelID, const std::string& from) {
     std::string level = levelID.empty() ? _quickLaunchLevelID : levelID;
+    // Erased since the pre-load: the level pre-loaded from the old save is not flown.
+    if (levelID.empty() && SaveDataManager::Initialised() && SaveDataManager::LastPlayedLevelID().empty())
+        level = kDefaultLevel;
     if (level.empty()) level = kDefaultLevel;
     Bootstrap::LoadSingletonDependencies();
     if (Component* host = RoutineHost()) host->StartRoutine("TransitionToLevel", TransitionToLevel(level, from));
@@ -121,6 +145,8 @@ void StartGame::OnCreate() {
         Log::Warning("StartGame: no active level is set; flying \"{}\"", kDefaultLevel);
         level = kDefaultLevel;
     }
+    // Without its generator the level scene would have no ship and no way out.
+    level = KnownLevelOrDefault(level, "StartGame");
     Log::Info("Loading Level: {}", level);
     Instantiate("LevelGenerators/" + level, Vec3(0), Quat(1, 0, 0, 0));
 

@@ -16,6 +16,13 @@ class StartGame : public Component {
 public:
     static constexpr const char* kDefaultLevel = "generator_0";
 
+    // Whether a level id names a generator the assets hold. Ids are plain names: anything else
+    // (a path, an empty id) is not a level.
+    static bool IsKnownLevel(const std::string& levelID);
+    // The level itself when known; otherwise kDefaultLevel, with one log line naming where the
+    // unknown id came from (a level removed or renamed since it was saved, a hand-edited save).
+    static std::string KnownLevelOrDefault(const std::string& levelID, const char* from);
+
     // The level whose generator template is pre-loaded.
     static const std::string& QuickLaunchLevelID() { return _quickLaunchLevelID; }
     // The pending pre-load of that template, or null.

@@ -4,6 +4,7 @@
 
 #include "shared/SingleInstance.h"
 #include "data/GameDataManager.h"
+#include "shared/ErasedRecords.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/storage/StorageModule.h"
 
@@ -14,6 +15,15 @@ PlayerData* PlayerData::Get() { return SingleInstance<PlayerData>::Get(); }
 void PlayerData::OnCreate() {
     if (!SingleInstance<PlayerData>::Claim(*this)) return;
     data = deserialize(filename()).value_or(PersistentPlayerData());
+    RepairRecord();
+    // After an erase the rank and the purchased levels must not come back with the next write.
+    ErasedRecords::OnErase(*this, [this] {
+        data = PersistentPlayerData();
+        RepairRecord();
+    });
+}
+
+void PlayerData::RepairRecord() {
     auto ranks = GameDataManager::GetPlayerRankData();
     data.Repair(ranks ? ranks->GetNumRanks() : 0);
 }

@@ -35,6 +35,9 @@ public:
     void OnAfterDeath();
 
     void OnCreate() override;
+
+private:
+    void RepairRecord();
 };
 
 }  // namespace brisal

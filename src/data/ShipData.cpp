@@ -2,6 +2,7 @@
 
 #include "shared/EngineStatics.h"
 #include "shared/SingleInstance.h"
+#include "shared/ErasedRecords.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/storage/StorageModule.h"
@@ -51,6 +52,10 @@ void ShipData::OnCreate() {
     if (!SingleInstance<ShipData>::Claim(*this)) return;
     LoadData();
     LoadMods();
+    ErasedRecords::OnErase(*this, [this] {
+        data = DefaultData();
+        mods.resetMods();
+    });
 }
 
 void ShipData::OnStart() {
@@ -65,12 +70,16 @@ void ShipData::LoadData() {
         data = *stored;
         if (data.Repair(filenameById(activeShip_)) > 0) serialize(activeShip_);
     } else {
-        const bool known = activeShip_ >= 0 && activeShip_ < static_cast<int>(defaults.size());
-        if (!known) Log::Warning("ShipData: no default record for ship index {}; using a fresh one", activeShip_);
-        data = known ? defaults[size_t(activeShip_)] : PersistentData();
+        data = DefaultData();
         serialize(activeShip_);
     }
     hasData_ = true;
+}
+
+PersistentData ShipData::DefaultData() const {
+    const bool known = activeShip_ >= 0 && activeShip_ < static_cast<int>(defaults.size());
+    if (!known) Log::Warning("ShipData: no default record for ship index {}; using a fresh one", activeShip_);
+    return known ? defaults[size_t(activeShip_)] : PersistentData();
 }
 
 void ShipData::LoadMods() {

@@ -39,6 +39,8 @@ public:
 private:
     void LoadData();
     void LoadMods();
+    // The active ship's design-data record, as a first start stores it.
+    PersistentData DefaultData() const;
 
     static inline int activeShip_ = 0;
     bool hasData_ = false;

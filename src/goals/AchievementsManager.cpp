@@ -1,6 +1,7 @@
 #include "goals/AchievementsManager.h"
 
 #include "shared/SingleInstance.h"
+#include "shared/ErasedRecords.h"
 #include "platform/engine/Log.h"
 
 namespace brisal {
@@ -9,6 +10,7 @@ AchievementsManager* AchievementsManager::instance() { return SingleInstance<Ach
 
 void AchievementsManager::OnCreate() {
     if (!SingleInstance<AchievementsManager>::Claim(*this)) return;
+    ErasedRecords::OnErase(*this, [this] { data = AchievementsData(); });
     Log::Info("start called");
 }
 

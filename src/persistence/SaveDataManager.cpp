@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "shared/ErasedRecords.h"
 #include "shared/SingleInstance.h"
 #include "shared/SoundSettings.h"
 #include "data/GameDataManager.h"
@@ -120,9 +121,11 @@ void SaveDataManager::OnGameOver() {
 }
 
 void SaveDataManager::EraseAllSavedData() {
+    Log::Info("SaveDataManager: erasing all saved data");
     Records().RemoveAll();
     Prefs().DeleteAll();
     if (SaveDataManager* m = M()) m->ResetToDefaults();
+    ErasedRecords::ResetAll();
 }
 
 // ---- coins -------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "persistence/SaveData.h"
 #include "shared/PickupKind.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 
 namespace brisal {
 
@@ -42,8 +43,8 @@ public:
     void Load();
     void ResetToDefaults();
     static void OnGameOver();
-    // The main menu's erase: every record and preference removed, then a fresh record saved. The
-    // advert times survive.
+    // The main menu's erase: every record and preference removed, then a fresh record saved, and
+    // every other record kept in memory reset (see shared/ErasedRecords.h). The advert times survive.
     static void EraseAllSavedData();
 
     // Coins.

@@ -2,6 +2,7 @@
 
 #include "shared/EngineStatics.h"
 #include "shared/SingleInstance.h"
+#include "shared/ErasedRecords.h"
 #include "shared/TutorialState.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Log.h"
@@ -11,10 +12,13 @@ namespace brisal {
 TutorialManager* TutorialManager::Get() { return SingleInstance<TutorialManager>::Get(); }
 
 void TutorialManager::OnCreate() {
+    if (!SingleInstance<TutorialManager>::Claim(*this)) return;
     // The statistics, achievements and ship below ask through TutorialState.
-    if (SingleInstance<TutorialManager>::Claim(*this))
-        TutorialState::SetRunningQuery([] { return Initialised() && IsTutorialActive(); });
+    TutorialState::SetRunningQuery([] { return Initialised() && IsTutorialActive(); });
+    ErasedRecords::OnErase(*this, [] { Reset(); });
 }
+
+void TutorialManager::Reset() { _tutorialsWereCompleted = false; }
 
 bool TutorialManager::IsTutorialActive() {
     if (!Get()) {

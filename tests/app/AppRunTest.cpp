@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "EngineFixture.h"
 
@@ -17,8 +26,9 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunBrisal(const std::string& args) {
-    const std::string cmd = std::string(BRISAL_BINARY) + " " + args + " 2>&1";
+// env: variable settings put before the command ("SDL_VIDEODRIVER=dummy").
+RunResult RunBrisal(const std::string& args, const std::string& env = {}) {
+    const std::string cmd = env + " " + std::string(BRISAL_BINARY) + " " + args + " 2>&1";
     RunResult r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -27,6 +37,19 @@ RunResult RunBrisal(const std::string& args) {
     const int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 TEST(AppRun, HeadlessFramesExitsCleanlyAndWritesTheLogFile) {
@@ -38,6 +61,27 @@ TEST(AppRun, HeadlessFramesExitsCleanlyAndWritesTheLogFile) {
     std::filesystem::remove_all(dir);
 }
 
+// The seed of a launch, from its "Random seed: N" line; empty when there is none.
+std::string SeedOf(const RunResult& r) {
+    const std::string marker = "Random seed: ";
+    const size_t at = r.output.find(marker);
+    if (at == std::string::npos) return {};
+    const size_t start = at + marker.size();
+    return r.output.substr(start, r.output.find('\n', start) - start);
+}
+
+// Each launch is seeded from the clock and says with what; --seed repeats a run.
+TEST(AppRun, EachLaunchNamesItsSeedAndTheFlagChoosesIt) {
+    const std::string dir = testing::MakeTempDir("brisal-run-");
+    const RunResult a = RunBrisal("--headless --frames 1 --data-dir " + dir);
+    const RunResult b = RunBrisal("--headless --frames 1 --data-dir " + dir);
+    const RunResult chosen = RunBrisal("--headless --frames 1 --seed 4242 --data-dir " + dir);
+    ASSERT_FALSE(SeedOf(a).empty()) << a.output;
+    EXPECT_NE(SeedOf(a), SeedOf(b));
+    EXPECT_EQ(SeedOf(chosen), "4242") << chosen.output;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(AppRun, HelpVersionAndBadFlags) {
     EXPECT_EQ(RunBrisal("--help").exitCode, 0);
     const RunResult v = RunBrisal("--version");
@@ -45,7 +89,90 @@ TEST(AppRun, HelpVersionAndBadFlags) {
     EXPECT_NE(v.output.find("brisal "), std::string::npos);
     const RunResult bad = RunBrisal("--frames");
     EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_NE(bad.output.find("--frames needs a value"), std::string::npos);
+    EXPECT_EQ(bad.output, "brisal: --frames needs a value\nTry 'brisal --help' for more information.\n");
+}
+
+// A launch that cannot run the game stops before anything runs, with one line and exit code 1: no
+// run is flown, so the autopilot prints no summary and no frames are counted.
+TEST(AppRun, ALaunchWithNothingToRunStopsAtOnceWithOneLine) {
+    const std::string dir = testing::MakeTempDir("brisal-run-");
+    const std::string broken = testing::MakeTempDir("brisal-assets-");
+    std::filesystem::create_directories(broken + "/Scenes");
+    std::ofstream(broken + "/Scenes/Boot.json") << "{ not a scene";
+    struct Case {
+        std::string args;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"--assets /nonexistent/brisal-assets", "--assets /nonexistent/brisal-assets: no such folder"},
+        {"--assets /etc", "--assets /etc: holds no game (no Scenes/Boot.json)"},
+        {"--assets /dev/null", "--assets /dev/null: not a folder"},
+        {"--scene NoSuchScene", "--scene NoSuchScene: there is no Scenes/NoSuchScene.json in "},
+        {"--scene ../Boot", "--scene \"../Boot\" is not a scene name"},
+        {"--screenshot /nonexistent/shot.png", "--screenshot /nonexistent/shot.png: cannot be written"},
+        {"--screenshot " + dir, "--screenshot " + dir + ": not a file that can be written"},
+        {"--assets " + broken, "The start scene \"Boot\" built nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = RunBrisal("--headless --autoplay --seconds 5 --data-dir " + dir + " " + c.args);
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("Autoplay:"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("Stopped after"), std::string::npos) << r.output;
+        // The broken scene's loader names the file and what is wrong with it, on lines of its own.
+        if (c.args.find(broken) == std::string::npos) EXPECT_EQ(Occurrences(r.output, "[error]"), 1) << r.output;
+    }
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(broken);
+}
+
+// Without a display SDL opens its "offscreen" or "dummy" video driver, which shows nothing: the game
+// says so and runs as --headless does instead of an invisible window that never ends.
+TEST(AppRun, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
+    for (const char* driver : {"offscreen", "dummy"}) {
+        SCOPED_TRACE(driver);
+        const std::string dir = testing::MakeTempDir("brisal-run-");
+        const RunResult r = RunBrisal("--frames 5 --data-dir " + dir, std::string("SDL_VIDEODRIVER=") + driver);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("running headless, as --headless does"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("Stopped after 5 frames"), std::string::npos) << r.output;
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// A headless run stopped by Ctrl-C or a service manager's stop writes the save first and exits
+// with 128 + the signal.
+TEST(AppRun, AHeadlessRunStopsOnInterruptAndTerminateAfterSaving) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const std::string dir = testing::MakeTempDir("brisal-run-");
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::freopen("/dev/null", "w", stderr);
+            execl(BRISAL_BINARY, BRISAL_BINARY, "--headless", "--realtime", "--seconds", "120", "--data-dir",
+                  dir.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::string log = dir + "/brisal.log";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (ReadFile(log).find("Began boot sequence") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kill(pid, signal);
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (std::chrono::steady_clock::now() >= deadline) kill(pid, SIGKILL), waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        const std::string text = ReadFile(log);
+        const size_t stopping = text.find("Stopping on signal " + std::to_string(signal));
+        ASSERT_NE(stopping, std::string::npos) << text;
+        EXPECT_NE(text.find("SaveDataManager::Save", stopping), std::string::npos) << text;
+        std::filesystem::remove_all(dir);
+    }
 }
 
 // The autopilot's summary names the level it flew; a level that does not exist is named in the log and
@@ -68,6 +195,34 @@ TEST(AppRun, AutoplayFliesTheNamedLevelOrTheQuickStartOne) {
         EXPECT_EQ(r.output.find("Unknown level \"generator_9\"") != std::string::npos, c.unknown) << r.output;
         std::filesystem::remove_all(dir);
     }
+}
+
+// An installed copy carries its assets, desktop entry and icon under the prefix and reads the
+// assets from there, wherever it is started from and wherever the prefix has moved to.
+TEST(AppRun, AnInstalledCopyRunsFromItsPrefix) {
+    const std::string root = testing::MakeTempDir("brisal-install-");
+    const std::string installed = root + "/prefix";
+    const std::string install = std::string(BRISAL_CMAKE) + " --install " + BRISAL_BUILD_DIR + " --prefix " +
+                                installed + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+    for (const char* file : {"bin/brisal", "share/brisal/assets/Scenes/Boot.json", "share/applications/brisal.desktop",
+                             "share/icons/hicolor/scalable/apps/brisal.svg"})
+        EXPECT_TRUE(std::filesystem::exists(installed + "/" + file)) << file;
+
+    const std::string moved = root + "/moved";
+    std::filesystem::rename(installed, moved);
+    const std::string dir = testing::MakeTempDir("brisal-run-");
+    const std::string cmd = "cd / && " + moved + "/bin/brisal --headless --frames 3 --data-dir " + dir + " 2>&1";
+    std::string output;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+        EXPECT_EQ(pclose(p), 0) << output;
+    }
+    EXPECT_NE(output.find("Assets from " + moved + "/share/brisal/assets"), std::string::npos) << output;
+    EXPECT_NE(output.find("Stopped after 3 frames"), std::string::npos) << output;
+    std::filesystem::remove_all(root);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -22,6 +22,13 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_TRUE(cl.fullscreen);
 }
 
+TEST(CommandLine, WithoutFlagsTheSeedIsLeftToTheClock) {
+    const CommandLine cl = ParseCommandLine({});
+    EXPECT_TRUE(cl.error.empty());
+    EXPECT_FALSE(cl.seed.has_value());
+    EXPECT_EQ(cl.scene, "Boot");
+}
+
 TEST(CommandLine, BadFlagsAreReported) {
     struct Case {
         std::vector<std::string> args;
@@ -32,6 +39,7 @@ TEST(CommandLine, BadFlagsAreReported) {
         {{"--frames", "ten"}, "--frames needs a whole number >= 0"},
         {{"--frames", "-1"}, "--frames needs a whole number >= 0"},
         {{"--seconds", "nan"}, "--seconds needs a number >= 0"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
         {{"--bogus"}, "unknown flag --bogus"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args[0];

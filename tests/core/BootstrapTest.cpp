@@ -12,11 +12,13 @@
 #include "goals/AchievementsManager.h"
 #include "goals/ChallengesManager.h"
 #include "goals/GameCenter.h"
+#include "level/LevelGenerator.h"
 #include "persistence/PlayerStats.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Resources.h"
 #include "platform/storage/StorageModule.h"
 #include "services/NotificationManager.h"
+#include "ship/Player.h"
 #include "tutorial/TutorialManager.h"
 
 namespace brisal {
@@ -121,14 +123,51 @@ TEST_F(BootstrapTest, AFreshInstallPreloadsTheFirstLevelAndEveryBullet) {
     EXPECT_TRUE(engine().resources().IsCached("GameData/WeaponImageData"));
 }
 
-TEST_F(BootstrapTest, ASavedLastLevelIsTheOnePreloaded) {
+// The saved last level is the one pre-loaded; one that is gone (removed or renamed since, or a
+// hand-edited save) gives way to the first level with one line.
+TEST_F(BootstrapTest, ASavedLastLevelIsTheOnePreloadedWhenItStillExists) {
+    struct Case {
+        const char* saved;
+        const char* preloaded;
+        bool named;
+    };
+    const Case cases[] = {
+        {"", "generator_0", false},
+        {"generator_test", "generator_test", false},
+        {"generator_2", "generator_2", false},
+        {"generator_99", "generator_0", true},
+        {"../Scenes/Boot", "generator_0", true},
+        {"generator 2", "generator_0", true},
+    };
     Bootstrap::LoadSingletonDependencies();
-    SaveDataManager::Get()->m_xSaveData._lastLevelID = "generator_0";
-    StartGame::PreemptiveLoadGamePrerequisites();
-    EXPECT_EQ(StartGame::QuickLaunchLevelID(), "generator_0");
-    SaveDataManager::Get()->m_xSaveData._lastLevelID = "generator_test";
-    StartGame::PreemptiveLoadGamePrerequisites();
-    EXPECT_EQ(StartGame::QuickLaunchLevelID(), "generator_test");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        log_.Clear();
+        SaveDataManager::Get()->m_xSaveData._lastLevelID = c.saved;
+        StartGame::PreemptiveLoadGamePrerequisites();
+        EXPECT_EQ(StartGame::QuickLaunchLevelID(), c.preloaded);
+        EXPECT_EQ(log_.CountLevel(LogLevel::Warning) + log_.CountLevel(LogLevel::Error), c.named ? 1 : 0)
+            << ::testing::PrintToString(log_.Errors());
+        EXPECT_EQ(log_.ContainsSubstring(std::string("no level \"") + c.saved + "\""), c.named);
+    }
+}
+
+// Quick start after the saved level went away flies the first level, ship and all, and the save
+// then names the level flown instead of the lost one.
+TEST_F(BootstrapTest, QuickStartWithALostSavedLevelFliesTheFirstLevelAndSavesIt) {
+    Bootstrap::LoadSingletonDependencies();
+    SaveDataManager::Get()->m_xSaveData._lastLevelID = "generator_removed";
+    SaveDataManager::Get()->Save();
+    Restart();
+    ASSERT_TRUE(Boot());
+    StartGame::QuickLaunchLevel({}, "MainMenu");
+    ASSERT_TRUE(FramesUntil([&] { return engine().FindObjectOfType<LevelGenerator>() && Player::UserPlayer(); }));
+    EXPECT_EQ(ActiveScene(), "Main");
+    EXPECT_EQ(engine().FindObjectOfType<LevelGenerator>()->object().name(), "LevelGenerator_Woods");
+    EXPECT_EQ(SaveDataManager::LastPlayedLevelID(), "generator_0");
+    EXPECT_EQ(log_.Count("The last level played: no level \"generator_removed\" (no "
+                         "LevelGenerators/generator_removed.json); flying \"generator_0\" instead"),
+              1);
 }
 
 }  // namespace

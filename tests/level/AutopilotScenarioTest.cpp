@@ -8,6 +8,7 @@
 
 #include "AutopilotRun.h"
 #include "GameFixture.h"
+#include "platform/engine/Random.h"
 
 namespace brisal::testing {
 namespace {
@@ -68,6 +69,34 @@ TEST_F(AutopilotScenarioTest, AMinuteOfTheFirstLevelUnderTheAutopilot) {
     EXPECT_LE(most.chunksAlive, 3 * mostChunksListed);
 
     EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
+}
+
+// The corridor follows the random seed: the same seed builds the same chunks in the same order, and
+// another seed another corridor (the game seeds each launch from the clock unless told a seed).
+TEST_F(AutopilotScenarioTest, TheSeedDecidesTheCorridor) {
+    auto corridor = [&](std::uint32_t seed) {
+        Restart();
+        Random::Seed(seed);
+        std::vector<std::string> chunks;
+        if (!Boot()) return chunks;
+        AutopilotRun run(engine());
+        if (!run.Enter("generator_0")) return chunks;
+        Frames(120);
+        std::vector<Segment*> segments = engine().FindObjectsOfType<Segment>(true);
+        std::sort(segments.begin(), segments.end(), [](const Segment* a, const Segment* b) {
+            return a->transform().position().z < b->transform().position().z;
+        });
+        for (const Segment* s : segments) {
+            chunks.push_back(s->object().name());
+            for (int i = 0; i < s->transform().childCount(); ++i)
+                chunks.push_back(s->transform().GetChild(i)->object().name());
+        }
+        return chunks;
+    };
+    const std::vector<std::string> first = corridor(1);
+    ASSERT_GE(first.size(), 10u);
+    EXPECT_EQ(corridor(1), first);
+    EXPECT_NE(corridor(2), first);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class Resources;
 
 struct EngineOptions {
     std::string assetDir;      // empty: the build's asset folder
-    std::uint32_t seed = 12345;
+    std::uint32_t seed = 12345;  // fixed, so tests repeat; the app passes the clock's or --seed's
 };
 
 class Engine {

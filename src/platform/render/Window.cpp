@@ -14,6 +14,8 @@ namespace brisal {
 struct Window::Impl {
     WindowOptions options;
     std::string backend = "none";
+    std::string driver;  // the video driver SDL chose; empty when SDL video did not start
+    bool noDisplay = false;
     bool sdlVideo = false;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -75,6 +77,14 @@ bool Window::Impl::OpenSdl() {
         return false;
     }
     sdlVideo = true;
+    const char* current = SDL_GetCurrentVideoDriver();
+    driver = current ? current : "";
+    // Without a display SDL falls back to drivers that show nothing; a window there would be
+    // invisible, so none is made (nor a GL context for it).
+    if (!options.offscreen && (driver == "offscreen" || driver == "dummy")) {
+        noDisplay = true;
+        return false;
+    }
     SetGlAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -263,10 +273,12 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
     impl_->options = options;
     if (impl_->OpenSdl()) {
         const auto [w, h] = impl_->Drawable();
-        Log::Info("Window: {} {}x{} ({})", impl_->backend, w, h, options.fullscreen ? "fullscreen" : "windowed");
+        Log::Info("Window: {} ({} video driver) {}x{} ({})", impl_->backend, impl_->driver, w, h,
+                  options.fullscreen ? "fullscreen" : "windowed");
         return;
     }
     impl_->CloseSdl();
+    if (impl_->noDisplay) return;  // the caller says so and runs headless
     if (!options.offscreen) {
         Log::Error("Window: no window with an OpenGL ES 3.0 context could be opened");
         return;
@@ -287,6 +299,8 @@ Window::~Window() {
 
 bool Window::HasContext() const { return impl_->context != nullptr || impl_->offscreen != nullptr; }
 bool Window::IsOffscreen() const { return impl_->options.offscreen; }
+bool Window::NoDisplay() const { return impl_->noDisplay; }
+const std::string& Window::VideoDriver() const { return impl_->driver; }
 const std::string& Window::Backend() const { return impl_->backend; }
 
 void Window::PollEvents(std::vector<InputEvent>& out) {

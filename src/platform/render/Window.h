@@ -33,9 +33,14 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // False when no GL context could be made (one log error says why); the game then runs headless.
+    // False when no GL context could be made (one log line says why); the game then runs headless.
     bool HasContext() const;
     bool IsOffscreen() const;
+    // No display: SDL fell back to its "offscreen" or "dummy" video driver, which shows nothing, so
+    // no window was made (HasContext is false). Never true for an offscreen window.
+    bool NoDisplay() const;
+    // The video driver SDL chose ("x11", "wayland", "offscreen", ...); empty if SDL video did not start.
+    const std::string& VideoDriver() const;
     // How the context was made: "sdl", "sdl-offscreen", "egl-pbuffer" or "none".
     const std::string& Backend() const;
 

@@ -41,6 +41,15 @@ bool OpenUrl(std::string_view url) {
     return true;
 }
 
+std::string ExecutableDirectory() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    std::string dir(base);
+    SDL_free(base);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
 void QuitApplication() {
     Log::Info("Quit requested");
     if (Engine* e = Engine::Current()) e->Quit();

@@ -1,6 +1,7 @@
 #pragma once
-// What the game asks of the operating system around it: open a web page, quit.
+// What the game asks of the operating system around it: open a web page, quit, where it runs from.
 
+#include <string>
 #include <string_view>
 
 namespace brisal {
@@ -12,5 +13,8 @@ bool OpenUrl(std::string_view url);
 void QuitApplication();
 // Set by the app: whether a real desktop is there to open addresses on.
 void SetShellHeadless(bool headless);
+// The folder the running game's executable is in (no trailing slash); empty when the platform
+// cannot tell.
+std::string ExecutableDirectory();
 
 }  // namespace brisal
