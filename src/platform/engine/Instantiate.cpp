@@ -1,6 +1,5 @@
 #include <nlohmann/json.hpp>
 
-#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -44,16 +43,21 @@ const std::string* Intern(std::string_view path) {
     return &*it;
 }
 
-// Templates whose instance is being built or placed right now, outermost first: the start-up
-// hooks of an instance may instantiate more.
-std::vector<const std::string*>& BuildStack() {
-    static std::vector<const std::string*> stack;
+// Templates whose instance is being built or placed right now, outermost first (the start-up
+// hooks of an instance may instantiate more), with the parent each instance will be put under
+// once it is built.
+struct Building {
+    const std::string* path;
+    const Transform* parent;
+};
+std::vector<Building>& BuildStack() {
+    static std::vector<Building> stack;
     return stack;
 }
 
 class BuildingTemplate {
 public:
-    explicit BuildingTemplate(const std::string* path) { BuildStack().push_back(path); }
+    BuildingTemplate(const std::string* path, const Transform* parent) { BuildStack().push_back({path, parent}); }
     ~BuildingTemplate() { BuildStack().pop_back(); }
     BuildingTemplate(const BuildingTemplate&) = delete;
     BuildingTemplate& operator=(const BuildingTemplate&) = delete;
@@ -64,15 +68,19 @@ public:
 // templates already nest too deep there. Empty when it may.
 std::string WhyNotUnder(const std::string* path, const Transform* parent) {
     int nesting = static_cast<int>(BuildStack().size());
-    for (const Transform* t = parent; t; t = t->parent()) {
-        const Object& o = t->object();
-        if (o.sourceTemplate() == path)
-            return fmt::format("it would be made inside an instance of itself (\"{}\"), and so on without end",
-                               o.name());
-        if (o.sourceTemplate()) ++nesting;
+    // Up from parent, then on from where the tree being built will be put.
+    const Transform* rest = BuildStack().empty() ? nullptr : BuildStack().back().parent;
+    for (const Transform* from : {parent, rest}) {
+        for (const Transform* t = from; t; t = t->parent()) {
+            const Object& o = t->object();
+            if (o.sourceTemplate() == path)
+                return fmt::format("it would be made inside an instance of itself (\"{}\"), and so on without end",
+                                   o.name());
+            if (o.sourceTemplate()) ++nesting;
+        }
     }
-    for (const std::string* building : BuildStack())
-        if (building == path) return "it is being made already, and making it makes it again without end";
+    for (const Building& building : BuildStack())
+        if (building.path == path) return "it is being made already, and making it makes it again without end";
     if (nesting >= kMaxTemplateNesting) return fmt::format("templates nest more than {} deep here", kMaxTemplateNesting);
     return {};
 }
@@ -287,8 +295,7 @@ namespace {
 Object* InstantiateAs(const Template& templ, const std::string* source, const Vec3* position, const Quat* rotation,
                       Transform* parent) {
     if (source && !MayInstantiateUnder(*source, parent)) return nullptr;
-    std::optional<BuildingTemplate> building;
-    if (source) building.emplace(source);
+    const BuildingTemplate building(source, parent);
     ReadContext ctx(templ.path + ".json");
     Object* root = BuildNode(templ.root, ctx, nullptr, source);
     if (!root) return nullptr;
