@@ -207,11 +207,20 @@ void Resources::PollBackgroundLoads() {
 
 std::shared_ptr<void> Resources::LoadAssetOfType(std::string_view resourcePath, std::type_index type) {
     const std::string key(resourcePath);
-    if (auto it = assets_.find(key); it != assets_.end()) return it->second;
     const TypeInfo* info = TypeRegistry::Get().FindByType(type);
     if (!info || !info->createRecord) {
         Log::Error("{}.json: the asset type asked for is not a registered record type", key);
         return nullptr;
+    }
+    auto cached = assets_.find(key);
+    if (cached != assets_.end() && cached->second.type == type) return cached->second.record;
+    if (cached != assets_.end()) {
+        // Content can name one file where two kinds of asset are expected; handing the first kind
+        // out as the second would be reading one record as another.
+        const TypeInfo* other = TypeRegistry::Get().FindByType(cached->second.type);
+        Log::Error("{}.json: asked for as a {} but already loaded as a {}; given a default {}", key, info->name,
+                   other ? other->name : std::string("record of another type"), info->name);
+        return info->createRecord();
     }
     std::shared_ptr<void> asset = info->createRecord();
     if (auto parsed = LoadJson(key)) {
@@ -226,7 +235,7 @@ std::shared_ptr<void> Resources::LoadAssetOfType(std::string_view resourcePath, 
             TypeRegistry::Get().ReadFields(*info, asset.get(), *parsed, ctx, {"type"});
         }
     }
-    assets_[key] = asset;
+    assets_.emplace(key, Asset{type, asset});
     return asset;
 }
 
@@ -248,7 +257,14 @@ int Resources::UnloadUnusedAssets() {
         }
     };
     sweep(templates_);
-    sweep(assets_);
+    for (auto it = assets_.begin(); it != assets_.end();) {
+        if (it->second.record.use_count() == 1) {
+            it = assets_.erase(it);
+            ++released;
+        } else {
+            ++it;
+        }
+    }
     sweep(json_);
     return released;
 }

@@ -97,7 +97,11 @@ private:
     std::string assetDir_;
     std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> json_;
     std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
-    std::unordered_map<std::string, std::shared_ptr<void>> assets_;
+    struct Asset {
+        std::type_index type;
+        std::shared_ptr<void> record;
+    };
+    std::unordered_map<std::string, Asset> assets_;
     std::vector<Pending> pending_;
     std::unordered_set<std::string> reported_;
 };
