@@ -97,8 +97,6 @@ void ReadLayer(const json& j, Object& o, ReadContext& ctx) {
     }
 }
 
-void BuildComponents(const json& list, Object& o, ReadContext& ctx);
-
 void BuildComponent(const json& entry, Object& o, ReadContext& ctx) {
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
         return ctx.Error("expected a component: an object with a \"type\" string");
