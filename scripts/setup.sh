@@ -9,6 +9,7 @@ PACKAGES=(
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev
+  clang libclang-rt-14-dev
   fonts-dejavu-core xvfb xauth
 )
 

@@ -61,10 +61,11 @@ Routine LevelGenerator::GenerateSegment(Transform* parent, Vec3 startPos) {
     }
     const auto& templ = segmentsTemplates[Random::Range(0, static_cast<int>(segmentsTemplates.size()))];
     Object* made = Instantiate(templ, startPos, Quat(1, 0, 0, 0), parent);
-    Segment* segment = made ? made->GetComponent<Segment>() : nullptr;
+    if (!made) co_return;  // Instantiate said why
+    Segment* segment = made->GetComponent<Segment>();
     if (!segment) {
         Log::Error("Level generator: segment template \"{}\" has no Segment", templ.path());
-        if (made) Destroy(made);
+        Destroy(made);
         co_return;
     }
     _loadBalancedSegment = Ref<Segment>(segment);
@@ -130,9 +131,9 @@ void RegisterLevelGeneratorType() {
     TypeRegistry::Get()
         .Component<LevelGenerator>("LevelGenerator")
         .Field("segmentsTemplates", &LevelGenerator::segmentsTemplates)
-        .Field("playerStartPos", &LevelGenerator::playerStartPos)
+        .Field("playerStartPos", &LevelGenerator::playerStartPos, Within<float>{-LevelGenerator::kMaxStartDistance, LevelGenerator::kMaxStartDistance})
         .Field("levelLight", &LevelGenerator::levelLight)
-        .Field("levelSpeed", &LevelGenerator::levelSpeed)
+        .Field("levelSpeed", &LevelGenerator::levelSpeed, Within<float>{LevelGenerator::kMinLevelSpeed, LevelGenerator::kMaxLevelSpeed})
         .Field("levelMusic", &LevelGenerator::levelMusic)
         .Field("isInMainMenu", &LevelGenerator::isInMainMenu);
 }

@@ -18,6 +18,11 @@ public:
     // A segment is removed once the ship is this many segment lengths past its origin.
     static constexpr float kClipFactorLevel = 1.2f;
     static constexpr float kClipFactorMenu = 1.6f;
+    // What content may set: levels fly at 8 to 10; a start far out would leave floats too coarse
+    // to fly by.
+    static constexpr float kMinLevelSpeed = 0.5f;
+    static constexpr float kMaxLevelSpeed = 50.f;
+    static constexpr float kMaxStartDistance = 10000.f;
 
     std::vector<TemplateRef> segmentsTemplates;
     Vec3 playerStartPos{0, 0, 0};

@@ -69,7 +69,7 @@ void RegisterSegmentType() {
         .Field("startChunkTemplate", &Segment::startChunkTemplate)
         .Field("endChunkTemplate", &Segment::endChunkTemplate)
         .Field("midChunkTemplates", &Segment::midChunkTemplates)
-        .Field("totalChunks", &Segment::totalChunks)
+        .Field("totalChunks", &Segment::totalChunks, Within<int>{0, Segment::kMaxChunks})
         .Field("meshSize", &Segment::meshSize);
 }
 

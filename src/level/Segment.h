@@ -19,6 +19,9 @@ public:
     TemplateRef startChunkTemplate;
     TemplateRef endChunkTemplate;
     std::vector<TemplateRef> midChunkTemplates;
+    // Content may ask for at most kMaxChunks: a segment is built one chunk a frame, and one that
+    // never ends would never hand over to the next.
+    static constexpr int kMaxChunks = 200;
     int totalChunks = 10;
     float meshSize = 0;  // grows as chunks are placed
 

@@ -47,9 +47,9 @@ void SpawnPoint::SpawnOne(int attempt, float startAngle) {
 void RegisterSpawnPointType() {
     TypeRegistry::Get()
         .Component<SpawnPoint>("SpawnPoint")
-        .Field("spawnRadius", &SpawnPoint::spawnRadius)
+        .Field("spawnRadius", &SpawnPoint::spawnRadius, Within<float>{0.f, SpawnPoint::kMaxRadius})
         .Field("pickupTemplates", &SpawnPoint::pickupTemplates)
-        .Field("totalSpawns", &SpawnPoint::totalSpawns)
+        .Field("totalSpawns", &SpawnPoint::totalSpawns, Within<int>{0, SpawnPoint::kMaxSpawns})
         .Field("Origin", &SpawnPoint::Origin);
 }
 

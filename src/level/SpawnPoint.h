@@ -15,6 +15,9 @@ class SpawnPoint : public Component {
 public:
     // A spawn point holding more children than this spawns nothing more.
     static constexpr int kMaxChildren = 9;
+    // What content may set: every attempt is tried in one frame.
+    static constexpr int kMaxSpawns = 64;
+    static constexpr float kMaxRadius = 1000.f;
 
     float spawnRadius = 10;
     std::vector<TemplateRef> pickupTemplates;  // an empty entry spawns nothing

@@ -1,11 +1,8 @@
 #include "platform/audio/ClipCache.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
 #include "platform/audio/ClipParser.h"
 #include "platform/audio/ClipSynthesizer.h"
+#include "platform/engine/ContentJson.h"
 #include "platform/engine/Log.h"
 
 namespace brisal {
@@ -25,16 +22,6 @@ bool IsSafeResourcePath(std::string_view path) {
         begin = end + 1;
     }
     return true;
-}
-
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest is what matters.
-std::string WithoutExceptionTag(const char* what) {
-    std::string s(what);
-    if (!s.empty() && s.front() == '[') {
-        std::size_t close = s.find("] ");
-        if (close != std::string::npos) s.erase(0, close + 2);
-    }
-    return s;
 }
 
 }  // namespace
@@ -61,21 +48,22 @@ std::shared_ptr<const AudioClip> ClipCache::Load(std::string_view resourcePath) 
         Log::Error("Audio: \"{}\" is not a resource path (relative, no empty, \".\" or \"..\" parts)", name);
         return silent();
     }
-    std::ifstream in(assetRoot_ / file, std::ios::binary);
-    if (!in) {
+    ContentText text = ReadContentFile(assetRoot_ / file);
+    if (text.missing) {
         Log::Error("{}: file not found in {}", file, assetRoot_.string());
         return silent();
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("{}: {}", file, WithoutExceptionTag(e.what()));
+    if (!text.bytes) {
+        Log::Error("{}: cannot be read: {}", file, text.error);
         return silent();
     }
-    ClipParseResult parsed = ClipParser::Parse(root);
+    ContentJson root = ParseContentJson(*text.bytes);
+    if (!root.json) {
+        Log::Error("{}: {}", file, root.error);
+        return silent();
+    }
+    ClipParseResult parsed = ClipParser::Parse(*root.json);
+    for (const std::string& w : parsed.warnings) Log::Warning("{}: {}", file, w);
     if (!parsed.clip) {
         Log::Error("{}: {}", file, parsed.error);
         return silent();

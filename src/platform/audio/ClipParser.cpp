@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <vector>
 
 namespace brisal {
 namespace {
@@ -60,6 +61,7 @@ public:
     Reader(const json& value, std::string pointer) : value_(value), pointer_(std::move(pointer)) {}
 
     const json& value() const { return value_; }
+    std::string Pointer() const { return pointer_.empty() ? "/" : pointer_; }
 
     [[noreturn]] void Fail(std::string message) const {
         throw ParseFailure{pointer_.empty() ? "/" : pointer_, std::move(message)};
@@ -148,6 +150,16 @@ constexpr std::array<std::pair<std::string_view, SweepCurve>, 2> kCurves{{
 
 constexpr double kMaxFrequency = 22050.0;
 
+// A list longer than a clip may hold is read up to its limit, with a warning for the log.
+using Warnings = std::vector<std::string>;
+
+std::size_t Capped(const Reader& r, std::size_t count, std::size_t limit, std::string_view what, Warnings& warnings) {
+    if (count <= limit) return count;
+    warnings.push_back(fmt::format("{}: {} {}, more than the {} a clip may have; only the first {} are used",
+                                   r.Pointer(), count, what, limit, limit));
+    return limit;
+}
+
 // A plain number is a constant; an object sweeps from start to end.
 Sweep ReadSweep(const Reader& r, double min, double max) {
     Sweep s;
@@ -206,12 +218,12 @@ Layer ReadLayer(const Reader& r) {
     return layer;
 }
 
-Track ReadTrack(const Reader& r) {
+Track ReadTrack(const Reader& r, Warnings& warnings) {
     r.Fields({"wave", "duty", "envelope", "volume", "vibrato", "lowpass", "notes"});
     Track track;
     track.voice = ReadVoice(r);
     Reader notes = r.Member("notes");
-    std::size_t count = notes.NonEmptyArraySize();
+    std::size_t count = Capped(notes, notes.NonEmptyArraySize(), ClipParser::kMaxNotes, "notes", warnings);
     for (std::size_t i = 0; i < count; ++i) {
         Reader n = notes.Element(i);
         Note note;
@@ -223,15 +235,15 @@ Track ReadTrack(const Reader& r) {
     return track;
 }
 
-Music ReadMusic(const Reader& r) {
+Music ReadMusic(const Reader& r, Warnings& warnings) {
     r.Fields({"tempo", "tracks"});
     Music music;
     music.tempo = r.Member("tempo").Number(20.0, 400.0);
     Reader tracks = r.Member("tracks");
-    std::size_t count = tracks.NonEmptyArraySize();
+    std::size_t count = Capped(tracks, tracks.NonEmptyArraySize(), ClipParser::kMaxTracks, "tracks", warnings);
     for (std::size_t i = 0; i < count; ++i) {
         Reader t = tracks.Element(i);
-        music.tracks.push_back(ReadTrack(t));
+        music.tracks.push_back(ReadTrack(t, warnings));
         double beats = 0.0;
         for (const Note& n : music.tracks.back().notes) beats += n.beats;
         if (beats * 60.0 / music.tempo > ClipParser::kMaxSeconds)
@@ -241,17 +253,17 @@ Music ReadMusic(const Reader& r) {
     return music;
 }
 
-ClipDefinition ReadClip(const Reader& root) {
+ClipDefinition ReadClip(const Reader& root, Warnings& warnings) {
     root.Fields({"volume", "layers", "music"});
     ClipDefinition clip;
     clip.volume = root.NumberOr("volume", 1.0, 0.0, 2.0);
     if (root.Has("layers") == root.Has("music")) root.Fail("expected exactly one of \"layers\" or \"music\"");
     if (root.Has("music")) {
-        clip.music = ReadMusic(root.Member("music"));
+        clip.music = ReadMusic(root.Member("music"), warnings);
         return clip;
     }
     Reader layers = root.Member("layers");
-    std::size_t count = layers.NonEmptyArraySize();
+    std::size_t count = Capped(layers, layers.NonEmptyArraySize(), ClipParser::kMaxLayers, "layers", warnings);
     for (std::size_t i = 0; i < count; ++i) clip.layers.push_back(ReadLayer(layers.Element(i)));
     return clip;
 }
@@ -288,10 +300,12 @@ bool ParseBeats(std::string_view text, double& beats) {
 }  // namespace
 
 ClipParseResult ClipParser::Parse(const nlohmann::json& root) {
+    Warnings warnings;
     try {
-        return {ReadClip(Reader(root, "")), {}};
+        ClipDefinition clip = ReadClip(Reader(root, ""), warnings);
+        return {std::move(clip), {}, std::move(warnings)};
     } catch (const ParseFailure& f) {
-        return {std::nullopt, f.pointer + ": " + f.message};
+        return {std::nullopt, f.pointer + ": " + f.message, std::move(warnings)};
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/audio/ClipDefinition.h"
 
@@ -14,6 +16,7 @@ namespace brisal {
 struct ClipParseResult {
     std::optional<ClipDefinition> clip;  // empty when the JSON is wrong
     std::string error;                   // "<JSON pointer>: <what is wrong>"
+    std::vector<std::string> warnings;   // entries beyond the limits below, which are left out
 };
 
 class ClipParser {
@@ -25,6 +28,11 @@ public:
 
     // Longest clip accepted, so a typo in a duration cannot fill memory.
     static constexpr double kMaxSeconds = 60.0;
+    // Most entries read, so a pasted block cannot make loading synthesise for minutes; the
+    // shipped clips use a handful of each.
+    static constexpr std::size_t kMaxLayers = 32;
+    static constexpr std::size_t kMaxTracks = 16;
+    static constexpr std::size_t kMaxNotes = 4096;
 };
 
 }  // namespace brisal

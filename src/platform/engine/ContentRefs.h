@@ -131,6 +131,12 @@ Object* Instantiate(std::string_view resourcePath, Transform* parent = nullptr);
 // A copy of a live object tree (its registered component fields), placed like a template.
 Object* Instantiate(const Object& original, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
 
+// False (after one error per template) when an instance of the template may not be made under
+// parent: it would sit inside an instance of itself, so each copy would make another without end
+// (a coin ring whose pickups are the ring), or templates already nest too deep there. Instantiate
+// checks it; anything that places parked instances (the pool) checks it too.
+bool MayInstantiateUnder(std::string_view templatePath, const Transform* parent);
+
 // Builds an object tree from a template node (used for templates and scenes). The tree is not
 // placed: the caller positions it, then calls Engine::Place to run the life cycle.
 Object* BuildObjectTree(const nlohmann::json& node, ReadContext& ctx, Transform* parent);

@@ -1,5 +1,8 @@
 #include <nlohmann/json.hpp>
 
+#include <string_view>
+#include <unordered_set>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/ContentRefs.h"
 #include "platform/engine/Engine.h"
@@ -18,6 +21,69 @@ std::shared_ptr<const Template> TemplateRef::Load() const {
 }
 
 namespace {
+
+// What one template or scene file may build, so a mistake costs a log line rather than a frozen
+// game. Shipped content stays far below: two dozen children, five components, thirty objects.
+constexpr size_t kMaxChildren = 256;
+constexpr size_t kMaxComponents = 64;
+constexpr int kMaxObjectsPerFile = 4096;
+// Templates inside templates (a level's segment's chunk's coin ring's coin): five deep in the game.
+constexpr int kMaxTemplateNesting = 32;
+
+struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Template paths, interned so that every object can name its template with one pointer.
+const std::string* Intern(std::string_view path) {
+    static std::unordered_set<std::string, PathHash, std::equal_to<>> paths;
+    auto it = paths.find(path);
+    if (it == paths.end()) it = paths.emplace(path).first;
+    return &*it;
+}
+
+// Templates whose instance is being built or placed right now, outermost first (the start-up
+// hooks of an instance may instantiate more), with the parent each instance will be put under
+// once it is built.
+struct Building {
+    const std::string* path;
+    const Transform* parent;
+};
+std::vector<Building>& BuildStack() {
+    static std::vector<Building> stack;
+    return stack;
+}
+
+class BuildingTemplate {
+public:
+    BuildingTemplate(const std::string* path, const Transform* parent) { BuildStack().push_back({path, parent}); }
+    ~BuildingTemplate() { BuildStack().pop_back(); }
+    BuildingTemplate(const BuildingTemplate&) = delete;
+    BuildingTemplate& operator=(const BuildingTemplate&) = delete;
+};
+
+// Why an instance of the template may not be made under parent: it would sit inside an instance
+// of itself (or be made by its own start-up), so each copy would make another without end; or
+// templates already nest too deep there. Empty when it may.
+std::string WhyNotUnder(const std::string* path, const Transform* parent) {
+    int nesting = static_cast<int>(BuildStack().size());
+    // Up from parent, then on from where the tree being built will be put.
+    const Transform* rest = BuildStack().empty() ? nullptr : BuildStack().back().parent;
+    for (const Transform* from : {parent, rest}) {
+        for (const Transform* t = from; t; t = t->parent()) {
+            const Object& o = t->object();
+            if (o.sourceTemplate() == path)
+                return fmt::format("it would be made inside an instance of itself (\"{}\"), and so on without end",
+                                   o.name());
+            if (o.sourceTemplate()) ++nesting;
+        }
+    }
+    for (const Building& building : BuildStack())
+        if (building.path == path) return "it is being made already, and making it makes it again without end";
+    if (nesting >= kMaxTemplateNesting) return fmt::format("templates nest more than {} deep here", kMaxTemplateNesting);
+    return {};
+}
 
 void ReadLayer(const json& j, Object& o, ReadContext& ctx) {
     if (j.is_number_integer()) {
@@ -51,37 +117,88 @@ void BuildComponent(const json& entry, Object& o, ReadContext& ctx) {
     o.Attach(std::move(c));
 }
 
+struct Expanded {
+    json node;
+    const std::string* source = nullptr;  // the template the node is an instance of
+    bool skip = false;                    // the template may not be made here
+};
+
 // A child naming "template" is an instance of that template with the child's members on top.
-json ExpandNested(const json& node, ReadContext& ctx) {
-    if (!node.contains("template")) return node;
-    if (!node["template"].is_string()) {
-        auto scope = ctx.Enter("template");
-        ctx.Expected("a template resource path", node["template"]);
-        json copy = node;
-        copy.erase("template");
-        return copy;
-    }
-    auto templ = Engine::Get().resources().LoadTemplate(node["template"].get<std::string>());
+Expanded ExpandNested(const json& node, ReadContext& ctx, const Transform* parent) {
+    if (!node.contains("template")) return {node};
+    auto scope = ctx.Enter("template");
     json over = node;
     over.erase("template");
-    if (!templ) {
-        auto scope = ctx.Enter("template");
-        ctx.Error("template \"" + node["template"].get<std::string>() + "\" could not be loaded");
-        return over;
+    if (!node["template"].is_string()) {
+        ctx.Expected("a template resource path", node["template"]);
+        return {std::move(over)};
     }
-    return MergeTemplate(templ->root, over);
+    const std::string path = node["template"].get<std::string>();
+    auto templ = Engine::Get().resources().LoadTemplate(path);
+    if (!templ) {
+        ctx.Error("template \"" + path + "\" could not be loaded");
+        return {std::move(over)};
+    }
+    const std::string* source = Intern(templ->path);
+    if (std::string why = WhyNotUnder(source, parent); !why.empty()) {
+        if (Engine::Get().resources().FirstReport("nested " + ctx.file() + ctx.Pointer()))
+            ctx.Error("template \"" + path + "\" is left out: " + why);
+        return {json(), nullptr, true};
+    }
+    return {MergeTemplate(templ->root, over), source};
+}
+
+Object* BuildNode(const json& rawNode, ReadContext& ctx, Transform* parent, const std::string* source);
+
+void BuildChildren(const json& kids, ReadContext& ctx, Transform& parent) {
+    const size_t count = std::min(kids.size(), kMaxChildren);
+    if (count < kids.size())
+        ctx.Warning(fmt::format("{} children, more than the {} an object may have; only the first {} are built",
+                                kids.size(), kMaxChildren, kMaxChildren));
+    for (size_t i = 0; i < count; ++i) {
+        auto scope = ctx.Enter(i);
+        BuildNode(kids[i], ctx, &parent, nullptr);
+    }
+}
+
+void BuildComponents(const json& list, Object& o, ReadContext& ctx) {
+    const size_t count = std::min(list.size(), kMaxComponents);
+    if (count < list.size())
+        ctx.Warning(fmt::format("{} components, more than the {} an object may have; only the first {} are added",
+                                list.size(), kMaxComponents, kMaxComponents));
+    for (size_t i = 0; i < count; ++i) {
+        auto scope = ctx.Enter(i);
+        BuildComponent(list[i], o, ctx);
+    }
 }
 
 }  // namespace
 
-Object* BuildObjectTree(const json& rawNode, ReadContext& ctx, Transform* parent) {
+namespace {
+
+// Builds one object description (and its children) under parent; source names the template the
+// node is the root of, if any.
+Object* BuildNode(const json& rawNode, ReadContext& ctx, Transform* parent, const std::string* source) {
     if (!rawNode.is_object()) {
         ctx.Expected("an object description", rawNode);
         return nullptr;
     }
-    const json node = ExpandNested(rawNode, ctx);
+    Expanded expanded = ExpandNested(rawNode, ctx, parent);
+    if (expanded.skip) return nullptr;
+    if (++ctx.objectsBuilt > kMaxObjectsPerFile) {
+        if (ctx.objectsBuilt == kMaxObjectsPerFile + 1)
+            ctx.Warning(fmt::format("more than {} objects in one file; the rest are not built", kMaxObjectsPerFile));
+        return nullptr;
+    }
+    const json& node = expanded.node;
+    std::string name = "Object";
+    if (auto it = node.find("name"); it != node.end()) {
+        auto scope = ctx.Enter("name");
+        JsonCodec<std::string>::Read(*it, name, ctx);
+    }
     Engine& engine = Engine::Get();
-    Object* o = engine.CreateUnplacedObject(node.value("name", std::string("Object")));
+    Object* o = engine.CreateUnplacedObject(std::move(name));
+    o->SetSourceTemplateInternal(expanded.source ? expanded.source : source);
     if (parent) o->transform().SetParent(parent, false);
     Transform& t = o->transform();
     for (auto it = node.begin(); it != node.end(); ++it) {
@@ -89,7 +206,7 @@ Object* BuildObjectTree(const json& rawNode, ReadContext& ctx, Transform* parent
         auto scope = ctx.Enter(key);
         const json& v = it.value();
         if (key == "name" || key.starts_with("//")) {
-            if (key == "name" && !v.is_string()) ctx.Expected("a string", v);
+            // read above; comments are for the reader
         } else if (key == "tag") {
             std::string tag = o->tag();
             JsonCodec<std::string>::Read(v, tag, ctx);
@@ -110,18 +227,17 @@ Object* BuildObjectTree(const json& rawNode, ReadContext& ctx, Transform* parent
             t.SetLocalRotation(q);
         } else if (key == "scale") {
             Vec3 s = t.localScale();
-            if (v.is_number()) s = Vec3(v.get<float>());
-            else JsonCodec<Vec3>::Read(v, s, ctx);
+            if (v.is_number()) {
+                float uniform = s.x;
+                JsonCodec<float>::Read(v, uniform, ctx);
+                s = Vec3(uniform);
+            } else {
+                JsonCodec<Vec3>::Read(v, s, ctx);
+            }
             t.SetLocalScale(s);
         } else if (key == "components") {
-            if (!v.is_array()) {
-                ctx.Expected("an array of components", v);
-                continue;
-            }
-            for (size_t i = 0; i < v.size(); ++i) {
-                auto s2 = ctx.Enter(i);
-                BuildComponent(v[i], *o, ctx);
-            }
+            if (v.is_array()) BuildComponents(v, *o, ctx);
+            else ctx.Expected("an array of components", v);
         } else if (key == "children") {
             if (!v.is_array()) ctx.Expected("an array of objects", v);
         } else {
@@ -129,15 +245,26 @@ Object* BuildObjectTree(const json& rawNode, ReadContext& ctx, Transform* parent
         }
     }
     // Children after the object's own components, so parents come first in every update pass.
-    if (node.contains("children") && node["children"].is_array()) {
+    if (auto kids = node.find("children"); kids != node.end() && kids->is_array()) {
         auto scope = ctx.Enter("children");
-        const json& kids = node["children"];
-        for (size_t i = 0; i < kids.size(); ++i) {
-            auto s2 = ctx.Enter(i);
-            BuildObjectTree(kids[i], ctx, &t);
-        }
+        BuildChildren(*kids, ctx, t);
     }
     return o;
+}
+
+}  // namespace
+
+Object* BuildObjectTree(const json& rawNode, ReadContext& ctx, Transform* parent) {
+    return BuildNode(rawNode, ctx, parent, nullptr);
+}
+
+bool MayInstantiateUnder(std::string_view templatePath, const Transform* parent) {
+    const std::string* path = Intern(templatePath);
+    const std::string why = WhyNotUnder(path, parent);
+    if (why.empty()) return true;
+    if (Engine::Get().resources().FirstReport("instance " + *path))
+        Log::Error("Instantiate: template \"{}\" is left out: {}", *path, why);
+    return false;
 }
 
 void ResolveObjectRefs(ReadContext& ctx, Object* root, const std::vector<Object*>& sceneRoots) {
@@ -162,9 +289,13 @@ void ResolveObjectRefs(ReadContext& ctx, Object* root, const std::vector<Object*
     }
 }
 
-Object* Instantiate(const Template& templ, const Vec3* position, const Quat* rotation, Transform* parent) {
+namespace {
+Object* InstantiateAs(const Template& templ, const std::string* source, const Vec3* position, const Quat* rotation,
+                      Transform* parent) {
+    if (source && !MayInstantiateUnder(*source, parent)) return nullptr;
+    const BuildingTemplate building(source, parent);
     ReadContext ctx(templ.path + ".json");
-    Object* root = BuildObjectTree(templ.root, ctx, nullptr);
+    Object* root = BuildNode(templ.root, ctx, nullptr, source);
     if (!root) return nullptr;
     ResolveObjectRefs(ctx, root);
     if (parent) root->transform().SetParent(parent, position == nullptr);
@@ -173,6 +304,11 @@ Object* Instantiate(const Template& templ, const Vec3* position, const Quat* rot
     if (!parent) root->SetSceneInternal(Engine::Get().scenes().DefaultSceneForNewObjects());
     Engine::Get().Place(*root);
     return root;
+}
+}  // namespace
+
+Object* Instantiate(const Template& templ, const Vec3* position, const Quat* rotation, Transform* parent) {
+    return InstantiateAs(templ, Intern(templ.path), position, rotation, parent);
 }
 
 namespace {
@@ -235,8 +371,9 @@ json DescribeObjectTree(const Object& o) {
 }
 
 Object* Instantiate(const Object& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+    // A copy of a template's instance is one more instance of that template.
     Template copy{"copy of " + original.name(), DescribeObjectTree(original)};
-    return Instantiate(copy, &position, &rotation, parent);
+    return InstantiateAs(copy, original.sourceTemplate(), &position, &rotation, parent);
 }
 
 }  // namespace brisal

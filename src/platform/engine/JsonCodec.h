@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -24,6 +25,10 @@ class TypeInfo;
 const TypeInfo* FindRegisteredType(std::type_index type);
 void ReadRegistered(const TypeInfo& info, void* target, const nlohmann::json& j, ReadContext& ctx);
 nlohmann::json WriteRegistered(const TypeInfo& info, const void* target);
+
+// The most entries read from one list; the rest are left out with a warning. Shipped lists hold a
+// few dozen at most, so only a mistake (a pasted block, a generated file gone wrong) reaches it.
+inline constexpr size_t kMaxListEntries = 4096;
 
 // Registered records (and anything without a specialisation below).
 template <typename T, typename = void>
@@ -96,13 +101,20 @@ struct JsonCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static nlohmann::json Write(T v) { return static_cast<long long>(v); }
 };
 
+// A number beyond what the field holds (1e300 in a float) would become infinity.
+template <typename T>
+bool FitsFloat(const nlohmann::json& j) {
+    return j.is_number() && std::isfinite(j.get<T>());
+}
+
 template <typename T>
 struct JsonCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
-        if (j.is_number())
-            out = j.get<T>();
-        else
-            ctx.Expected("a number", j);
+        if (!j.is_number()) return ctx.Expected("a number", j);
+        if (!FitsFloat<T>(j))
+            return ctx.Error(fmt::format("expected a number from {} to {}, got {}", std::numeric_limits<T>::lowest(),
+                                         std::numeric_limits<T>::max(), j.dump()));
+        out = j.get<T>();
     }
     static nlohmann::json Write(T v) { return v; }
 };
@@ -132,7 +144,7 @@ struct JsonVecCodec {
         V v = out;
         if constexpr (N == 4) v[3] = 1.f;
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return ctx.Expected(fmt::format("an array of {} numbers", N), j);
+            if (!FitsFloat<float>(j[i])) return ctx.Expected(fmt::format("an array of {} numbers", N), j);
             v[static_cast<int>(i)] = j[i].get<float>();
         }
         out = v;
@@ -166,12 +178,17 @@ struct JsonCodec<Quat> {
         if (!j.is_array() || (j.size() != 3 && j.size() != 4))
             return ctx.Expected("three Euler angles in degrees", j);
         for (const auto& e : j)
-            if (!e.is_number()) return ctx.Expected("three Euler angles in degrees", j);
-        if (j.size() == 3)
+            if (!FitsFloat<float>(e)) return ctx.Expected("three Euler angles in degrees", j);
+        if (j.size() == 3) {
             out = EulerToQuat(Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
-        else
-            out = glm::normalize(
-                Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+            return;
+        }
+        const Quat q(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+        // Numbers too large to square leave no direction to normalise to.
+        const Quat n = glm::normalize(q);
+        if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z) || !std::isfinite(n.w))
+            return ctx.Error("expected a rotation, got four numbers too large to normalise");
+        out = n;
     }
     static nlohmann::json Write(const Quat& q) { return JsonCodec<Vec3>::Write(QuatToEuler(q)); }
 };
@@ -180,8 +197,12 @@ template <typename T>
 struct JsonCodec<std::vector<T>> {
     static void Read(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
         if (!j.is_array()) return ctx.Expected("an array", j);
-        std::vector<T> v(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
+        const size_t count = std::min(j.size(), kMaxListEntries);
+        if (count < j.size())
+            ctx.Warning(fmt::format("{} entries, more than the {} a list may hold; only the first {} are read",
+                                    j.size(), kMaxListEntries, kMaxListEntries));
+        std::vector<T> v(count);
+        for (size_t i = 0; i < count; ++i) {
             auto scope = ctx.Enter(i);
             JsonCodec<T>::Read(j[i], v[i], ctx);
         }

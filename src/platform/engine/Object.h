@@ -92,8 +92,14 @@ public:
     // Calls the method registered under this name on every component of this object that has one.
     void SendMessage(std::string_view method);
 
+    // The resource path of the template this object is the root of an instance of (built by
+    // Instantiate or as a nested "template" child); null for anything else. Interned: equal paths
+    // are the same pointer for the life of the process.
+    const std::string* sourceTemplate() const { return sourceTemplate_; }
+
     // Engine-internal hooks.
     void OnParentChanged();
+    void SetSourceTemplateInternal(const std::string* path) { sourceTemplate_ = path; }
     void SetSceneInternal(Scene* scene) { scene_ = scene; }
     Component* Attach(std::unique_ptr<Component> component);
 
@@ -118,6 +124,7 @@ private:
     bool destroyRequested_ = false;
     bool placed_ = false;             // the engine has run its first activation pass
     Scene* scene_ = nullptr;          // for root objects; children use their root's
+    const std::string* sourceTemplate_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -18,6 +18,8 @@ void ReadContext::Error(std::string_view what) {
     Log::Error("{}: {}: {}", file_, Pointer(), what);
 }
 
+void ReadContext::Warning(std::string_view what) { Log::Warning("{}: {}: {}", file_, Pointer(), what); }
+
 void ReadContext::Expected(std::string_view what, const nlohmann::json& got) {
     Error(fmt::format("expected {}, got {}", what, JsonTypeName(got)));
 }

@@ -33,6 +33,9 @@ public:
     // Logs one error naming the file and the current location.
     void Error(std::string_view what);
     void Expected(std::string_view what, const nlohmann::json& got);
+    // Logs a warning at the current location: the content loads, but not all of it (a list cut to
+    // its limit, a value brought into range). Not counted as an error.
+    void Warning(std::string_view what);
     int errorCount() const { return errors_; }
     const std::string& file() const { return file_; }
     std::string Pointer() const;
@@ -40,6 +43,9 @@ public:
     // References to objects inside the tree being built, resolved once it is complete.
     void AddObjectRef(ObjectRefBase* ref) { refs_.push_back(ref); }
     std::vector<ObjectRefBase*> TakeObjectRefs() { return std::move(refs_); }
+
+    // Objects built so far from this file (a template or a scene), against the limit for one file.
+    int objectsBuilt = 0;
 
 private:
     std::string file_;

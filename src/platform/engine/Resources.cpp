@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/engine/ContentJson.h"
 #include "platform/engine/Log.h"
 
 namespace brisal {
 
 using nlohmann::json;
+
+namespace {
+// Variants of variants of variants: far more than content needs, few enough to read.
+constexpr size_t kMaxBaseChain = 16;
+}  // namespace
 
 Resources::Resources(std::string assetDir) : assetDir_(assetDir.empty() ? std::string(BRISAL_ASSET_DIR) : std::move(assetDir)) {}
 
@@ -39,15 +43,33 @@ bool Resources::Exists(std::string_view resourcePath) const {
 Resources::Parsed Resources::ReadAndParse(const std::string& resourcePath) const {
     const std::string file = FileFor(resourcePath);
     if (file.empty()) return {nullptr, "refused path"};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {nullptr, fmt::format("{}.json: missing resource (looked for {})", resourcePath, file)};
-    std::stringstream buf;
-    buf << in.rdbuf();
-    try {
-        return {std::make_shared<const json>(json::parse(buf.str(), nullptr, true, /*ignore_comments=*/true)), {}};
-    } catch (const json::parse_error& e) {
-        return {nullptr, fmt::format("{}.json: bad JSON at byte {}: {}", resourcePath, e.byte, e.what())};
+    ContentText text = ReadContentFile(file);
+    if (text.missing) return {nullptr, fmt::format("{}.json: missing resource (looked for {})", resourcePath, file)};
+    if (!text.bytes) return {nullptr, fmt::format("{}.json: cannot be read: {} ({})", resourcePath, text.error, file)};
+    return ParseBytes(resourcePath, *text.bytes);
+}
+
+Resources::Parsed Resources::ParseBytes(const std::string& resourcePath, std::string_view bytes) {
+    ContentJson parsed = ParseContentJson(bytes);
+    if (!parsed.json && parsed.byte > 0)
+        return {nullptr, fmt::format("{}.json: bad JSON at byte {}: {}", resourcePath, parsed.byte, parsed.error)};
+    if (!parsed.json) return {nullptr, fmt::format("{}.json: {}", resourcePath, parsed.error)};
+    return {std::make_shared<const json>(std::move(*parsed.json)), {}};
+}
+
+bool Resources::AddFromBytes(std::string_view resourcePath, std::string_view bytes) {
+    const std::string key(resourcePath);
+    WaitForPending(key);
+    templates_.erase(key);
+    assets_.erase(key);
+    json_.erase(key);
+    Parsed p = ParseBytes(key, bytes);
+    if (!p.json) {
+        Log::Error("{}", p.error);
+        return false;
     }
+    json_[key] = p.json;
+    return true;
 }
 
 std::shared_ptr<const json> Resources::LoadJson(std::string_view resourcePath) {
@@ -73,7 +95,10 @@ json MergeTemplate(const json& base, const json& variant) {
             for (const auto& comp : *it) {
                 bool merged = false;
                 for (size_t i = 0; i < out[key].size() && !merged; ++i) {
-                    if (used[i] || !comp.contains("type") || out[key][i].value("type", json()) != comp["type"]) continue;
+                    const json& existing = out[key][i];
+                    if (used[i] || !comp.contains("type") || !existing.is_object() || !existing.contains("type") ||
+                        existing["type"] != comp["type"])
+                        continue;
                     out[key][i].update(comp);
                     used[i] = merged = true;
                 }
@@ -82,7 +107,7 @@ json MergeTemplate(const json& base, const json& variant) {
         } else if (key == "children" && it->is_array() && out.contains(key) && out[key].is_array()) {
             for (const auto& child : *it) {
                 auto match = std::find_if(out[key].begin(), out[key].end(), [&](const json& c) {
-                    return child.contains("name") && c.value("name", json()) == child["name"];
+                    return child.contains("name") && c.is_object() && c.contains("name") && c["name"] == child["name"];
                 });
                 if (match != out[key].end()) *match = MergeTemplate(*match, child);
                 else out[key].push_back(child);
@@ -98,6 +123,10 @@ std::shared_ptr<const Template> Resources::ResolveTemplate(const std::string& pa
     if (auto it = templates_.find(path); it != templates_.end()) return it->second;
     if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
         Log::Error("{}.json: /base: template variants form a loop", path);
+        return nullptr;
+    }
+    if (chain.size() >= kMaxBaseChain) {
+        Log::Error("{}.json: /base: more than {} bases below one another", path, kMaxBaseChain);
         return nullptr;
     }
     auto parsed = LoadJson(path);
@@ -178,11 +207,20 @@ void Resources::PollBackgroundLoads() {
 
 std::shared_ptr<void> Resources::LoadAssetOfType(std::string_view resourcePath, std::type_index type) {
     const std::string key(resourcePath);
-    if (auto it = assets_.find(key); it != assets_.end()) return it->second;
     const TypeInfo* info = TypeRegistry::Get().FindByType(type);
     if (!info || !info->createRecord) {
         Log::Error("{}.json: the asset type asked for is not a registered record type", key);
         return nullptr;
+    }
+    auto cached = assets_.find(key);
+    if (cached != assets_.end() && cached->second.type == type) return cached->second.record;
+    if (cached != assets_.end()) {
+        // Content can name one file where two kinds of asset are expected; handing the first kind
+        // out as the second would be reading one record as another.
+        const TypeInfo* other = TypeRegistry::Get().FindByType(cached->second.type);
+        Log::Error("{}.json: asked for as a {} but already loaded as a {}; given a default {}", key, info->name,
+                   other ? other->name : std::string("record of another type"), info->name);
+        return info->createRecord();
     }
     std::shared_ptr<void> asset = info->createRecord();
     if (auto parsed = LoadJson(key)) {
@@ -197,7 +235,7 @@ std::shared_ptr<void> Resources::LoadAssetOfType(std::string_view resourcePath, 
             TypeRegistry::Get().ReadFields(*info, asset.get(), *parsed, ctx, {"type"});
         }
     }
-    assets_[key] = asset;
+    assets_.emplace(key, Asset{type, asset});
     return asset;
 }
 
@@ -219,7 +257,14 @@ int Resources::UnloadUnusedAssets() {
         }
     };
     sweep(templates_);
-    sweep(assets_);
+    for (auto it = assets_.begin(); it != assets_.end();) {
+        if (it->second.record.use_count() == 1) {
+            it = assets_.erase(it);
+            ++released;
+        } else {
+            ++it;
+        }
+    }
     sweep(json_);
     return released;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -55,6 +56,10 @@ public:
     std::shared_ptr<const nlohmann::json> LoadJson(std::string_view resourcePath);
     std::shared_ptr<const Template> LoadTemplate(std::string_view resourcePath);
     std::shared_ptr<ResourceRequest> LoadTemplateAsync(std::string_view resourcePath);
+    // Takes bytes as the contents of resourcePath's file (read elsewhere, or made by a test),
+    // checked as a file read is, replacing whatever was cached for that path. False (after
+    // logging) when they are not readable content.
+    bool AddFromBytes(std::string_view resourcePath, std::string_view bytes);
 
     // A data asset: a registered record type read from the file's fields. A missing or broken
     // file logs an error and yields a default-constructed record, never null.
@@ -70,6 +75,10 @@ public:
     void PollBackgroundLoads();
     int CachedCount() const;
 
+    // True the first time a key is given to this cache: content faults found each time the content
+    // is used (a template loop) are logged once.
+    bool FirstReport(std::string key) { return reported_.insert(std::move(key)).second; }
+
 private:
     struct Parsed {
         std::shared_ptr<const nlohmann::json> json;
@@ -80,6 +89,7 @@ private:
         std::future<Parsed> parsed;
     };
     Parsed ReadAndParse(const std::string& resourcePath) const;
+    static Parsed ParseBytes(const std::string& resourcePath, std::string_view bytes);
     std::shared_ptr<const Template> ResolveTemplate(const std::string& path, std::vector<std::string>& chain);
     void FinishPending(Pending& p);
     void WaitForPending(const std::string& path);
@@ -87,8 +97,13 @@ private:
     std::string assetDir_;
     std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> json_;
     std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
-    std::unordered_map<std::string, std::shared_ptr<void>> assets_;
+    struct Asset {
+        std::type_index type;
+        std::shared_ptr<void> record;
+    };
+    std::unordered_map<std::string, Asset> assets_;
     std::vector<Pending> pending_;
+    std::unordered_set<std::string> reported_;
 };
 
 // Merges a variant over its base: members override, "components" merge by "type" (in order),

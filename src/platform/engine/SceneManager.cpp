@@ -127,6 +127,16 @@ void SceneManager::UnloadNow(Scene& scene) {
     }
 }
 
+void SceneManager::ReportEmptyScene(ReadContext& ctx, bool empty) {
+    const bool first = !firstSceneLoaded_;
+    firstSceneLoaded_ = true;
+    if (!empty) return;
+    auto scope = ctx.Enter("objects");
+    // The first scene is the only thing that can start the game: built empty, nothing ever runs.
+    if (first) ctx.Error("the first scene builds no objects, so nothing will run");
+    else ctx.Warning("the scene builds no objects");
+}
+
 void SceneManager::LoadNow(const std::string& name, LoadSceneMode mode, const json*) {
     auto parsed = engine_.resources().LoadJson(SceneResource(name));
     if (!parsed) {
@@ -173,6 +183,7 @@ void SceneManager::LoadNow(const std::string& name, LoadSceneMode mode, const js
         }
     }
     ResolveObjectRefs(ctx, nullptr, roots);
+    ReportEmptyScene(ctx, roots.empty());
     if (mode == LoadSceneMode::Single || !active_) {
         active_ = scene;
         // After a replacing load the old scene is gone, so listeners get null for it.

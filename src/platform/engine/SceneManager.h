@@ -15,6 +15,7 @@
 namespace brisal {
 
 class Engine;
+class ReadContext;
 class Object;
 
 enum class LoadSceneMode { Single, Additive };
@@ -88,6 +89,7 @@ private:
     void LoadNow(const std::string& name, LoadSceneMode mode, const nlohmann::json* parsed);
     void UnloadNow(Scene& scene);
     void DestroySceneObjects(Scene& scene);
+    void ReportEmptyScene(ReadContext& ctx, bool empty);
     std::string SceneResource(std::string_view name) const { return "Scenes/" + std::string(name); }
 
     Engine& engine_;
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<Scene> kept_;
     Scene* active_ = nullptr;
     bool replacing_ = false;
+    bool firstSceneLoaded_ = false;
     std::vector<std::shared_ptr<SceneOperation>> queue_;
 };
 

@@ -7,6 +7,7 @@
 //       .Method("RestoreMaterials", &Player::RestoreMaterials);
 //   TypeRegistry::Get().Record<ShipSaveData>("ShipSaveData").Field("m_iId", &ShipSaveData::m_iId);
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,14 @@
 namespace brisal {
 
 class Component;
+
+// The range a number field (or each component of a vector field) must lie in. A value outside is
+// brought to the nearest end with a warning naming the file and field.
+template <typename T>
+struct Within {
+    T min;
+    T max;
+};
 
 struct FieldInfo {
     std::string name;
@@ -58,6 +67,8 @@ public:
         explicit Builder(TypeInfo& info) : info_(info) {}
         template <typename C, typename M>
         Builder& Field(std::string name, M C::*member);
+        template <typename C, typename M, typename B>
+        Builder& Field(std::string name, M C::*member, Within<B> range);
         template <typename C>
         Builder& Method(std::string name, void (C::*method)()) {
             info_.methods[std::move(name)] = [method](brisal::Component& c) { (static_cast<T&>(c).*method)(); };
@@ -121,6 +132,42 @@ TypeRegistry::Builder<T>& TypeRegistry::Builder<T>::Field(std::string name, M C:
         return JsonCodec<M>::Write(static_cast<const T*>(target)->*member);
     };
     info_.fields.push_back(std::move(f));
+    return *this;
+}
+
+namespace detail {
+template <typename M, typename B>
+bool BringWithin(M& v, const Within<B>& r) {
+    if constexpr (std::is_arithmetic_v<M>) {
+        const M c = std::clamp(v, static_cast<M>(r.min), static_cast<M>(r.max));
+        const bool changed = c != v;
+        v = c;
+        return changed;
+    } else {
+        bool changed = false;
+        for (int i = 0; i < M::length(); ++i) {
+            const auto c = std::clamp(v[i], static_cast<typename M::value_type>(r.min),
+                                      static_cast<typename M::value_type>(r.max));
+            changed = changed || c != v[i];
+            v[i] = c;
+        }
+        return changed;
+    }
+}
+}  // namespace detail
+
+template <typename T>
+template <typename C, typename M, typename B>
+TypeRegistry::Builder<T>& TypeRegistry::Builder<T>::Field(std::string name, M C::*member, Within<B> range) {
+    Field(std::move(name), member);
+    FieldInfo& f = info_.fields.back();
+    f.read = [member, range](void* target, const nlohmann::json& j, ReadContext& ctx) {
+        M& field = static_cast<T*>(target)->*member;
+        JsonCodec<M>::Read(j, field, ctx);
+        if (detail::BringWithin(field, range))
+            ctx.Warning(fmt::format("expected values from {} to {}, got {}; using {}", range.min, range.max,
+                                    j.dump(), JsonCodec<M>::Write(field).dump()));
+    };
     return *this;
 }
 

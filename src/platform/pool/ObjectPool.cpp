@@ -76,6 +76,7 @@ Object* ObjectPool::Spawn(std::string_view path, const Vec3& position, const Qua
         Log::Error("ObjectPool: Spawn of \"{}\" at a position that is not a number; nothing made", path);
         return nullptr;
     }
+    if (!MayInstantiateUnder(path, parent)) return nullptr;
     TemplatePool& pool = PoolFor(path);
     Object* o = Reuse(pool);
     if (!o) return Make(pool, position, rotation, parent);

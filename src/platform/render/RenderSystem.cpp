@@ -128,10 +128,18 @@ const RenderSystem::SceneLook& RenderSystem::LookOfActiveScene() {
     if (s.contains("ambient")) JsonCodec<Color>::Read(s["ambient"], look_.ambient, ctx);
     if (s.contains("fog") && s["fog"].is_object()) {
         const auto& f = s["fog"];
-        look_.fog.enabled = f.value("enabled", true);
-        if (f.contains("color")) JsonCodec<Color>::Read(f["color"], look_.fog.color, ctx);
-        look_.fog.start = f.value("start", look_.fog.start);
-        look_.fog.end = f.value("end", look_.fog.end);
+        auto fogScope = ctx.Enter("fog");
+        // Every member through the checked readers: a wrong type is logged and keeps the default.
+        auto read = [&](const char* key, auto& field) {
+            if (!f.contains(key)) return;
+            auto keyScope = ctx.Enter(key);
+            JsonCodec<std::decay_t<decltype(field)>>::Read(f[key], field, ctx);
+        };
+        look_.fog.enabled = true;
+        read("enabled", look_.fog.enabled);
+        read("color", look_.fog.color);
+        read("start", look_.fog.start);
+        read("end", look_.fog.end);
     }
     return look_;
 }

@@ -195,6 +195,17 @@ TEST_F(TemplateTest, DataAssetsLoadOnceAndUnusedOnesAreReleased) {
     EXPECT_TRUE(missing->stats.empty());
 }
 
+TEST_F(TemplateTest, AFileAskedForAsTwoKindsOfAssetIsNeverReadAsTheOther) {
+    WriteAsset("GameData/Cat", R"({"title": "Ships", "stats": [{"level": 2}]})");
+    auto catalogue = engine().resources().LoadAsset<Catalogue>("GameData/Cat");
+    auto stat = engine().resources().LoadAsset<Stat>("GameData/Cat");
+    ASSERT_NE(stat, nullptr);
+    EXPECT_NE(static_cast<void*>(stat.get()), static_cast<void*>(catalogue.get()));
+    EXPECT_EQ(stat->level, 0);
+    EXPECT_TRUE(log_.Contains("GameData/Cat.json: asked for as a Stat but already loaded as a Catalogue; given a default Stat"));
+    EXPECT_EQ(engine().resources().LoadAsset<Catalogue>("GameData/Cat"), catalogue);
+}
+
 class Awaiter : public Component {
 public:
     std::shared_ptr<const Template> loaded;

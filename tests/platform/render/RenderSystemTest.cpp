@@ -59,6 +59,20 @@ TEST_F(RenderSystemTest, AnActiveAtmosphereReplacesTheSceneAirAndTheMainSky) {
     EXPECT_TRUE(log_.Errors().empty());
 }
 
+TEST_F(RenderSystemTest, AWrongTypeInTheSceneFogKeepsThatDefaultAndTheRest) {
+    WriteAsset("Scenes/Foggy", R"({"settings": {"fog": {"enabled": "yes", "start": 10, "end": [1]}},
+                                   "objects": [{"name": "Thing"}]})");
+    engine().scenes().LoadScene("Foggy");
+    Frames(2);
+    const Fog& fog = Render().lastFrame().fog;
+    EXPECT_TRUE(fog.enabled);
+    EXPECT_FLOAT_EQ(fog.start, 10.f);
+    EXPECT_FLOAT_EQ(fog.end, Fog().end);
+    EXPECT_EQ(log_.Errors(), (std::vector<std::string>{
+                                 "Scenes/Foggy.json: /settings/fog/enabled: expected true or false, got a string",
+                                 "Scenes/Foggy.json: /settings/fog/end: expected a number, got an array"}));
+}
+
 TEST_F(RenderSystemTest, AFaultInTheSceneSettingsIsLoggedOnceNotEveryFrame) {
     WriteAsset("Scenes/Odd", R"({"settings": {"ambient": "not a colour"}, "objects": []})");
     engine().scenes().LoadScene("Odd");
