@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/physics/CollisionLayers.h"
 #include "services/ServicesTypes.h"
 #include "ship/ShipTypes.h"
 #include "tutorial/TutorialTypes.h"
@@ -34,6 +35,8 @@ void RegisterGameTypes() {
     RegisterMenuPlayButtonType();
     RegisterLevelTypes();
 }
+
+void InstallGameLayers(Engine& engine) { ApplyCollisionLayers(engine, "GameData/CollisionLayers"); }
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "bot/Autopilot.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -25,9 +26,9 @@ unsigned ObstacleMask() {
 
 }  // namespace
 
-float Autopilot::FreeDistance(const Vec3& from) const {
+float Autopilot::FreeDistance(const Vec3& from, unsigned mask) const {
     RaycastHit hit;
-    if (Physics().Raycast(from, Vec3(0, 0, 1), hit, lookAhead, ObstacleMask(), TriggerQuery::Ignore))
+    if (Physics().Raycast(from, Vec3(0, 0, 1), hit, lookAhead, mask, TriggerQuery::Ignore))
         return hit.distance;
     return lookAhead;
 }
@@ -39,11 +40,12 @@ float Autopilot::ChooseLane(const Player& player) const {
     const Vec3 ship = player.transform().position();
     float bestX = ship.x;
     float bestScore = -1e9f;
+    const unsigned mask = ObstacleMask();
     const float edge = PlayerMovePanRecognizer::kMaxX - laneHalfWidth;
     for (float x = -edge; x <= edge + 1e-3f; x += laneSpacing) {
         float free = lookAhead;
         for (float dx : {-laneHalfWidth, 0.f, laneHalfWidth})
-            free = std::min(free, FreeDistance(Vec3(x + dx, ship.y, ship.z - 0.5f)));
+            free = std::min(free, FreeDistance(Vec3(x + dx, ship.y, ship.z - 0.5f), mask));
         const float score = free - 0.25f * std::fabs(x - ship.x);
         if (score > bestScore + 1e-3f) {
             bestScore = score;
@@ -87,7 +89,10 @@ void Autopilot::OnUpdate() {
         return;
     }
 
+    const auto sensing = std::chrono::steady_clock::now();
     targetX_ = ChooseLane(*player);
+    sensingMicroseconds_ +=
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - sensing).count();
     const Vec3 ship = player->transform().position();
     const Transform& camera = cam->transform();
     const float wantZ = camera.position().z + preferredAheadOfCamera;

@@ -51,15 +51,16 @@ void BuildComponent(const json& entry, Object& o, ReadContext& ctx) {
     o.Attach(std::move(c));
 }
 
-// A child naming "template" is an instance of that template with the child's members on top.
-json ExpandNested(const json& node, ReadContext& ctx) {
+// A child naming "template" is an instance of that template with the child's members on top: the
+// merge is made in `merged` and returned. Any other node is built from as it stands, uncopied.
+const json& ExpandNested(const json& node, ReadContext& ctx, json& merged) {
     if (!node.contains("template")) return node;
     if (!node["template"].is_string()) {
         auto scope = ctx.Enter("template");
         ctx.Expected("a template resource path", node["template"]);
-        json copy = node;
-        copy.erase("template");
-        return copy;
+        merged = node;
+        merged.erase("template");
+        return merged;
     }
     auto templ = Engine::Get().resources().LoadTemplate(node["template"].get<std::string>());
     json over = node;
@@ -67,9 +68,11 @@ json ExpandNested(const json& node, ReadContext& ctx) {
     if (!templ) {
         auto scope = ctx.Enter("template");
         ctx.Error("template \"" + node["template"].get<std::string>() + "\" could not be loaded");
-        return over;
+        merged = std::move(over);
+        return merged;
     }
-    return MergeTemplate(templ->root, over);
+    merged = MergeTemplate(templ->root, over);
+    return merged;
 }
 
 }  // namespace
@@ -79,7 +82,8 @@ Object* BuildObjectTree(const json& rawNode, ReadContext& ctx, Transform* parent
         ctx.Expected("an object description", rawNode);
         return nullptr;
     }
-    const json node = ExpandNested(rawNode, ctx);
+    json merged;  // null (nothing allocated) unless the node names a nested template
+    const json& node = ExpandNested(rawNode, ctx, merged);
     Engine& engine = Engine::Get();
     Object* o = engine.CreateUnplacedObject(node.value("name", std::string("Object")));
     if (parent) o->transform().SetParent(parent, false);

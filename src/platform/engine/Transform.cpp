@@ -11,6 +11,7 @@ namespace brisal {
 void Transform::MarkDirty() {
     hasChanged = true;
     worldDirty_ = true;
+    rotationDirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -40,7 +41,11 @@ const Mat4& Transform::localToWorld() const {
 Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
 
 Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (rotationDirty_) {
+        worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
@@ -106,6 +111,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
     worldDirty_ = true;
+    rotationDirty_ = true;
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
