@@ -1,12 +1,14 @@
 // Ten simulated minutes of each level flown by the autopilot on the booted game, headless (null
 // renderer and audio), at 60 frames per second: the time of a whole frame of game logic and
-// physics (with the autopilot's own ray casts, and without them: the game does not pay for the
+// physics (wall clock, with the autopilot's own ray casts; and this thread's processor time
+// without them, which a busy machine's other work does not inflate: the game does not pay for the
 // bot), the slowest chunk creation, how many objects are alive as the corridor is built and
 // clipped, and the process's peak memory. A table of the figures is printed when the benchmarks
 // end.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,7 +43,7 @@ struct LevelFigures {
     bool entered = false;
     long long frames = 0;
     double medianUs = 0, p99Us = 0, maxUs = 0;             // the whole frame
-    double gameMedianUs = 0, gameP99Us = 0, gameMaxUs = 0;  // less the autopilot's ray casts
+    double gameMedianUs = 0, gameP99Us = 0, gameMaxUs = 0;  // processor time, less the autopilot's ray casts
     double entryChunkUs = 0;  // slowest chunk of the first segment, built on entry
     double worstChunkUs = 0;  // slowest chunk made in flight
     std::string worstChunk;
@@ -59,6 +61,12 @@ struct LevelFigures {
 std::vector<LevelFigures>& Results() {
     static auto* results = new std::vector<LevelFigures>;
     return *results;
+}
+
+double ThreadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
 long PeakRssKb() {
@@ -80,7 +88,7 @@ void PrintTable() {
                 kRunSeconds, static_cast<int>(1 / kFrame + 0.5f));
     std::printf(
         "%-12s %7s | %9s %9s %9s | %9s %9s %9s | %11s %11s %-14s | %7s %7s %7s | %4s %6s | %6s %6s | %8s %4s %6s | %7s\n",
-        "level", "frames", "median us", "p99 us", "max us", "game med", "game p99", "game max", "entry chunk", "worst chunk", "(template)",
+        "level", "frames", "median us", "p99 us", "max us", "game med", "p99", "max", "entry chunk", "worst chunk", "(template)",
         "obj min", "obj max", "obj end", "segs", "chunks", "pooled", "listed", "distance", "died", "errors",
         "peak MB");
     for (const LevelFigures& r : results) {
@@ -100,8 +108,9 @@ void PrintTable() {
             static_cast<double>(r.peakRssKb) / 1024.0);
     }
     std::printf(
-        "frame time: one whole frame of logic and physics; game: the same less the autopilot's own ray\n"
-        "casts (what the game pays without the bot); entry chunk: the slowest chunk of the first\n"
+        "frame time: one whole frame of logic and physics (wall clock); game: this thread's processor\n"
+        "time for the frame less the autopilot's own ray casts (what the game pays without the bot, not\n"
+        "inflated by other work on the machine); entry chunk: the slowest chunk of the first\n"
         "segment (built on entry, cold resource cache); worst chunk: the slowest chunk made in flight;\n"
         "obj: objects alive after each frame of the run; segs, chunks: the most alive at once;\n"
         "pooled: pooled instances alive and handed out at the end; listed: the pool's own list of\n"
@@ -167,12 +176,13 @@ LevelFigures FlyLevel(const std::string& level) {
     r.objectsMin = r.objectsMax = game.engine->ObjectCount();
     while (run.FlownSeconds() < kRunSeconds) {
         const double sensedBefore = sensing();
+        const double cpu0 = ThreadMicroseconds();
         const auto t0 = std::chrono::steady_clock::now();
         game.engine->Step(kFrame);
-        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-        frameUs.push_back(us);
+        frameUs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        const double cpuUs = ThreadMicroseconds() - cpu0;
         const double sensed = sensing() - sensedBefore;  // a new ship's bot starts again at 0
-        gameUs.push_back(sensed > 0 ? us - sensed : us);
+        gameUs.push_back(sensed > 0 ? cpuUs - sensed : cpuUs);
 
         const testing::CorridorCensus c = run.Census();
         r.objectsMin = std::min(r.objectsMin, c.objectsAlive);

@@ -1,12 +1,13 @@
 // Spawning and despawning a bullet-like template through the pool against plain instantiate and
 // destroy. Pool and plain rounds alternate within the one run, so both meet the same machine load
-// and cache state; the figure is the ratio of the two medians. Heap allocations of the pool's
+// and cache state; the figure is the ratio of the two medians. Rounds are timed in this thread's
+// processor time, which other work on a busy machine does not inflate. Heap allocations of the pool's
 // steady state are counted by brisal_alloc_bench, which alone replaces operator new.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "PoolScene.h"
@@ -14,10 +15,16 @@
 namespace brisal {
 namespace {
 
+double ThreadNanos() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 double NanosPerPair(int pairs, auto&& pair) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadNanos();
     for (int i = 0; i < pairs; ++i) pair(i);
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / pairs;
+    return (ThreadNanos() - t0) / pairs;
 }
 
 double Median(std::vector<double> v) {

@@ -1,7 +1,8 @@
 #include "bot/Autopilot.h"
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -19,6 +20,12 @@ namespace {
 constexpr Vec2 kFingerStart{960.f, 540.f};
 // A wiggle that crosses the 0.5 cm path threshold at any screen density up to 600 dpi.
 constexpr float kPrimePixels = 70.f;
+
+double ThreadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
 
 unsigned ObstacleMask() {
     return Layers::kAll & ~Layers::Mask("Player", "Pickup", "UI", "IgnoreRaycast");
@@ -89,10 +96,9 @@ void Autopilot::OnUpdate() {
         return;
     }
 
-    const auto sensing = std::chrono::steady_clock::now();
+    const double sensing = ThreadMicroseconds();
     targetX_ = ChooseLane(*player);
-    sensingMicroseconds_ +=
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - sensing).count();
+    sensingMicroseconds_ += ThreadMicroseconds() - sensing;
     const Vec3 ship = player->transform().position();
     const Transform& camera = cam->transform();
     const float wantZ = camera.position().z + preferredAheadOfCamera;

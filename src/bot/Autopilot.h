@@ -26,8 +26,8 @@ public:
 
     // The lane x the bot steers for; recomputed every frame.
     float targetX() const { return targetX_; }
-    // Wall-clock time spent in the bot's own ray casts so far: the benchmarks take it out of the
-    // frame, since the game does not pay for the bot.
+    // Processor time this thread spent in the bot's own ray casts so far: the benchmarks take it
+    // out of the frame, since the game does not pay for the bot.
     double sensingMicroseconds() const { return sensingMicroseconds_; }
 
     void OnUpdate() override;

@@ -185,6 +185,8 @@ void Engine::RunHook() {
     --hookDepth_;
 }
 
+void Engine::RunUpdatePass() { RunHook<Component::kUpdateHook>(); }
+
 void Engine::QueueStart(Component& c) { pendingStart_.emplace_back(&c); }
 
 void Engine::RegisterComponent(Component& c) {

@@ -115,7 +115,7 @@ public:
     // Brings the component's entries in the step lists in line with its state.
     void RefreshDispatch(Component& c);
     // One pass of OnUpdate over the components due for it, alone (benchmarks).
-    void RunUpdatePass() { RunHook<Component::kUpdateHook>(); }
+    void RunUpdatePass();
 
 private:
     struct RoutineEntry;

@@ -104,9 +104,10 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;  // would make a cycle
-    const Vec3 wp = position();
-    const Quat wr = rotation();
-    const Vec3 ws = lossyScale();
+    // The world placement is worked out only when it is to be kept.
+    const Vec3 wp = worldPositionStays ? position() : Vec3(0.f);
+    const Quat wr = worldPositionStays ? rotation() : Quat(1, 0, 0, 0);
+    const Vec3 ws = worldPositionStays ? lossyScale() : Vec3(1.f);
     DetachFromParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);

@@ -82,6 +82,17 @@ TEST(LayerMatrixRead, DeclaringBadNamesKeepsTheOldOnes) {
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 2);
 }
 
+TEST(LayerMatrixRead, DeclaredNamesLastAsLongAsTheEngine) {
+    {
+        Engine engine;
+        DeclareTestLayers();
+        EXPECT_EQ(Layers::NameToLayer("Player"), 3);
+    }
+    EXPECT_EQ(Layers::NameToLayer("Player"), -1);
+    EXPECT_EQ(Layers::NameToLayer("Default"), 0);
+    EXPECT_EQ(Layers::Count(), 1);
+}
+
 // ---- in the world ------------------------------------------------------------------------------
 
 class LayerMatrixWorldTest : public PhysicsTest {
