@@ -57,6 +57,37 @@ void BM_FrameDispatch10kComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDispatch10kComponents)->Unit(benchmark::kMicrosecond);
 
+// One hook call: the per-frame pass alone over the same 10,000 components, nothing else of the frame.
+void BM_UpdateHookCall10kComponents(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < 10000; ++i) engine.CreateObject("S")->AddComponent<Spinner>();
+    engine.Step(1.f / 60.f);
+    for (auto _ : state) engine.RunUpdatePass();
+    state.counters["ns_per_call"] =
+        benchmark::Counter(10000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UpdateHookCall10kComponents)->Unit(benchmark::kMicrosecond);
+
+// A frame over objects that carry what level objects carry beside their one updating component:
+// components without per-step hooks (a collider-like one here), and parked, inactive objects.
+class Inert : public Component {};
+
+void BM_FrameDispatchMixed10k(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < 10000; ++i) {
+        Object* o = engine.CreateObject("S");
+        o->AddComponent<Spinner>();
+        o->AddComponent<Inert>();
+        o->AddComponent<Inert>();
+        if (i % 4 == 0) o->SetActive(false);
+    }
+    engine.Step(1.f / 60.f);
+    for (auto _ : state) engine.Step(1.f / 60.f);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(30000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameDispatchMixed10k)->Unit(benchmark::kMicrosecond);
+
 void BM_Instantiate50ObjectTemplateWarm(benchmark::State& state) {
     RegisterBenchTypes();
     EngineOptions options;

@@ -1,11 +1,14 @@
 // Ten simulated minutes of each level flown by the autopilot on the booted game, headless (null
 // renderer and audio), at 60 frames per second: the time of a whole frame of game logic and
-// physics, the slowest chunk creation, how many objects are alive as the corridor is built and
+// physics (wall clock, with the autopilot's own ray casts; and this thread's processor time
+// without them, which a busy machine's other work does not inflate: the game does not pay for the
+// bot), the slowest chunk creation, how many objects are alive as the corridor is built and
 // clipped, and the process's peak memory. A table of the figures is printed when the benchmarks
 // end.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +22,7 @@
 
 #include "EngineFixture.h"
 #include "app/GameModule.h"
+#include "bot/Autopilot.h"
 #include "shared/GameObjectManager.h"
 #include "level/AutopilotRun.h"
 #include "level/ChunkMonitor.h"
@@ -38,7 +42,8 @@ struct LevelFigures {
     std::string level;
     bool entered = false;
     long long frames = 0;
-    double medianUs = 0, p99Us = 0, maxUs = 0;
+    double medianUs = 0, p99Us = 0, maxUs = 0;             // the whole frame
+    double gameMedianUs = 0, gameP99Us = 0, gameMaxUs = 0;  // processor time, less the autopilot's ray casts
     double entryChunkUs = 0;  // slowest chunk of the first segment, built on entry
     double worstChunkUs = 0;  // slowest chunk made in flight
     std::string worstChunk;
@@ -56,6 +61,12 @@ struct LevelFigures {
 std::vector<LevelFigures>& Results() {
     static auto* results = new std::vector<LevelFigures>;
     return *results;
+}
+
+double ThreadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
 long PeakRssKb() {
@@ -76,8 +87,8 @@ void PrintTable() {
     std::printf("\nLevel runs: %.0f simulated s each under the autopilot, headless, %d frames/s\n",
                 kRunSeconds, static_cast<int>(1 / kFrame + 0.5f));
     std::printf(
-        "%-12s %7s | %9s %9s %9s | %11s %11s %-14s | %7s %7s %7s | %4s %6s | %6s %6s | %8s %4s %6s | %7s\n",
-        "level", "frames", "median us", "p99 us", "max us", "entry chunk", "worst chunk", "(template)",
+        "%-12s %7s | %9s %9s %9s | %9s %9s %9s | %11s %11s %-14s | %7s %7s %7s | %4s %6s | %6s %6s | %8s %4s %6s | %7s\n",
+        "level", "frames", "median us", "p99 us", "max us", "game med", "p99", "max", "entry chunk", "worst chunk", "(template)",
         "obj min", "obj max", "obj end", "segs", "chunks", "pooled", "listed", "distance", "died", "errors",
         "peak MB");
     for (const LevelFigures& r : results) {
@@ -87,16 +98,19 @@ void PrintTable() {
         }
         const std::string died = r.diedAt < 0 ? "no" : std::to_string(static_cast<int>(r.diedAt)) + "s";
         std::printf(
-            "%-12s %7lld | %9.1f %9.1f %9.1f | %8.1f us %8.1f us %-14s | %7d %7d %7d | %4d %6d | %6d %6d | "
+            "%-12s %7lld | %9.1f %9.1f %9.1f | %9.1f %9.1f %9.1f | %8.1f us %8.1f us %-14s | %7d %7d %7d | %4d %6d | %6d %6d | "
             "%8.1f "
             "%4s %6d | %7.1f\n",
-            r.level.c_str(), r.frames, r.medianUs, r.p99Us, r.maxUs, r.entryChunkUs, r.worstChunkUs,
+            r.level.c_str(), r.frames, r.medianUs, r.p99Us, r.maxUs, r.gameMedianUs, r.gameP99Us, r.gameMaxUs,
+            r.entryChunkUs, r.worstChunkUs,
             r.worstChunk.c_str(), r.objectsMin, r.objectsMax, r.objectsFinal, r.segmentsMax, r.chunksMax,
             r.poolRegistered, r.poolListed, r.distance, died.c_str(), r.errors,
             static_cast<double>(r.peakRssKb) / 1024.0);
     }
     std::printf(
-        "frame time: one whole frame of logic and physics; entry chunk: the slowest chunk of the first\n"
+        "frame time: one whole frame of logic and physics (wall clock); game: this thread's processor\n"
+        "time for the frame less the autopilot's own ray casts (what the game pays without the bot, not\n"
+        "inflated by other work on the machine); entry chunk: the slowest chunk of the first\n"
         "segment (built on entry, cold resource cache); worst chunk: the slowest chunk made in flight;\n"
         "obj: objects alive after each frame of the run; segs, chunks: the most alive at once;\n"
         "pooled: pooled instances alive and handed out at the end; listed: the pool's own list of\n"
@@ -115,6 +129,7 @@ struct BootedGame {
         RegisterGameTypes();
         InstallStorage(*engine, dataDir);
         InstallPlatformSystems(*engine, PlatformSetup{});
+        InstallGameLayers(*engine);
     }
     ~BootedGame() {
         engine.reset();
@@ -149,15 +164,25 @@ LevelFigures FlyLevel(const std::string& level) {
     r.entryChunkUs = Segment::ChunkMonitor::worstMicroseconds();
     Segment::ChunkMonitor::Reset();
 
-    std::vector<double> frameUs;
+    std::vector<double> frameUs, gameUs;
     std::set<std::string> pickupPaths;
     frameUs.reserve(static_cast<size_t>(kRunSeconds / kFrame) + 16);
+    gameUs.reserve(frameUs.capacity());
+    auto sensing = [&] {
+        const Player* ship = run.ship();
+        const Autopilot* bot = ship ? ship->GetComponent<Autopilot>() : nullptr;
+        return bot ? bot->sensingMicroseconds() : 0.0;
+    };
     r.objectsMin = r.objectsMax = game.engine->ObjectCount();
     while (run.FlownSeconds() < kRunSeconds) {
+        const double sensedBefore = sensing();
+        const double cpu0 = ThreadMicroseconds();
         const auto t0 = std::chrono::steady_clock::now();
         game.engine->Step(kFrame);
-        frameUs.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        frameUs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        const double cpuUs = ThreadMicroseconds() - cpu0;
+        const double sensed = sensing() - sensedBefore;  // a new ship's bot starts again at 0
+        gameUs.push_back(sensed > 0 ? cpuUs - sensed : cpuUs);
 
         const testing::CorridorCensus c = run.Census();
         r.objectsMin = std::min(r.objectsMin, c.objectsAlive);
@@ -184,6 +209,10 @@ LevelFigures FlyLevel(const std::string& level) {
     r.medianUs = Percentile(frameUs, 0.5);
     r.p99Us = Percentile(frameUs, 0.99);
     r.maxUs = frameUs.empty() ? 0 : frameUs.back();
+    std::sort(gameUs.begin(), gameUs.end());
+    r.gameMedianUs = Percentile(gameUs, 0.5);
+    r.gameP99Us = Percentile(gameUs, 0.99);
+    r.gameMaxUs = gameUs.empty() ? 0 : gameUs.back();
     r.errors = log.CountLevel(LogLevel::Error);
     r.peakRssKb = PeakRssKb();
     return r;
@@ -198,6 +227,9 @@ void BM_LevelTenMinutes(benchmark::State& state, const char* level) {
         state.counters["frame_median_us"] = r.medianUs;
         state.counters["frame_p99_us"] = r.p99Us;
         state.counters["frame_max_us"] = r.maxUs;
+        state.counters["game_median_us"] = r.gameMedianUs;
+        state.counters["game_p99_us"] = r.gameP99Us;
+        state.counters["game_max_us"] = r.gameMaxUs;
         state.counters["entry_chunk_us"] = r.entryChunkUs;
         state.counters["worst_chunk_us"] = r.worstChunkUs;
         state.counters["objects_max"] = r.objectsMax;

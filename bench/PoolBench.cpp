@@ -1,113 +1,57 @@
 // Spawning and despawning a bullet-like template through the pool against plain instantiate and
-// destroy, and the heap allocations of the pool's steady state: operator new is counted here and
-// the physics library's own allocator by the physics world.
+// destroy. Pool and plain rounds alternate within the one run, so both meet the same machine load
+// and cache state; the figure is the ratio of the two medians. Rounds are timed in this thread's
+// processor time, which other work on a busy machine does not inflate. Heap allocations of the pool's
+// steady state are counted by brisal_alloc_bench, which alone replaces operator new.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <new>
+#include <algorithm>
+#include <vector>
 
-#include "platform/engine/ContentRefs.h"
-#include "platform/engine/Engine.h"
-#include "platform/physics/Physics.h"
-#include "platform/pool/ObjectPool.h"
-
-namespace {
-std::atomic<std::uint64_t> g_news{0};
-}
-
-void* operator new(std::size_t n) {
-    g_news.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "PoolScene.h"
 
 namespace brisal {
 namespace {
 
-constexpr const char* kBullet = "Bench/Bullet";
-
-// A fresh engine over a temporary asset folder holding a bullet: a kinematic body, a trigger
-// sphere and a trail child.
-struct PoolScene {
-    PoolScene() {
-        dir = std::filesystem::temp_directory_path() / ("brisal-poolbench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "Bench");
-        std::ofstream(dir / "Bench" / "Bullet.json") << R"({"name": "Bullet", "layer": "Bullet", "components": [
-            {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
-            {"type": "SphereCollider", "radius": 0.2, "isTrigger": true}],
-            "children": [{"name": "Trail"}, {"name": "Body", "components": [{"type": "BoxCollider"}]}]})";
-        RegisterPhysicsTypes();
-        EngineOptions options;
-        options.assetDir = dir.string();
-        engine = std::make_unique<Engine>(options);
-        InstallPhysics(*engine);
-        pool = &InstallPool(*engine);
-        parent = engine->CreateObject("Bullets");
-    }
-    ~PoolScene() {
-        engine.reset();
-        std::filesystem::remove_all(dir);
-    }
-    void PoolPair(int i) {
-        Object* o = pool->Spawn(kBullet, Vec3(0, 0, static_cast<float>(i % 50)), Quat(1, 0, 0, 0), &parent->transform());
-        pool->Despawn(o);
-    }
-    void PlainPair(int i) {
-        Object* o = Instantiate(kBullet, Vec3(0, 0, static_cast<float>(i % 50)), Quat(1, 0, 0, 0), &parent->transform());
-        engine->Destroy(o);
-        engine->ProcessDestroys();
-    }
-    std::filesystem::path dir;
-    std::unique_ptr<Engine> engine;
-    ObjectPool* pool = nullptr;
-    Object* parent = nullptr;
-};
+double ThreadNanos() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
 double NanosPerPair(int pairs, auto&& pair) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadNanos();
     for (int i = 0; i < pairs; ++i) pair(i);
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / pairs;
+    return (ThreadNanos() - t0) / pairs;
 }
 
-// 100,000 pairs each way; the ratio is plain time over pool time.
-void BM_PoolVersusInstantiate100k(benchmark::State& state) {
-    PoolScene s;
-    constexpr int kPairs = 100000;
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// 31 rounds of 5,000 pairs each way, alternating which goes first.
+void BM_PoolVersusInstantiate(benchmark::State& state) {
+    bench::PoolScene s;
+    constexpr int kRounds = 31, kPairs = 5000;
     for (auto _ : state) {
         s.PoolPair(0);  // the first instance is made outside the measurement
-        const double pool = NanosPerPair(kPairs, [&](int i) { s.PoolPair(i); });
-        const double plain = NanosPerPair(kPairs, [&](int i) { s.PlainPair(i); });
-        state.counters["pool_ns_per_pair"] = pool;
-        state.counters["plain_ns_per_pair"] = plain;
-        state.counters["plain_over_pool"] = plain / pool;
+        std::vector<double> pool, plain;
+        for (int round = 0; round < kRounds; ++round) {
+            auto poolRound = [&] { pool.push_back(NanosPerPair(kPairs, [&](int i) { s.PoolPair(i); })); };
+            auto plainRound = [&] { plain.push_back(NanosPerPair(kPairs, [&](int i) { s.PlainPair(i); })); };
+            if (round % 2 == 0) poolRound(), plainRound();
+            else plainRound(), poolRound();
+        }
+        const double poolMedian = Median(pool), plainMedian = Median(plain);
+        state.counters["pool_ns_per_pair"] = poolMedian;
+        state.counters["plain_ns_per_pair"] = plainMedian;
+        state.counters["plain_over_pool"] = plainMedian / poolMedian;
     }
 }
-BENCHMARK(BM_PoolVersusInstantiate100k)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// Heap allocations per spawn/despawn pair once the pool is warm (target 0).
-void BM_PoolSteadyStateAllocations(benchmark::State& state) {
-    PoolScene s;
-    for (int i = 0; i < 1000; ++i) s.PoolPair(i);  // warm-up: containers reach their size
-    std::uint64_t pairs = 0;
-    const std::uint64_t news = g_news.load();
-    const std::uint64_t library = PhysicsWorld::LibraryAllocationCount();
-    for (auto _ : state) s.PoolPair(static_cast<int>(pairs++));
-    state.counters["new_per_pair"] = static_cast<double>(g_news.load() - news) / pairs;
-    state.counters["bullet_allocs_per_pair"] =
-        static_cast<double>(PhysicsWorld::LibraryAllocationCount() - library) / pairs;
-}
-BENCHMARK(BM_PoolSteadyStateAllocations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PoolVersusInstantiate)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brisal

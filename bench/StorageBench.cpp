@@ -1,13 +1,18 @@
 // The cost of one durable record write, as the game pays it when it saves: the record reaches
 // the disk (file synced, rename, folder synced; or an SQLite commit with a synced log) before the
 // call returns. Runs in a fresh folder under $TMPDIR (or /tmp); put that on the disk you care about.
+// A disk's sync time varies a great deal from write to write, so each write is timed on its own and
+// the median, 99th percentile and slowest are reported beside the mean.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/storage/Storage.h"
 
@@ -32,6 +37,28 @@ private:
     std::string path_;
 };
 
+// Times each call of write() and reports the median, 99th percentile and slowest in microseconds.
+template <typename Write>
+void TimeEach(benchmark::State& state, Write&& write) {
+    std::vector<double> us;
+    us.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!write()) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    auto at = [&](double p) { return us[std::min(us.size() - 1, static_cast<size_t>(p * static_cast<double>(us.size())))]; };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = us.back();
+    state.SetItemsProcessed(static_cast<std::int64_t>(us.size()));
+}
+
 // A save of the size the game's progress record has: a few dozen fields and a list.
 nlohmann::json ProgressRecord(std::int64_t n) {
     nlohmann::json ships = nlohmann::json::array();
@@ -47,13 +74,7 @@ void RecordWrite(benchmark::State& state, StoreTarget target) {
     }
     Storage storage(folder.Path());
     std::int64_t n = 0;
-    for (auto _ : state) {
-        if (!storage.Objects().Write("progress", ProgressRecord(++n), target)) {
-            state.SkipWithError("write failed");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
+    TimeEach(state, [&] { return storage.Objects().Write("progress", ProgressRecord(++n), target); });
 }
 
 void BM_DurableRecordWrite_File(benchmark::State& state) {
@@ -67,13 +88,13 @@ void BM_DurablePreferenceSetInt(benchmark::State& state) {
     BenchFolder folder;
     Storage storage(folder.Path());
     int n = 0;
-    for (auto _ : state) storage.Preferences().SetInt("coins", ++n);
-    state.SetItemsProcessed(state.iterations());
+    TimeEach(state, [&] { return storage.Preferences().SetInt("coins", ++n); });
 }
 
-BENCHMARK(BM_DurableRecordWrite_File)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DurableRecordWrite_Preferences)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DurablePreferenceSetInt)->Unit(benchmark::kMicrosecond);
+// A fixed count of writes, so the 99th percentile stands on enough of them.
+BENCHMARK(BM_DurableRecordWrite_File)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DurableRecordWrite_Preferences)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DurablePreferenceSetInt)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace brisal

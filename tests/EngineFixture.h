@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 
 namespace brisal::testing {
@@ -17,6 +18,12 @@ inline std::string MakeTempDir(const std::string& prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
     char* made = mkdtemp(pattern.data());
     return made ? std::string(made) : std::string();
+}
+
+// The layers the engine tests name, as a game would declare them.
+inline void DeclareTestLayers() {
+    Layers::Declare({"Default", "UI", "IgnoreRaycast", "Player", "Enemy", "Switch", "Pickup", "Bullet", "EnemyBullet",
+                     "Environment", "Trigger", "Hangar", "Effects", "PlayerOuter"});
 }
 
 class EngineTest : public ::testing::Test {

@@ -17,6 +17,7 @@
 #include "platform/PlatformModule.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/storage/StorageModule.h"
 
@@ -45,6 +46,8 @@ protected:
         RegisterGameTypes();
         InstallStorage(*engine_, dataDir_);
         InstallPlatformSystems(*engine_, PlatformSetup{});
+        // Test asset folders without the game's layer data stay on the engine's "Default" alone.
+        if (engine_->resources().Exists("GameData/CollisionLayers")) InstallGameLayers(*engine_);
     }
     void Restart() {
         engine_.reset();

@@ -277,6 +277,7 @@ int RunApp(const CommandLine& cl) {
         RegisterGameTypes();
         InstallStorage(engine, dataDir);
         InstallPlatformSystems(engine, PlatformSetup{headless, drawTarget});
+        InstallGameLayers(engine);
         ConfigureGame(engine, cl);
         if (window) {
             window->onEnterBackground = [] { GameEnteredBackground(); };

@@ -15,6 +15,8 @@
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/physics/CollisionLayers.h"
 #include "services/ServicesTypes.h"
 #include "ship/ShipTypes.h"
 #include "tutorial/TutorialTypes.h"
@@ -34,6 +36,8 @@ void RegisterGameTypes() {
     RegisterMenuPlayButtonType();
     RegisterLevelTypes();
 }
+
+void InstallGameLayers(Engine& engine) { ApplyCollisionLayers(engine, "GameData/CollisionLayers"); }
 
 namespace {
 

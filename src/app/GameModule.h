@@ -9,6 +9,9 @@ namespace brisal {
 class Engine;
 
 void RegisterGameTypes();
+// Hands the engine the game's layer names and collision matrix (GameData/CollisionLayers), once at
+// start, before any content that names a layer is read.
+void InstallGameLayers(Engine& engine);
 // Hands the launch flags (quick-launch level, autopilot) to the game before the first scene loads.
 void ConfigureGame(Engine& engine, const CommandLine& cl);
 // The app is going to the background: the game saves now.

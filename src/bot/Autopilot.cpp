@@ -1,5 +1,7 @@
 #include "bot/Autopilot.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,15 +21,21 @@ constexpr Vec2 kFingerStart{960.f, 540.f};
 // A wiggle that crosses the 0.5 cm path threshold at any screen density up to 600 dpi.
 constexpr float kPrimePixels = 70.f;
 
+double ThreadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
 unsigned ObstacleMask() {
     return Layers::kAll & ~Layers::Mask("Player", "Pickup", "UI", "IgnoreRaycast");
 }
 
 }  // namespace
 
-float Autopilot::FreeDistance(const Vec3& from) const {
+float Autopilot::FreeDistance(const Vec3& from, unsigned mask) const {
     RaycastHit hit;
-    if (Physics().Raycast(from, Vec3(0, 0, 1), hit, lookAhead, ObstacleMask(), TriggerQuery::Ignore))
+    if (Physics().Raycast(from, Vec3(0, 0, 1), hit, lookAhead, mask, TriggerQuery::Ignore))
         return hit.distance;
     return lookAhead;
 }
@@ -39,11 +47,12 @@ float Autopilot::ChooseLane(const Player& player) const {
     const Vec3 ship = player.transform().position();
     float bestX = ship.x;
     float bestScore = -1e9f;
+    const unsigned mask = ObstacleMask();
     const float edge = PlayerMovePanRecognizer::kMaxX - laneHalfWidth;
     for (float x = -edge; x <= edge + 1e-3f; x += laneSpacing) {
         float free = lookAhead;
         for (float dx : {-laneHalfWidth, 0.f, laneHalfWidth})
-            free = std::min(free, FreeDistance(Vec3(x + dx, ship.y, ship.z - 0.5f)));
+            free = std::min(free, FreeDistance(Vec3(x + dx, ship.y, ship.z - 0.5f), mask));
         const float score = free - 0.25f * std::fabs(x - ship.x);
         if (score > bestScore + 1e-3f) {
             bestScore = score;
@@ -87,7 +96,9 @@ void Autopilot::OnUpdate() {
         return;
     }
 
+    const double sensing = ThreadMicroseconds();
     targetX_ = ChooseLane(*player);
+    sensingMicroseconds_ += ThreadMicroseconds() - sensing;
     const Vec3 ship = player->transform().position();
     const Transform& camera = cam->transform();
     const float wantZ = camera.position().z + preferredAheadOfCamera;

@@ -26,12 +26,15 @@ public:
 
     // The lane x the bot steers for; recomputed every frame.
     float targetX() const { return targetX_; }
+    // Processor time this thread spent in the bot's own ray casts so far: the benchmarks take it
+    // out of the frame, since the game does not pay for the bot.
+    double sensingMicroseconds() const { return sensingMicroseconds_; }
 
     void OnUpdate() override;
     void OnDisable() override;
 
 private:
-    float FreeDistance(const Vec3& from) const;
+    float FreeDistance(const Vec3& from, unsigned mask) const;
     float ChooseLane(const Player& player) const;
     void Release();
 
@@ -40,6 +43,7 @@ private:
     Vec2 finger_{960.f, 540.f};
     const void* recognizer_ = nullptr;
     float targetX_ = 0;
+    double sensingMicroseconds_ = 0;
 };
 
 }  // namespace brisal

@@ -15,6 +15,7 @@ void ActivateComponent(Component& c) {
     // OnCreate may have disabled the component, deactivated or destroyed the object.
     if (c.enabled_ && !c.enableCalled_ && c.IsActiveAndEnabled()) {
         c.enableCalled_ = true;
+        c.RefreshDispatch();
         c.OnEnable();
         if (!c.started_) c.object().engine().QueueStart(c);
     }
@@ -28,10 +29,15 @@ void Component::SetEnabled(bool enabled) {
         ActivateComponent(*this);
     } else if (enableCalled_) {
         enableCalled_ = false;
+        RefreshDispatch();
         Engine& e = object_->engine();
         e.StopRoutines(*this, {});
         OnDisable();
     }
+}
+
+void Component::RefreshDispatch() {
+    if (object_) object_->engine().RefreshDispatch(*this);
 }
 
 RoutineHandle Component::StartRoutine(std::string name, Routine routine) {

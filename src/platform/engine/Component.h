@@ -3,6 +3,7 @@
 // down in LIFECYCLE.md. Stepwise routines, delayed calls and messages belong to a component and
 // stop when it is disabled or destroyed.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ namespace brisal {
 
 struct Collision;
 class Collider;
+class Rigidbody;
 class TypeInfo;
 
 class Component : public Tracked {
@@ -63,13 +65,14 @@ public:
     // The registered type of this component (null for unregistered test components).
     const TypeInfo* typeInfo() const { return typeInfo_; }
 
-    // Life-cycle hooks.
+    // Life-cycle hooks. The base versions of the per-step hooks tell the engine the type has none,
+    // so it stops calling them (an override must not call them).
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnFixedUpdate() {}
-    virtual void OnLateUpdate() {}
+    virtual void OnUpdate() { unusedHooks_ |= kHookBit[kUpdateHook]; }
+    virtual void OnFixedUpdate() { unusedHooks_ |= kHookBit[kFixedUpdateHook]; }
+    virtual void OnLateUpdate() { unusedHooks_ |= kHookBit[kLateUpdateHook]; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Physics events, delivered to the components of the collider's object and of the object that
@@ -77,12 +80,23 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnContact(const Collision& /*collision*/) {}
+    // Type tests the physics world makes for every collider it places, without a dynamic_cast.
+    virtual Collider* AsCollider() { return nullptr; }
+    virtual Rigidbody* AsRigidbody() { return nullptr; }
+
+    // The per-step hooks the engine dispatches from its lists.
+    enum StepHook { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kStepHookCount };
 
 private:
     friend class Object;
     friend class Engine;
     friend class TypeRegistry;
     friend void ActivateComponent(Component& c);
+    static constexpr std::uint8_t kHookBit[kStepHookCount] = {1, 2, 4};
+    // Whether the engine's step lists call this component now; kept beside each list entry.
+    bool DispatchActive() const { return started_ && enableCalled_ && !destroyed_; }
+    void RefreshDispatch();
+
     Object* object_ = nullptr;
     const TypeInfo* typeInfo_ = nullptr;
     bool enabled_ = true;
@@ -90,6 +104,9 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    std::uint8_t unusedHooks_ = 0;                        // hooks found to be the empty base ones
+    std::int32_t registrySlot_ = -1;                      // index in the engine's component list
+    std::int32_t hookSlot_[kStepHookCount] = {-1, -1, -1};  // index in each step list, -1 if absent
 };
 
 // Runs the creation and enabling hooks when a component joins an already active object.

@@ -125,6 +125,9 @@ struct JsonCodec<ComponentRef<T>> : ObjectRefCodec<ComponentRef<T>> {};
 Object* Instantiate(const TemplateRef& templ, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
 Object* Instantiate(std::string_view resourcePath, const Vec3& position, const Quat& rotation,
                     Transform* parent = nullptr);
+// An already loaded template (kept by its caller, as the pool does), at a world position and
+// rotation where given, else as authored.
+Object* Instantiate(const Template& templ, const Vec3* position, const Quat* rotation, Transform* parent);
 // Keeps the placement authored in the template, relative to the parent.
 Object* Instantiate(const TemplateRef& templ, Transform* parent = nullptr);
 Object* Instantiate(std::string_view resourcePath, Transform* parent = nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
@@ -82,6 +83,7 @@ Engine::~Engine() {
     systemsByType_.clear();
     resources_.reset();
     for (auto& reset : teardown_) reset();
+    Layers::Reset();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -120,10 +122,10 @@ void Engine::Step(float dt) {
     c.deltaTime = scaled;
 
     RunStarts();
-    RunUpdates(&Component::OnUpdate);
+    RunHook<Component::kUpdateHook>();
     RunInvokes();
     ResumeRoutines(RoutineWait::Kind::Seconds);
-    RunUpdates(&Component::OnLateUpdate);
+    RunHook<Component::kLateUpdateHook>();
     for (auto& s : systems_) s->OnRender();
     ResumeRoutines(RoutineWait::Kind::EndOfFrame);
 
@@ -141,6 +143,7 @@ void Engine::RunStarts() {
         Component* comp = pendingStart_[i].Get();
         if (!comp || comp->started_ || !comp->IsActiveAndEnabled()) continue;
         comp->started_ = true;
+        RefreshDispatch(*comp);
         comp->OnStart();
     }
     pendingStart_.clear();
@@ -152,25 +155,81 @@ void Engine::RunFixedStep() {
     c.deltaTime = c.fixedDeltaTime;
     c.fixedTime += c.fixedDeltaTime;
     RunStarts();
-    RunUpdates(&Component::OnFixedUpdate);
+    RunHook<Component::kFixedUpdateHook>();
     for (auto& s : systems_) s->OnFixedStep();
     ++c.fixedStepCount;
     ResumeRoutines(RoutineWait::Kind::FixedStep);
     c.inFixedStep = false;
 }
 
-void Engine::RunUpdates(void (Component::*hook)()) {
-    // Components added during the pass wait for the next one; destroyed ones are skipped.
-    const size_t n = components_.size();
+template <int Hook>
+void Engine::RunHook() {
+    // Components added during the pass wait for the next one. A hook may add components (the list
+    // may move) or change any component's state (its entry's flag follows at once).
+    std::vector<HookEntry>& list = hooks_[Hook];
+    const size_t n = list.size();
+    ++hookDepth_;
     for (size_t i = 0; i < n; ++i) {
-        Component* comp = components_[i];
-        if (comp && comp->started_ && comp->IsActiveAndEnabled()) (comp->*hook)();
+        if (!list[i].active) continue;
+        Component* comp = list[i].component;
+        if constexpr (Hook == Component::kUpdateHook) comp->OnUpdate();
+        else if constexpr (Hook == Component::kFixedUpdateHook) comp->OnFixedUpdate();
+        else comp->OnLateUpdate();
+        if (comp->unusedHooks_ & Component::kHookBit[Hook]) {
+            // The empty base hook ran: this type has none, and is not called for it again.
+            list[i] = {nullptr, false};
+            comp->hookSlot_[Hook] = -1;
+            componentsDirty_ = true;
+        }
     }
+    --hookDepth_;
 }
+
+void Engine::RunUpdatePass() { RunHook<Component::kUpdateHook>(); }
 
 void Engine::QueueStart(Component& c) { pendingStart_.emplace_back(&c); }
 
-void Engine::RegisterComponent(Component& c) { components_.push_back(&c); }
+void Engine::RegisterComponent(Component& c) {
+    c.registrySlot_ = static_cast<std::int32_t>(components_.size());
+    components_.push_back(&c);
+    for (int h = 0; h < Component::kStepHookCount; ++h) {
+        c.hookSlot_[h] = static_cast<std::int32_t>(hooks_[h].size());
+        hooks_[h].push_back({&c, c.DispatchActive()});
+    }
+}
+
+void Engine::RefreshDispatch(Component& c) {
+    const bool active = c.DispatchActive();
+    for (int h = 0; h < Component::kStepHookCount; ++h)
+        if (c.hookSlot_[h] >= 0) hooks_[h][static_cast<size_t>(c.hookSlot_[h])].active = active;
+}
+
+// Takes a component out of the registry and the step lists; the holes close at the next compaction.
+void Engine::Unregister(Component& c) {
+    if (c.registrySlot_ >= 0) {
+        components_[static_cast<size_t>(c.registrySlot_)] = nullptr;
+        c.registrySlot_ = -1;
+        componentsDirty_ = true;
+    }
+    for (int h = 0; h < Component::kStepHookCount; ++h) {
+        if (c.hookSlot_[h] < 0) continue;
+        hooks_[h][static_cast<size_t>(c.hookSlot_[h])] = {nullptr, false};
+        c.hookSlot_[h] = -1;
+        componentsDirty_ = true;
+    }
+}
+
+void Engine::CompactRegistry() {
+    if (!componentsDirty_ || hookDepth_ > 0) return;
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->registrySlot_ = static_cast<std::int32_t>(i);
+    for (int h = 0; h < Component::kStepHookCount; ++h) {
+        std::erase_if(hooks_[h], [](const HookEntry& e) { return e.component == nullptr; });
+        for (size_t i = 0; i < hooks_[h].size(); ++i)
+            hooks_[h][i].component->hookSlot_[h] = static_cast<std::int32_t>(i);
+    }
+    componentsDirty_ = false;
+}
 
 bool Engine::Visible(const Component& c, bool includeInactive) {
     if (c.IsBeingDestroyed()) return false;
@@ -221,6 +280,7 @@ void Engine::DeactivateHierarchy(Object& object) {
         Component& c = *object.components_[i];
         if (c.enableCalled_) {
             c.enableCalled_ = false;
+            RefreshDispatch(c);
             StopRoutines(c, {});
             c.OnDisable();
         }
@@ -285,12 +345,16 @@ void Engine::Destroy(Component* component, float delay) {
         return;
     }
     component->destroyed_ = true;
+    RefreshDispatch(*component);
     componentDestroyQueue_.emplace_back(component);
 }
 
 void Engine::MarkDestroyRequested(Object& object) {
     object.destroyRequested_ = true;
-    for (auto& c : object.components_) c->destroyed_ = true;
+    for (auto& c : object.components_) {
+        c->destroyed_ = true;
+        RefreshDispatch(*c);
+    }
     for (Transform* t : object.transform().children()) MarkDestroyRequested(t->object());
 }
 
@@ -316,10 +380,7 @@ void Engine::ProcessDestroys() {
         for (auto& ref : objs)
             if (Object* o = ref.Get()) DestroyNow(*o);
     }
-    if (componentsDirty_) {
-        std::erase(components_, nullptr);
-        componentsDirty_ = false;
-    }
+    CompactRegistry();
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -328,17 +389,14 @@ void Engine::DestroyComponentNow(Component& c) {
     CancelInvokes(c, {});
     if (c.enableCalled_) {
         c.enableCalled_ = false;
+        RefreshDispatch(c);
         c.OnDisable();
     }
     if (c.created_) c.OnDestroy();
     Object& owner = c.object();
     auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
-    auto slot = std::find(components_.begin(), components_.end(), &c);
-    if (slot != components_.end()) {
-        *slot = nullptr;
-        componentsDirty_ = true;
-    }
+    Unregister(c);
     if (it != owner.components_.end()) owner.components_.erase(it);  // frees the component
 }
 
@@ -350,6 +408,7 @@ void Engine::DestroyNow(Object& object) {
         CancelInvokes(*c, {});
         if (c->enableCalled_) {
             c->enableCalled_ = false;
+            RefreshDispatch(*c);
             c->OnDisable();
         }
     }
@@ -361,19 +420,13 @@ void Engine::DestroyNow(Object& object) {
 void Engine::ReleaseObject(Object& object) {
     object.transform().SetParent(nullptr, true);
     object.activeInHierarchy_ = false;
-    for (auto& c : object.components_) {
-        auto slot = std::find(components_.begin(), components_.end(), c.get());
-        if (slot != components_.end()) {
-            *slot = nullptr;
-            componentsDirty_ = true;
-        }
-    }
+    for (auto& c : object.components_) Unregister(*c);
     auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &object; });
     if (it == objects_.end()) return;
     std::unique_ptr<Object> owned = std::move(*it);
     *it = std::move(objects_.back());
     objects_.pop_back();
-    if (tearingDown_ && componentsDirty_) std::erase(components_, nullptr), componentsDirty_ = false;
+    if (tearingDown_) CompactRegistry();
     // owned goes out of scope here: components and the object are freed, every Ref now answers null.
 }
 

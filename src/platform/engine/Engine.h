@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -111,6 +112,10 @@ public:
     void DeactivateHierarchy(Object& object);
     void QueueStart(Component& c);
     void ProcessDestroys();
+    // Brings the component's entries in the step lists in line with its state.
+    void RefreshDispatch(Component& c);
+    // One pass of OnUpdate over the components due for it, alone (benchmarks).
+    void RunUpdatePass();
 
 private:
     struct RoutineEntry;
@@ -121,10 +126,20 @@ private:
         double time;
     };
 
+    // A step list entry: the component, and whether it is due for the hook (started, enabled,
+    // on an active object, not being destroyed), kept here so the pass reads one dense array.
+    struct HookEntry {
+        Component* component;
+        bool active;
+    };
+
     static bool Visible(const Component& c, bool includeInactive);
     void RunStarts();
     void RunFixedStep();
-    void RunUpdates(void (Component::*hook)());
+    template <int Hook>
+    void RunHook();
+    void Unregister(Component& c);
+    void CompactRegistry();
     void ResumeRoutines(RoutineWait::Kind phase);
     void RunInvokes();
     void CompactRoutines();
@@ -146,7 +161,11 @@ private:
     std::vector<std::unique_ptr<InvokeEntry>> invokes_;
     int nextRoutineId_ = 0;
     int routineDepth_ = 0;
+    int hookDepth_ = 0;  // step passes under way; the lists are compacted only outside them
     bool componentsDirty_ = false;
+    // Per step hook, the components whose type overrides it (until the first call shows otherwise),
+    // in the order they were added.
+    std::vector<HookEntry> hooks_[Component::kStepHookCount];
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
     std::unique_ptr<SceneManager> scenes_;

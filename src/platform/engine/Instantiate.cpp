@@ -118,34 +118,36 @@ void BuildComponent(const json& entry, Object& o, ReadContext& ctx) {
 }
 
 struct Expanded {
-    json node;
+    const json* node = nullptr;           // what to build from: the node itself or its merge
     const std::string* source = nullptr;  // the template the node is an instance of
     bool skip = false;                    // the template may not be made here
 };
 
-// A child naming "template" is an instance of that template with the child's members on top.
-Expanded ExpandNested(const json& node, ReadContext& ctx, const Transform* parent) {
-    if (!node.contains("template")) return {node};
+// A child naming "template" is an instance of that template with the child's members on top: the
+// merge is made in `merged`. Any other node is built from as it stands, uncopied.
+Expanded ExpandNested(const json& node, ReadContext& ctx, const Transform* parent, json& merged) {
+    if (!node.contains("template")) return {&node};
     auto scope = ctx.Enter("template");
-    json over = node;
-    over.erase("template");
+    merged = node;
+    merged.erase("template");
     if (!node["template"].is_string()) {
         ctx.Expected("a template resource path", node["template"]);
-        return {std::move(over)};
+        return {&merged};
     }
     const std::string path = node["template"].get<std::string>();
     auto templ = Engine::Get().resources().LoadTemplate(path);
     if (!templ) {
         ctx.Error("template \"" + path + "\" could not be loaded");
-        return {std::move(over)};
+        return {&merged};
     }
     const std::string* source = Intern(templ->path);
     if (std::string why = WhyNotUnder(source, parent); !why.empty()) {
         if (Engine::Get().resources().FirstReport("nested " + ctx.file() + ctx.Pointer()))
             ctx.Error("template \"" + path + "\" is left out: " + why);
-        return {json(), nullptr, true};
+        return {nullptr, nullptr, true};
     }
-    return {MergeTemplate(templ->root, over), source};
+    merged = MergeTemplate(templ->root, merged);
+    return {&merged, source};
 }
 
 Object* BuildNode(const json& rawNode, ReadContext& ctx, Transform* parent, const std::string* source);
@@ -183,14 +185,15 @@ Object* BuildNode(const json& rawNode, ReadContext& ctx, Transform* parent, cons
         ctx.Expected("an object description", rawNode);
         return nullptr;
     }
-    Expanded expanded = ExpandNested(rawNode, ctx, parent);
+    json merged;  // null (nothing allocated) unless the node names a nested template
+    const Expanded expanded = ExpandNested(rawNode, ctx, parent, merged);
     if (expanded.skip) return nullptr;
     if (++ctx.objectsBuilt > kMaxObjectsPerFile) {
         if (ctx.objectsBuilt == kMaxObjectsPerFile + 1)
             ctx.Warning(fmt::format("more than {} objects in one file; the rest are not built", kMaxObjectsPerFile));
         return nullptr;
     }
-    const json& node = expanded.node;
+    const json& node = *expanded.node;
     std::string name = "Object";
     if (auto it = node.find("name"); it != node.end()) {
         auto scope = ctx.Enter("name");

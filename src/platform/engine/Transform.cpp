@@ -11,6 +11,7 @@ namespace brisal {
 void Transform::MarkDirty() {
     hasChanged = true;
     worldDirty_ = true;
+    rotationDirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -40,7 +41,11 @@ const Mat4& Transform::localToWorld() const {
 Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
 
 Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (rotationDirty_) {
+        worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
@@ -99,13 +104,15 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;  // would make a cycle
-    const Vec3 wp = position();
-    const Quat wr = rotation();
-    const Vec3 ws = lossyScale();
+    // The world placement is worked out only when it is to be kept.
+    const Vec3 wp = worldPositionStays ? position() : Vec3(0.f);
+    const Quat wr = worldPositionStays ? rotation() : Quat(1, 0, 0, 0);
+    const Vec3 ws = worldPositionStays ? lossyScale() : Vec3(1.f);
     DetachFromParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
     worldDirty_ = true;
+    rotationDirty_ = true;
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

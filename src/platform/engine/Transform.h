@@ -83,7 +83,9 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Mat4 world_{1.f};
+    mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool worldDirty_ = true;
+    mutable bool rotationDirty_ = true;  // apart from world_: many callers want only the rotation
 };
 
 }  // namespace brisal

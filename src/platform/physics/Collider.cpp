@@ -13,9 +13,19 @@ namespace {
 PhysicsWorld* WorldOf(const Component& c) { return c.object().engine().GetSystem<PhysicsWorld>(); }
 }  // namespace
 
+Rigidbody* FindRigidbody(const Object& o) {
+    for (const auto& c : o.components())
+        if (Rigidbody* r = c->AsRigidbody(); r && !r->IsBeingDestroyed()) return r;
+    return nullptr;
+}
+
+PhysicsWorld* Collider::JoinedWorld() const {
+    if (!state_) return nullptr;  // every world call is a no-op for a collider that never joined
+    return world_ ? world_ : WorldOf(*this);
+}
+
 Collider::~Collider() {
-    if (state_)
-        if (PhysicsWorld* w = WorldOf(*this)) w->Forget(*this);
+    if (PhysicsWorld* w = JoinedWorld()) w->Forget(*this);
 }
 
 void Collider::SetCenter(const Vec3& center) {
@@ -33,9 +43,14 @@ void Collider::SetTrigger(bool trigger) {
     ShapeChanged();
 }
 
+void Collider::SetMeetsTriggers(bool meets) {
+    if (meetsTriggers_ == meets) return;
+    meetsTriggers_ = meets;
+    ShapeChanged();  // its pairs are made again under the new rule
+}
+
 void Collider::ShapeChanged() {
-    if (state_)
-        if (PhysicsWorld* w = WorldOf(*this)) w->ShapeChanged(*this);
+    if (PhysicsWorld* w = JoinedWorld()) w->ShapeChanged(*this);
 }
 
 float Collider::CheckNonNegative(float value, const char* what) const {
@@ -56,20 +71,21 @@ void Collider::OnEnable() {
         Log::Error("Collider on \"{}\": centre is not a number; using (0, 0, 0)", name());
         center_ = Vec3(0.f);
     }
-    InstallPhysics(object().engine()).Enable(*this);
+    if (!world_) world_ = &InstallPhysics(object().engine());
+    world_->Enable(*this);
 }
 
 void Collider::OnDisable() {
-    if (PhysicsWorld* w = WorldOf(*this)) w->Disable(*this);
+    if (PhysicsWorld* w = JoinedWorld()) w->Disable(*this);
 }
 
 void Collider::OnDestroy() {
-    if (PhysicsWorld* w = WorldOf(*this)) w->Forget(*this);
+    if (PhysicsWorld* w = JoinedWorld()) w->Forget(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Object* o = &object(); o; o = o->parent())
-        if (Rigidbody* r = o->GetComponent<Rigidbody>()) return r->IsActiveAndEnabled() ? r : nullptr;
+        if (Rigidbody* r = FindRigidbody(*o)) return r->IsActiveAndEnabled() ? r : nullptr;
     return nullptr;
 }
 

@@ -14,6 +14,9 @@ class Rigidbody;
 class PhysicsWorld;
 struct ColliderState;
 
+// The live rigid body on this object itself (not its parents), if any.
+Rigidbody* FindRigidbody(const Object& o);
+
 class Collider : public Component {
 public:
     ~Collider() override;
@@ -22,6 +25,10 @@ public:
     void SetCenter(const Vec3& center);
     bool isTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);
+    // Two triggers meet only when one of them asks to (a sensor around the ship that watches for
+    // other triggers, say); otherwise a trigger meets solid colliders only.
+    bool meetsTriggers() const { return meetsTriggers_; }
+    void SetMeetsTriggers(bool meets);
 
     // The world-space box around the collider as it stands now.
     Aabb bounds() const;
@@ -42,6 +49,7 @@ public:
     // Physics-internal.
     ColliderState* state() const { return state_; }
     void SetState(ColliderState* state) { state_ = state; }
+    Collider* AsCollider() override { return this; }
 
 protected:
     // Called by subclasses when a dimension changes at run time.
@@ -55,7 +63,11 @@ private:
     friend void RegisterPhysicsTypes();
     Vec3 center_{0.f};
     bool isTrigger_ = false;
+    bool meetsTriggers_ = false;
     ColliderState* state_ = nullptr;  // owned by the physics world
+    PhysicsWorld* world_ = nullptr;   // kept from the first enable; the world outlives its colliders
+    // The world this collider takes part in, or null when it takes part in none.
+    PhysicsWorld* JoinedWorld() const;
 };
 
 }  // namespace brisal

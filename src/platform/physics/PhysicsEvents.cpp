@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include "platform/engine/Component.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -26,14 +28,67 @@ void AddPoint(TouchPair& p, const ContactPoint& c) {
 
 bool PhysicsWorld::Impl::LayersCollide(int a, int b) const {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
-    return ((ignoredLayers[a] >> b) & 1u) == 0;
+    return layers.Meets(a, b);
 }
+
+bool PhysicsWorld::Impl::IsTrigger(const PhysicsHandle& h) { return h.collider && h.collider->owner->isTrigger(); }
 
 bool PhysicsWorld::Impl::Allowed(const PhysicsHandle* a, const PhysicsHandle* b) const {
     if (!a || !b || !a->live || !b->live) return false;
     if (!a->owningBody && !b->owningBody) return false;  // two static colliders never meet
     if (a->owningBody && a->owningBody == b->owningBody) return false;
+    // Two triggers meet only when one of them asks to.
+    if (IsTrigger(*a) && IsTrigger(*b) && !a->collider->owner->meetsTriggers() &&
+        !b->collider->owner->meetsTriggers())
+        return false;
     return LayersCollide(a->layerObject->layer(), b->layerObject->layer());
+}
+
+namespace {
+
+// Whether two convex shapes overlap: GJK on their cores, then their margins (a sphere's core is
+// its centre, a capsule's its segment). No penetration depth is worked out.
+bool ConvexOverlap(const btConvexShape& s0, const btTransform& t0, const btConvexShape& s1, const btTransform& t1) {
+    btGjkEpaSolver2::sResults result;
+    if (!btGjkEpaSolver2::Distance(&s0, t0, &s1, t1, t1.getOrigin() - t0.getOrigin(), result))
+        return true;  // the cores overlap (or GJK could not tell, which happens only when they touch)
+    return result.distance < s0.getMargin() + s1.getMargin();
+}
+
+bool BoxesOverlap(const btCollisionShape& s0, const btTransform& t0, const btCollisionShape& s1, const btTransform& t1) {
+    btVector3 min0, max0, min1, max1;
+    s0.getAabb(t0, min0, max0);
+    s1.getAabb(t1, min1, max1);
+    return TestAabbAgainstAabb2(min0, max0, min1, max1);
+}
+
+bool ShapesOverlap(const btCollisionShape& s0, const btTransform& t0, const btCollisionShape& s1, const btTransform& t1) {
+    if (!BoxesOverlap(s0, t0, s1, t1)) return false;
+    if (!s0.isConvex() || !s1.isConvex()) return true;  // only convex shapes are made; boxes decide otherwise
+    return ConvexOverlap(static_cast<const btConvexShape&>(s0), t0, static_cast<const btConvexShape&>(s1), t1);
+}
+
+}  // namespace
+
+// A pair with a trigger side: each collider of one side against each of the other (a body
+// stands for the solid colliders of its compound).
+void PhysicsWorld::Impl::TestTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1) {
+    const PhysicsHandle* h0 = HandleOf(&o0);
+    const PhysicsHandle* h1 = HandleOf(&o1);
+    auto forEachPart = [](const btCollisionObject& o, const PhysicsHandle& h, auto&& visit) {
+        if (h.collider) return visit(h.collider->owner, *o.getCollisionShape(), o.getWorldTransform());
+        if (!h.body || o.getCollisionShape() != h.body->compound.get()) return;
+        const btCompoundShape& compound = *h.body->compound;
+        const int n = std::min(compound.getNumChildShapes(), static_cast<int>(h.body->children.size()));
+        for (int i = 0; i < n; ++i)
+            visit(h.body->children[static_cast<size_t>(i)]->owner, *compound.getChildShape(i),
+                  o.getWorldTransform() * compound.getChildTransform(i));
+    };
+    forEachPart(o0, *h0, [&](Collider* c0, const btCollisionShape& s0, const btTransform& t0) {
+        forEachPart(o1, *h1, [&](Collider* c1, const btCollisionShape& s1, const btTransform& t1) {
+            if (c0 != c1 && ShapesOverlap(s0, t0, s1, t1)) triggerOverlaps.push_back({c0, c1});
+        });
+    });
 }
 
 Collider* PhysicsWorld::Impl::ColliderAt(const PhysicsHandle* h, int childIndex) const {
@@ -47,6 +102,17 @@ Collider* PhysicsWorld::Impl::ColliderAt(const PhysicsHandle* h, int childIndex)
 
 void PhysicsWorld::Impl::ScanTouches() {
     scratch.clear();
+    for (const Overlap& o : triggerOverlaps) {
+        if (!o.a->state() || !o.b->state()) continue;
+        const bool swapped = o.a->state()->id > o.b->state()->id;
+        TouchPair p;
+        p.key = swapped ? KeyOf(o.b->state()->id, o.a->state()->id) : KeyOf(o.a->state()->id, o.b->state()->id);
+        p.a = swapped ? o.b : o.a;
+        p.b = swapped ? o.a : o.b;
+        p.trigger = true;
+        scratch.push_back(p);
+    }
+    triggerOverlaps.clear();
     const int n = dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);

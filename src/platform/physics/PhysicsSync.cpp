@@ -18,7 +18,7 @@ constexpr float kBoxMargin = 0.04f;
 
 BodyState* FindBody(const Collider& c) {
     for (const Object* o = &c.object(); o; o = o->parent())
-        if (Rigidbody* r = o->GetComponent<Rigidbody>())
+        if (Rigidbody* r = FindRigidbody(*o))
             return r->state() && r->state()->enabled ? r->state() : nullptr;
     return nullptr;
 }
@@ -105,7 +105,7 @@ void PhysicsWorld::Impl::Resolve(ColliderState& cs) {
         cs.compoundOf->shapeDirty = true;
         cs.compoundOf = nullptr;
     }
-    cs.body = body;
+    SetBody(cs, body);
     if (member) {
         if (cs.object) SetLive(cs.handle, *cs.object, false);
         if (cs.compoundOf != body) {

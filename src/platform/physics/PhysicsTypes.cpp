@@ -5,7 +5,10 @@ namespace brisal {
 
 void RegisterPhysicsTypes() {
     TypeRegistry& r = TypeRegistry::Get();
-    r.Component<Collider>("Collider").Field("center", &Collider::center_).Field("isTrigger", &Collider::isTrigger_);
+    r.Component<Collider>("Collider")
+        .Field("center", &Collider::center_)
+        .Field("isTrigger", &Collider::isTrigger_)
+        .Field("meetsTriggers", &Collider::meetsTriggers_);
     r.Component<BoxCollider>("BoxCollider").Base<Collider>().Field("size", &BoxCollider::size_);
     r.Component<SphereCollider>("SphereCollider").Base<Collider>().Field("radius", &SphereCollider::radius_);
     r.Component<CapsuleCollider>("CapsuleCollider")

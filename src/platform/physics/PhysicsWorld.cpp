@@ -40,23 +40,28 @@ struct PairFilter : btOverlapFilterCallback {
 };
 
 struct Dispatcher : btCollisionDispatcher {
-    Dispatcher(btCollisionConfiguration* config, const PhysicsWorld::Impl& impl)
-        : btCollisionDispatcher(config), impl(impl) {}
-    const PhysicsWorld::Impl& impl;
+    Dispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl) : btCollisionDispatcher(config), impl(impl) {}
+    PhysicsWorld::Impl& impl;
 };
 
 // A pair that became refused after it was made (a layer ignored, a side disabled) loses its
 // contacts here, so the solver and the event scan never see stale points.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    const auto& impl = static_cast<Dispatcher&>(dispatcher).impl;
-    const auto* a = HandleOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-    const auto* b = HandleOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-    if (!impl.Allowed(a, b)) {
+    auto& impl = static_cast<Dispatcher&>(dispatcher).impl;
+    const auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const auto* a = HandleOf(o0);
+    const auto* b = HandleOf(o1);
+    const bool allowed = impl.Allowed(a, b);
+    // A trigger pair needs no contact manifold: an overlap test answers all its events ask.
+    const bool trigger = allowed && (PhysicsWorld::Impl::IsTrigger(*a) || PhysicsWorld::Impl::IsTrigger(*b));
+    if (!allowed || trigger) {
         if (pair.m_algorithm) {
             pair.m_algorithm->~btCollisionAlgorithm();
             dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
             pair.m_algorithm = nullptr;
         }
+        if (trigger) impl.TestTriggerPair(*o0, *o1);
         return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
@@ -89,6 +94,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     touching.reserve(256);
     scratch.reserve(256);
     events.reserve(256);
+    triggerOverlaps.reserve(256);
     pendingExits.reserve(64);
 }
 
@@ -123,25 +129,31 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
     impl_->stale = true;
 }
 
+void PhysicsWorld::SetLayerMatrix(const LayerMatrix& matrix) {
+    const LayerMatrix old = impl_->layers;
+    impl_->layers = matrix;
+    for (int a = 0; a < 32; ++a)
+        if (matrix.Row(a) & ~old.Row(a)) return impl_->FindPairsAgain();
+}
+
+const LayerMatrix& PhysicsWorld::layerMatrix() const { return impl_->layers; }
+
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) {
         Log::Error("Physics: IgnoreLayerCollision with a layer outside 0..31 ({}, {})", a, b);
         return;
     }
-    auto& m = impl_->ignoredLayers;
     if (GetIgnoreLayerCollision(a, b) == ignore) return;
-    if (ignore) {
-        m[a] |= 1u << b;
-        m[b] |= 1u << a;
-    } else {
-        m[a] &= ~(1u << b);
-        m[b] &= ~(1u << a);
-        // Pairs refused while ignored are found again only when their boxes are inserted anew.
-        for (auto& cs : impl_->colliders)
-            if (cs->object && cs->handle.live) impl_->ForceAabbUpdate(*cs->object);
-        for (auto& bs : impl_->bodies)
-            if (bs->handle.live) impl_->ForceAabbUpdate(*bs->rb);
-    }
+    impl_->layers.Set(a, b, !ignore);
+    if (!ignore) impl_->FindPairsAgain();
+}
+
+// Pairs refused while their layers did not meet are found again only when boxes are inserted anew.
+void PhysicsWorld::Impl::FindPairsAgain() {
+    for (auto& cs : colliders)
+        if (cs->object && cs->handle.live) ForceAabbUpdate(*cs->object);
+    for (auto& bs : bodies)
+        if (bs->handle.live) ForceAabbUpdate(*bs->rb);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !impl_->LayersCollide(a, b); }
@@ -159,6 +171,7 @@ void PhysicsWorld::Simulate(float dt) {
     m.Sync();
     for (auto& bs : m.bodies)
         if (bs->enabled) bs->stepStartVelocity = FromBt(bs->rb->getLinearVelocity());
+    m.triggerOverlaps.clear();
     m.world->stepSimulation(dt, 0, dt);
     m.WriteBack();
     m.syncedStep = -1;  // bodies moved: the next query reads them afresh
@@ -203,8 +216,16 @@ BodyState& PhysicsWorld::Impl::StateOf(Rigidbody& b) {
     return *raw;
 }
 
+void PhysicsWorld::Impl::SetBody(ColliderState& cs, BodyState* body) {
+    if (cs.body == body) return;
+    if (cs.body) std::erase(cs.body->riders, &cs);
+    cs.body = body;
+    if (body) body->riders.push_back(&cs);
+}
+
 void PhysicsWorld::Impl::ForgetCollider(ColliderState& cs) {
     DropTouches(*cs.owner);
+    SetBody(cs, nullptr);
     if (cs.compoundOf) {
         std::erase(cs.compoundOf->children, &cs);
         cs.compoundOf->shapeDirty = true;
@@ -219,13 +240,13 @@ void PhysicsWorld::Impl::ForgetCollider(ColliderState& cs) {
 }
 
 void PhysicsWorld::Impl::ForgetBody(BodyState& bs) {
-    for (auto& cs : colliders) {
-        if (cs->body != &bs) continue;
+    for (ColliderState* cs : bs.riders) {
         cs->body = nullptr;
         cs->compoundOf = nullptr;
         cs->handle.owningBody = nullptr;
         cs->needsResolve = true;
     }
+    bs.riders.clear();
     world->removeRigidBody(bs.rb.get());
     bs.owner->SetState(nullptr);
     const size_t slot = bs.slot;
@@ -238,7 +259,7 @@ void PhysicsWorld::Impl::ForgetBody(BodyState& bs) {
 // The colliders below a body that changed state find their body again at the next sync.
 void PhysicsWorld::Impl::MarkSubtreeForResolve(Object& root) {
     for (const auto& c : root.components())
-        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->state()) col->state()->needsResolve = true;
+        if (Collider* col = c->AsCollider(); col && col->state()) col->state()->needsResolve = true;
     for (Transform* t : root.transform().children()) MarkSubtreeForResolve(t->object());
 }
 
@@ -259,7 +280,7 @@ void PhysicsWorld::Disable(Collider& c) {
         cs->compoundOf->shapeDirty = true;
         cs->compoundOf = nullptr;
     }
-    cs->body = nullptr;
+    impl_->SetBody(*cs, nullptr);
     impl_->stale = true;
     impl_->DropTouches(c);
 }
@@ -304,17 +325,17 @@ void PhysicsWorld::Disable(Rigidbody& b) {
     bs->rb->clearForces();
     for (ColliderState* cs : bs->children) {
         cs->compoundOf = nullptr;
-        cs->body = nullptr;
         cs->needsResolve = true;
     }
     bs->children.clear();
     bs->shapeDirty = true;
-    for (auto& cs : impl_->colliders)
-        if (cs->body == bs) {
-            cs->body = nullptr;
-            cs->handle.owningBody = nullptr;
-            cs->needsResolve = true;
-        }
+    // Its children and the triggers that moved with it look for a body again at the next sync.
+    for (ColliderState* cs : bs->riders) {
+        cs->body = nullptr;
+        cs->handle.owningBody = nullptr;
+        cs->needsResolve = true;
+    }
+    bs->riders.clear();
     impl_->stale = true;
 }
 

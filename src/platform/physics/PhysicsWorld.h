@@ -11,6 +11,7 @@
 
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Layers.h"
+#include "platform/physics/CollisionLayers.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/Geometry.h"
 
@@ -32,7 +33,10 @@ public:
     Vec3 gravity() const { return gravity_; }
     void SetGravity(const Vec3& g);
 
-    // The layer collision matrix: every pair of layers collides until told otherwise.
+    // The layer collision matrix: every pair of layers collides until told otherwise. The game
+    // sets its whole matrix once at start (CollisionLayers.h); single pairs can change later.
+    void SetLayerMatrix(const LayerMatrix& matrix);
+    const LayerMatrix& layerMatrix() const;
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 

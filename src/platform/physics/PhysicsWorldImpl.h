@@ -58,6 +58,7 @@ struct BodyState {
     std::unique_ptr<btRigidBody> rb;
     PhysicsHandle handle;
     std::vector<ColliderState*> children;  // in compound child order
+    std::vector<ColliderState*> riders;    // every collider whose body this is (children and triggers)
     Vec3 stepStartVelocity{0.f};
     bool badPoseLogged = false;
 };
@@ -93,7 +94,14 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyState>> bodies;
     std::uint32_t nextColliderId = 1;
     std::uint32_t queryStamp = 0;
-    std::array<std::uint32_t, 32> ignoredLayers{};
+    LayerMatrix layers = LayerMatrix::AllMeet();
+    // Trigger pairs found overlapping in this step's collision pass (no contact points: a trigger
+    // only needs to know that it overlaps).
+    struct Overlap {
+        Collider* a;
+        Collider* b;
+    };
+    std::vector<Overlap> triggerOverlaps;
     bool stale = true;  // something changed since the last sync
     long long syncedFrame = -1;
     long long syncedStep = -1;
@@ -117,6 +125,7 @@ struct PhysicsWorld::Impl {
     void ForgetCollider(ColliderState& cs);
     void ForgetBody(BodyState& bs);
     void MarkSubtreeForResolve(Object& root);
+    void SetBody(ColliderState& cs, BodyState* body);
 
     // Keeping Bullet in step with the transforms.
     void Sync();
@@ -135,6 +144,9 @@ struct PhysicsWorld::Impl {
     // Pairs and events.
     bool Allowed(const PhysicsHandle* a, const PhysicsHandle* b) const;
     bool LayersCollide(int a, int b) const;
+    void FindPairsAgain();
+    static bool IsTrigger(const PhysicsHandle& h);
+    void TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
     Collider* ColliderAt(const PhysicsHandle* h, int childIndex) const;
     void ScanTouches();
     void DiffTouches();

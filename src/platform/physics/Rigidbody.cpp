@@ -13,9 +13,13 @@ PhysicsWorld* WorldOf(const Component& c) { return c.object().engine().GetSystem
 btVector3 Masked(const btVector3& v, const btVector3& factor) { return v * factor; }
 }  // namespace
 
+PhysicsWorld* Rigidbody::JoinedWorld() const {
+    if (!state_) return nullptr;  // every world call is a no-op for a body that never joined
+    return world_ ? world_ : WorldOf(*this);
+}
+
 Rigidbody::~Rigidbody() {
-    if (state_)
-        if (PhysicsWorld* w = WorldOf(*this)) w->Forget(*this);
+    if (PhysicsWorld* w = JoinedWorld()) w->Forget(*this);
 }
 
 bool Rigidbody::Live() const { return state_ && state_->enabled; }
@@ -26,22 +30,22 @@ void Rigidbody::SetMass(float mass) {
         return;
     }
     mass_ = mass;
-    if (PhysicsWorld* w = WorldOf(*this); w && state_) w->BodySettingsChanged(*this);
+    if (PhysicsWorld* w = JoinedWorld()) w->BodySettingsChanged(*this);
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {
     isKinematic_ = kinematic;
-    if (PhysicsWorld* w = WorldOf(*this); w && state_) w->BodySettingsChanged(*this);
+    if (PhysicsWorld* w = JoinedWorld()) w->BodySettingsChanged(*this);
 }
 
 void Rigidbody::SetUseGravity(bool on) {
     useGravity_ = on;
-    if (PhysicsWorld* w = WorldOf(*this); w && state_) w->BodySettingsChanged(*this);
+    if (PhysicsWorld* w = JoinedWorld()) w->BodySettingsChanged(*this);
 }
 
 void Rigidbody::SetConstraints(int mask) {
     constraints_ = mask & RigidbodyConstraints::FreezeAll;
-    if (PhysicsWorld* w = WorldOf(*this); w && state_) w->BodySettingsChanged(*this);
+    if (PhysicsWorld* w = JoinedWorld()) w->BodySettingsChanged(*this);
     // A newly frozen axis stops moving at once.
     if (Live()) {
         btRigidBody& rb = *state_->rb;
@@ -52,12 +56,12 @@ void Rigidbody::SetConstraints(int mask) {
 
 void Rigidbody::SetDrag(float drag) {
     drag_ = std::isfinite(drag) ? std::max(0.f, drag) : 0.f;
-    if (PhysicsWorld* w = WorldOf(*this); w && state_) w->BodySettingsChanged(*this);
+    if (PhysicsWorld* w = JoinedWorld()) w->BodySettingsChanged(*this);
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
     angularDrag_ = std::isfinite(drag) ? std::max(0.f, drag) : 0.f;
-    if (PhysicsWorld* w = WorldOf(*this); w && state_) w->BodySettingsChanged(*this);
+    if (PhysicsWorld* w = JoinedWorld()) w->BodySettingsChanged(*this);
 }
 
 Vec3 Rigidbody::velocity() const { return Live() ? FromBt(state_->rb->getLinearVelocity()) : velocity_; }
@@ -141,17 +145,18 @@ void Rigidbody::OnEnable() {
         Log::Warning("Rigidbody on \"{}\": mass {} must be a positive number; using 1", name(), mass_);
         mass_ = 1;
     }
-    InstallPhysics(object().engine()).Enable(*this);
+    if (!world_) world_ = &InstallPhysics(object().engine());
+    world_->Enable(*this);
 }
 
 void Rigidbody::OnDisable() {
     velocity_ = Vec3(0.f);
     angularVelocity_ = Vec3(0.f);
-    if (PhysicsWorld* w = WorldOf(*this)) w->Disable(*this);
+    if (PhysicsWorld* w = JoinedWorld()) w->Disable(*this);
 }
 
 void Rigidbody::OnDestroy() {
-    if (PhysicsWorld* w = WorldOf(*this)) w->Forget(*this);
+    if (PhysicsWorld* w = JoinedWorld()) w->Forget(*this);
 }
 
 }  // namespace brisal

@@ -10,6 +10,7 @@
 namespace brisal {
 
 struct BodyState;
+class PhysicsWorld;
 
 // Bits of Rigidbody::constraints.
 namespace RigidbodyConstraints {
@@ -70,6 +71,7 @@ public:
     // Physics-internal.
     BodyState* state() const { return state_; }
     void SetState(BodyState* state) { state_ = state; }
+    Rigidbody* AsRigidbody() override { return this; }
 
 private:
     friend void RegisterPhysicsTypes();
@@ -83,6 +85,9 @@ private:
     Vec3 velocity_{0.f};         // kept while the body is not in the world
     Vec3 angularVelocity_{0.f};
     BodyState* state_ = nullptr;  // owned by the physics world
+    PhysicsWorld* world_ = nullptr;  // kept from the first enable; the world outlives its bodies
+    // The world this body takes part in, or null when it takes part in none.
+    PhysicsWorld* JoinedWorld() const;
 };
 
 }  // namespace brisal

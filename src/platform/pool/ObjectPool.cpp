@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 
 namespace brisal {
@@ -31,9 +32,14 @@ TemplatePool& ObjectPool::PoolFor(std::string_view path) {
                  .first;
     }
     TemplatePool& pool = *it->second;
+    EnsureHolder(pool);
+    return pool;
+}
+
+// The holder goes with its scene's objects if the pool's root was destroyed: it is made again.
+void ObjectPool::EnsureHolder(TemplatePool& pool) {
     if (!pool.holder())
         pool.holder_ = Ref<Object>(Engine::Get().CreateObject("Pool " + pool.path(), &Root()->transform()));
-    return pool;
 }
 
 TemplatePool* ObjectPool::FindPool(std::string_view path) const {
@@ -76,22 +82,30 @@ Object* ObjectPool::Spawn(std::string_view path, const Vec3& position, const Qua
         Log::Error("ObjectPool: Spawn of \"{}\" at a position that is not a number; nothing made", path);
         return nullptr;
     }
-    if (!MayInstantiateUnder(path, parent)) return nullptr;
-    TemplatePool& pool = PoolFor(path);
-    Object* o = Reuse(pool);
+    return Spawn(PoolFor(path), position, rotation, parent);
+}
+Object* ObjectPool::Spawn(TemplatePool& pool, const Vec3& position, const Quat& rotation, Transform* parent) {
+    if (!IsFinite(position)) {
+        Log::Error("ObjectPool: Spawn of \"{}\" at a position that is not a number; nothing made", pool.path());
+        return nullptr;
+    }
+    if (!MayInstantiateUnder(pool.path(), parent)) return nullptr;
+    Entry* e = nullptr;
+    Object* o = Reuse(pool, e);
     if (!o) return Make(pool, position, rotation, parent);
     Place(*o, position, rotation, parent);
-    MarkSpawned(entries_.find(o)->second, o);
+    MarkSpawned(*e, o);
     o->SetActive(true);
     return o;
 }
 
-// The most recently parked instance that still exists.
-Object* ObjectPool::Reuse(TemplatePool& pool) {
+// The most recently parked instance that still exists, and its entry.
+Object* ObjectPool::Reuse(TemplatePool& pool, Entry*& entry) {
     while (!pool.parked_.empty()) {
         Object* o = pool.parked_.back();
         pool.parked_.pop_back();
-        if (Find(o) && !o->IsBeingDestroyed()) return o;
+        entry = Find(o);
+        if (entry && !o->IsBeingDestroyed()) return o;
         auto it = entries_.find(o);
         if (it != entries_.end() && !it->second.ref.Get()) entries_.erase(it);
     }
@@ -99,7 +113,8 @@ Object* ObjectPool::Reuse(TemplatePool& pool) {
 }
 
 Object* ObjectPool::Make(TemplatePool& pool, const Vec3& position, const Quat& rotation, Transform* parent) {
-    Object* o = Instantiate(pool.templ(), position, rotation, parent);
+    if (!pool.loaded_) pool.loaded_ = Engine::Get().resources().LoadTemplate(pool.path());
+    Object* o = pool.loaded_ ? Instantiate(*pool.loaded_, &position, &rotation, parent) : nullptr;
     if (!o) {
         Log::Error("ObjectPool: template \"{}\" could not be instantiated; nothing spawned", pool.path());
         return nullptr;
@@ -181,7 +196,8 @@ bool ObjectPool::Despawn(Object* instance) {
         return false;
     }
     instance->SetActive(false);
-    TemplatePool& pool = PoolFor(e->pool->path());
+    TemplatePool& pool = *e->pool;
+    EnsureHolder(pool);
     instance->transform().SetParent(&pool.holder()->transform(), false);
     e->parked = true;
     pool.parked_.push_back(instance);

@@ -36,6 +36,10 @@ public:
                   Transform* parent = nullptr);
     Object* Spawn(std::string_view resourcePath, const Vec3& position, const Quat& rotation,
                   Transform* parent = nullptr);
+    // The same through a handle from Handle(), which spares the look-up by path on every spawn.
+    Object* Spawn(TemplatePool& pool, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+    // The template's pool (made empty on first use); valid until DestroyAll.
+    TemplatePool& Handle(std::string_view resourcePath) { return PoolFor(resourcePath); }
     // Parks an instance this pool handed out. Refused with a log line for anything else.
     bool Despawn(Object* instance);
     // Handed out and not parked.
@@ -65,8 +69,9 @@ private:
     };
 
     TemplatePool& PoolFor(std::string_view path);
+    void EnsureHolder(TemplatePool& pool);
     Object* Root();
-    Object* Reuse(TemplatePool& pool);
+    Object* Reuse(TemplatePool& pool, Entry*& entry);
     Object* Make(TemplatePool& pool, const Vec3& position, const Quat& rotation, Transform* parent);
     void Place(Object& o, const Vec3& position, const Quat& rotation, Transform* parent);
     void MarkSpawned(Entry& e, Object* o);

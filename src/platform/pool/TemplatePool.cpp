@@ -1,3 +1,4 @@
+#include "platform/engine/Resources.h"
 #include "platform/pool/TemplatePool.h"
 
 namespace brisal {

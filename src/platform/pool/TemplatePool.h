@@ -2,6 +2,7 @@
 // The instances of one template that the object pool has made: the parked ones (inactive, under
 // this pool's holder object) and the ones handed out. Owned by ObjectPool.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace brisal {
 
 class Object;
+struct Template;
 
 class TemplatePool {
 public:
@@ -25,6 +27,7 @@ public:
 private:
     friend class ObjectPool;
     TemplateRef templ_;
+    std::shared_ptr<const Template> loaded_;  // parsed once, on the first instance made
     Ref<Object> holder_;
     std::vector<Object*> parked_;   // checked against their entry's Ref before reuse
     std::vector<Object*> spawned_;  // handed out; each entry knows its slot here

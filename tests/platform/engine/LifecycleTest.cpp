@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -151,6 +153,117 @@ TEST_F(LifecycleTest, LookupsSkipInactiveUnlessAsked) {
     EXPECT_EQ(engine().FindAllWithTag("Enemy").size(), 1u);
     EXPECT_NE(FindObjectOfType<Recorder>(), nullptr);
     EXPECT_EQ(child->GetComponentInParent<Recorder>(), child->GetComponent<Recorder>());
+}
+
+// ---- the per-step passes: what one hook does to the components after it in the same pass ----
+
+// Updates log themselves and, on their first update, do one thing to another component.
+class Actor : public Component {
+public:
+    std::string label;
+    std::function<void()> act;
+    void OnUpdate() override {
+        g_calls.push_back(label + ".update");
+        if (act) std::exchange(act, nullptr)();
+    }
+};
+
+// Only a late hook: it must not be called for OnUpdate, and must still get its late call.
+class LateOnly : public Component {
+public:
+    void OnLateUpdate() override { g_calls.push_back("late-only.late"); }
+};
+
+struct PassCase {
+    const char* name;
+    // What a's first update does to b (on another object, added after a) and what b's object is.
+    std::function<void(Component& b, Object& bObject)> act;
+    Calls firstFrame;  // updates of the frame in which a acts
+    Calls nextFrame;
+};
+
+class DispatchPassTest : public LifecycleTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(DispatchPassTest, LaterComponentsSeeTheChangeAtOnce) {
+    const PassCase& c = GetParam();
+    Object* oa = engine().CreateObject("A");
+    Object* ob = engine().CreateObject("B");
+    auto* a = oa->AddComponent<Actor>();
+    a->label = "a";
+    auto* b = ob->AddComponent<Actor>();
+    b->label = "b";
+    engine().Step(0.01f);  // both started
+    g_calls.clear();
+    a->act = [&] { c.act(*b, *ob); };
+    engine().Step(0.01f);
+    EXPECT_EQ(g_calls, c.firstFrame);
+    g_calls.clear();
+    engine().Step(0.01f);
+    EXPECT_EQ(g_calls, c.nextFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, DispatchPassTest,
+    ::testing::Values(
+        PassCase{"disable", [](Component& b, Object&) { b.SetEnabled(false); }, {"a.update"}, {"a.update"}},
+        PassCase{"deactivate", [](Component&, Object& o) { o.SetActive(false); }, {"a.update"}, {"a.update"}},
+        PassCase{"destroy", [](Component& b, Object&) { Destroy(&b); }, {"a.update"}, {"a.update"}},
+        PassCase{"destroy object", [](Component&, Object& o) { Destroy(&o); }, {"a.update"}, {"a.update"}},
+        PassCase{"disable and enable again",
+                 [](Component& b, Object&) {
+                     b.SetEnabled(false);
+                     b.SetEnabled(true);
+                 },
+                 {"a.update", "b.update"},
+                 {"a.update", "b.update"}},
+        PassCase{"add a component", [](Component&, Object& o) { o.AddComponent<Actor>()->label = "new"; },
+                 {"a.update", "b.update"},
+                 {"a.update", "b.update", "new.update"}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == ' ') ch = '_';
+        return n;
+    });
+
+TEST_F(LifecycleTest, ReenabledAndReactivatedComponentsUpdateAgainInTheirOrder) {
+    Object* o1 = engine().CreateObject("One");
+    Object* o2 = engine().CreateObject("Two");
+    Object* o3 = engine().CreateObject("Three");
+    auto* first = o1->AddComponent<Actor>();
+    first->label = "1";
+    auto* second = o2->AddComponent<Actor>();
+    second->label = "2";
+    o3->AddComponent<Actor>()->label = "3";
+    engine().Step(0.01f);
+    second->SetEnabled(false);
+    o1->SetActive(false);
+    engine().Step(0.01f);
+    g_calls.clear();
+    engine().Step(0.01f);
+    EXPECT_EQ(g_calls, (Calls{"3.update"}));
+    // Destroying another component in between compacts the lists; the order stays as added.
+    Object* o4 = engine().CreateObject("Four");
+    o4->AddComponent<Actor>()->label = "4";
+    engine().Step(0.01f);
+    Destroy(o4);
+    engine().Step(0.01f);
+    second->SetEnabled(true);
+    o1->SetActive(true);
+    g_calls.clear();
+    engine().Step(0.01f);
+    EXPECT_EQ(g_calls, (Calls{"1.update", "2.update", "3.update"}));
+}
+
+TEST_F(LifecycleTest, AComponentWithoutAnUpdateStillGetsItsOtherHooks) {
+    Object* o = engine().CreateObject("A");
+    o->AddComponent<LateOnly>();
+    o->AddComponent<Actor>()->label = "a";
+    engine().Step(0.01f);
+    g_calls.clear();
+    engine().Step(0.01f);
+    engine().Step(0.01f);
+    EXPECT_EQ(g_calls, (Calls{"a.update", "late-only.late", "a.update", "late-only.late"}));
 }
 
 }  // namespace

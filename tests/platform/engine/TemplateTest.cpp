@@ -44,6 +44,7 @@ class TemplateTest : public testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        testing::DeclareTestLayers();
         auto& r = TypeRegistry::Get();
         r.Record<Stat>("Stat").Field("level", &Stat::level).Field("value", &Stat::value);
         r.Record<Catalogue>("Catalogue").Field("stats", &Catalogue::stats).Field("title", &Catalogue::title);

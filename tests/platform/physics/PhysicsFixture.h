@@ -29,6 +29,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterPhysicsTypes();
+        DeclareTestLayers();
         physics_ = &InstallPhysics(engine());
     }
 
