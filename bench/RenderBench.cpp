@@ -1,11 +1,18 @@
 // Frame time of a field of 3,000 primitive meshes at 1280 x 720 through offscreen OpenGL ES (llvmpipe
-// on a machine without a GPU), at each quality preset. Set BRISAL_BENCH_SHOTS=DIR to also write one
-// PNG per preset there, to see what each preset costs in looks.
+// on a machine without a GPU), at each quality preset. Every run makes its own renderer (nothing
+// uploaded or allocated by another preset carries over) and draws a few frames before timing; the
+// presets run in ascending, then descending order, so a machine that warms up or slows down during
+// the run does not favour one end. Each run reports the median and 99th percentile of its frame
+// times and the frame rate of the median. Set BRISAL_BENCH_SHOTS=DIR to also write one PNG per
+// preset there, to see what each preset costs in looks.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -87,33 +94,59 @@ Window& BenchWindow() {
     return window;
 }
 
+constexpr int kWarmUpFrames = 5;
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5))];
+}
+
 void BM_RenderField(benchmark::State& state) {
     Window& window = BenchWindow();
     if (!window.HasContext()) {
         state.SkipWithError("no offscreen OpenGL ES context");
         return;
     }
-    static std::unique_ptr<GlesRenderer> renderer = std::make_unique<GlesRenderer>();
     static const RenderFrame frame = BuildField();
     const int preset = int(state.range(0));
-    renderer->SetQuality(preset);
-    renderer->Render(frame);  // warm the upload caches outside the timing
-    renderer->Finish();
-    for (auto _ : state) {
-        renderer->Render(frame);
-        renderer->Finish();
+    GlesRendererOptions options;
+    options.quality = preset;
+    GlesRenderer renderer(options);
+    for (int i = 0; i < kWarmUpFrames; ++i) {  // shaders, uploads and targets outside the timing
+        renderer.Render(frame);
+        renderer.Finish();
     }
-    const RenderStats stats = renderer->LastStats();
+    std::vector<double> frameMs;
+    frameMs.reserve(4096);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        renderer.Render(frame);
+        renderer.Finish();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    const double median = Percentile(frameMs, 0.5);
+    state.counters["ms_median"] = median;
+    state.counters["ms_p99"] = Percentile(frameMs, 0.99);
+    state.counters["fps"] = median > 0.0 ? 1000.0 / median : 0.0;
+    const RenderStats stats = renderer.LastStats();
     state.counters["drawn"] = stats.itemsDrawn;
     state.counters["culled"] = stats.itemsCulled;
     state.counters["calls"] = stats.drawCalls;
     state.counters["casters"] = stats.shadowCasters;
-    state.SetLabel(QualityPresets::Get(preset).name + " (" + renderer->DeviceName() + ")");
+    state.SetLabel(QualityPresets::Get(preset).name + " at " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                   " (" + renderer.DeviceName() + ")");
     if (const char* dir = std::getenv("BRISAL_BENCH_SHOTS"))
-        renderer->SaveScreenshotPng(std::string(dir) + "/field_" + QualityPresets::Get(preset).name + ".png");
+        renderer.SaveScreenshotPng(std::string(dir) + "/field_" + QualityPresets::Get(preset).name + ".png");
 }
 
-BENCHMARK(BM_RenderField)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Up through the presets, then back down.
+void AlternatingPresets(benchmark::internal::Benchmark* b) {
+    for (int i = 0; i < 6; ++i) b->Arg(i);
+    for (int i = 5; i >= 0; --i) b->Arg(i);
+}
+
+BENCHMARK(BM_RenderField)->Apply(AlternatingPresets)->Unit(benchmark::kMillisecond)->MinTime(1.5);
 
 }  // namespace
 }  // namespace brisal

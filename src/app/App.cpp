@@ -276,7 +276,8 @@ int RunApp(const CommandLine& cl) {
         RegisterPlatformTypes();
         RegisterGameTypes();
         InstallStorage(engine, dataDir);
-        InstallPlatformSystems(engine, PlatformSetup{headless, drawTarget});
+        InstallPlatformSystems(engine,
+                               PlatformSetup{headless, drawTarget, cl.quality.value_or(-1), dataDir + "/cache"});
         InstallGameLayers(engine);
         ConfigureGame(engine, cl);
         if (window) {

@@ -21,6 +21,7 @@ const char* UsageText() {
            "  --seconds S        stop after S seconds of game time\n"
            "  --realtime         pace headless frames to the wall clock (default: as fast as possible)\n"
            "  --fullscreen       start fullscreen (F11 toggles)\n"
+           "  --quality N        graphics preset 0 (Lowest) to 5 (Highest) (default: the device's own)\n"
            "  --level ID         quick-launch a level, e.g. generator_0\n"
            "  --autoplay         let the autopilot fly runs\n"
            "  --screenshot FILE  write a PNG of the last frame (offscreen rendering works without a display)\n"
@@ -58,6 +59,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             double s = 0;
             if ((v = value(i, a)) && (!ParseNumber(*v, s) || !(s >= 0))) cl.error = "--seconds needs a number >= 0";
             else if (v) cl.seconds = s;
+        } else if (a == "--quality") {
+            int q = 0;
+            if ((v = value(i, a)) && (!ParseNumber(*v, q) || q < 0 || q > 5))
+                cl.error = "--quality needs a whole number 0 to 5";
+            else if (v) cl.quality = q;
         } else if (a == "--seed") {
             std::uint32_t s = 0;
             if ((v = value(i, a)) && !ParseNumber(*v, s)) cl.error = "--seed needs a whole number";

@@ -17,6 +17,7 @@ struct CommandLine {
     bool version = false;
     std::optional<long long> frames;
     std::optional<double> seconds;
+    std::optional<int> quality;  // graphics preset 0..5; unset = the renderer's choice for the device
     std::string dataDir;
     std::string assetDir;
     std::string screenshot;

@@ -41,7 +41,10 @@ void InstallPlatformSystems(Engine& engine, const PlatformSetup& setup) {
     InstallTweens(engine);
     std::unique_ptr<Renderer> renderer;
     if (setup.window && setup.window->HasContext()) {
-        auto gles = std::make_unique<GlesRenderer>();
+        GlesRendererOptions options;
+        options.quality = setup.quality;
+        if (!setup.cacheDir.empty()) options.programCacheDir = setup.cacheDir + "/shaders";
+        auto gles = std::make_unique<GlesRenderer>(options);
         if (gles->Valid()) {
             renderer = std::move(gles);
         } else {

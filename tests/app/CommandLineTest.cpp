@@ -45,5 +45,16 @@ TEST(CommandLine, BadFlagsAreReported) {
     for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args[0];
 }
 
+TEST(CommandLine, QualityIsAPresetIndexOrTheDevicesChoice) {
+    EXPECT_FALSE(ParseCommandLine({}).quality.has_value());
+    EXPECT_EQ(ParseCommandLine({"--quality", "0"}).quality, 0);
+    EXPECT_EQ(ParseCommandLine({"--quality", "5"}).quality, 5);
+    for (const char* bad : {"6", "-1", "high", "3.5", ""}) {
+        const CommandLine cl = ParseCommandLine({"--quality", bad});
+        EXPECT_EQ(cl.error, "--quality needs a whole number 0 to 5") << bad;
+        EXPECT_FALSE(cl.quality.has_value()) << bad;
+    }
+}
+
 }  // namespace
 }  // namespace brisal

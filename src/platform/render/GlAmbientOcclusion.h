@@ -1,7 +1,7 @@
 #pragma once
 // The screen-space ambient-occlusion pass (internal to the GLES renderer): occlusion from depth and
-// normals with a hemisphere kernel and a noise tile, a blur, then the result multiplied onto the
-// camera's colour.
+// normals with a hemisphere kernel and a noise tile, and a blur, both at half the scene's size; then
+// the result is brought up to full size along depth edges and multiplied onto the camera's colour.
 
 #include <map>
 #include <string>
@@ -18,7 +18,8 @@ namespace brisal {
 class GlAmbientOcclusion {
 public:
     // source(name) gives a shader's text (the renderer's sources with any overrides applied).
-    explicit GlAmbientOcclusion(const std::function<std::string(std::string_view)>& source);
+    GlAmbientOcclusion(const std::function<std::string(std::string_view)>& source,
+                       const GlProgramCache* cache = nullptr);
     ~GlAmbientOcclusion();
     GlAmbientOcclusion(const GlAmbientOcclusion&) = delete;
     GlAmbientOcclusion& operator=(const GlAmbientOcclusion&) = delete;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/render/GlProgramCache.h"
 
 namespace brisal {
 namespace {
@@ -38,7 +39,11 @@ GLuint Compile(std::string_view program, GLenum stage, const std::string& source
 
 }  // namespace
 
-GlProgram::GlProgram(std::string_view name, const std::string& vertexSource, const std::string& fragmentSource) {
+GlProgram::GlProgram(std::string_view name, const std::string& vertexSource, const std::string& fragmentSource,
+                     const GlProgramCache* cache) {
+    const bool cached = cache && cache->Enabled();
+    const std::uint64_t key = cached ? cache->KeyFor(vertexSource, fragmentSource) : 0;
+    if (cached && (id_ = cache->Load(key)) != 0) return;
     const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
     const GLuint fs = vs ? Compile(name, GL_FRAGMENT_SHADER, fragmentSource) : 0;
     if (!vs || !fs) {
@@ -46,6 +51,7 @@ GlProgram::GlProgram(std::string_view name, const std::string& vertexSource, con
         return;
     }
     const GLuint program = glCreateProgram();
+    if (cached) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
@@ -59,6 +65,7 @@ GlProgram::GlProgram(std::string_view name, const std::string& vertexSource, con
         return;
     }
     id_ = program;
+    if (cached) cache->Store(key, program);
 }
 
 GlProgram::~GlProgram() {

@@ -1,7 +1,8 @@
 #pragma once
 // A linked GLSL ES program (internal to the GLES renderer). Building never throws: a compile or
 // link failure logs one error with the driver's message and leaves the program invalid, and the
-// renderer draws with its magenta fallback instead.
+// renderer draws with its magenta fallback instead. With a cache, a program linked on an earlier
+// launch by the same driver is loaded from its stored binary instead of being compiled.
 
 #include <GLES3/gl3.h>
 
@@ -11,10 +12,13 @@
 
 namespace brisal {
 
+class GlProgramCache;
+
 class GlProgram {
 public:
     GlProgram() = default;
-    GlProgram(std::string_view name, const std::string& vertexSource, const std::string& fragmentSource);
+    GlProgram(std::string_view name, const std::string& vertexSource, const std::string& fragmentSource,
+              const GlProgramCache* cache = nullptr);
     ~GlProgram();
     GlProgram(GlProgram&& other) noexcept;
     GlProgram& operator=(GlProgram&& other) noexcept;

@@ -17,12 +17,12 @@ GlSceneTarget::~GlSceneTarget() { Release(); }
 
 void GlSceneTarget::Release() {
     const GLuint textures[] = {color_, normal_, depth_, ao_[0], ao_[1]};
-    const GLuint fbos[] = {geometryFbo_, colorFbo_, aoFbo_[0], aoFbo_[1]};
+    const GLuint fbos[] = {geometryFbo_, colorFbo_, colorOnlyFbo_, aoFbo_[0], aoFbo_[1]};
     for (GLuint t : textures)
         if (t) glDeleteTextures(1, &t);
     for (GLuint f : fbos)
         if (f) glDeleteFramebuffers(1, &f);
-    color_ = normal_ = depth_ = geometryFbo_ = colorFbo_ = 0;
+    color_ = normal_ = depth_ = geometryFbo_ = colorFbo_ = colorOnlyFbo_ = 0;
     ao_[0] = ao_[1] = aoFbo_[0] = aoFbo_[1] = 0;
     width_ = height_ = 0;
 }
@@ -58,9 +58,19 @@ void GlSceneTarget::BindGeometry() const { glBindFramebuffer(GL_FRAMEBUFFER, geo
 
 void GlSceneTarget::BindColor() const { glBindFramebuffer(GL_FRAMEBUFFER, colorFbo_); }
 
+void GlSceneTarget::BindColorOnly() {
+    if (!colorOnlyFbo_) {
+        glGenFramebuffers(1, &colorOnlyFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, colorOnlyFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+        CheckComplete("scene colour only");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, colorOnlyFbo_);
+}
+
 void GlSceneTarget::BindAo(int index) {
     if (!ao_[index]) {
-        ao_[index] = MakeGlTexture(kRed8, width_, height_, GL_NEAREST);
+        ao_[index] = MakeGlTexture(kRed8, AoWidth(), AoHeight(), GL_NEAREST);
         glGenFramebuffers(1, &aoFbo_[index]);
         glBindFramebuffer(GL_FRAMEBUFFER, aoFbo_[index]);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ao_[index], 0);

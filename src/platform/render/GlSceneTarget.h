@@ -21,10 +21,15 @@ public:
 
     // Colour, normals and depth: the opaque geometry pass.
     void BindGeometry() const;
-    // Colour and depth only: occlusion is multiplied in, then transparent items drawn.
+    // Colour and depth only: transparent items are drawn here.
     void BindColor() const;
-    // The occlusion buffers (0 = raw, 1 = blurred), allocated on first use.
+    // Colour alone, so the occlusion pass can read the depth texture while it writes colour.
+    void BindColorOnly();
+    // The occlusion buffers (0 = raw, 1 = blurred) at half the target's size in each direction,
+    // allocated on first use.
     void BindAo(int index);
+    int AoWidth() const { return (width_ + 1) / 2; }
+    int AoHeight() const { return (height_ + 1) / 2; }
 
     GLuint ColorTexture() const { return color_; }
     GLuint NormalTexture() const { return normal_; }
@@ -38,7 +43,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     GLuint color_ = 0, normal_ = 0, depth_ = 0;
-    GLuint geometryFbo_ = 0, colorFbo_ = 0;
+    GLuint geometryFbo_ = 0, colorFbo_ = 0, colorOnlyFbo_ = 0;
     GLuint ao_[2] = {0, 0};
     GLuint aoFbo_[2] = {0, 0};
 };

@@ -69,6 +69,7 @@ float Lit(float ndl) {
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = mix(0.0025, 0.0006, ndl);
+    // One comparison with linear filtering already blends the four nearest texels' results.
     float visible;
     if (uShadowTaps > 1.5) {
         visible = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias)) +
@@ -83,7 +84,11 @@ float Lit(float ndl) {
 
 void main() {
     vec4 base = vColor * uColor * texture(uTexture, vUv);
+#ifdef ALPHA_CUTOFF
+    // Only cut-out materials get this variant: a shader that can discard loses the early depth
+    // test on tiled and software rasterisers.
     if (base.a < uCutoff) discard;
+#endif
     vec3 n = normalize(vNormal);
     vec3 toCamera = uCameraPos - vWorldPos;
     float distance = length(toCamera);
@@ -140,7 +145,8 @@ void main() {
 }
 )";
 
-// Hemisphere occlusion: samples around each pixel's view-space position along its normal.
+// Hemisphere occlusion: samples around each pixel's view-space position along its normal. It runs
+// at half the scene's size; the apply pass brings it back up.
 constexpr const char* kSsaoFrag = R"(#version 300 es
 precision highp float;
 precision highp sampler2D;
@@ -155,6 +161,7 @@ uniform float uRadius;
 uniform float uIntensity;
 uniform vec4 uViewport;
 uniform vec2 uTargetSize;
+uniform float uStep;
 out vec4 outAo;
 
 vec3 ViewPosition(vec2 pixel) {
@@ -165,9 +172,11 @@ vec3 ViewPosition(vec2 pixel) {
 }
 
 void main() {
-    vec4 normalSample = texture(uNormal, gl_FragCoord.xy / uTargetSize);
+    // This occlusion texel stands for the scene pixel at its lower left (uStep scene pixels apart).
+    vec2 scenePixel = floor(gl_FragCoord.xy) * uStep + 0.5;
+    vec4 normalSample = texture(uNormal, scenePixel / uTargetSize);
     if (normalSample.a <= 0.0) { outAo = vec4(1.0); return; }
-    vec3 p = ViewPosition(gl_FragCoord.xy);
+    vec3 p = ViewPosition(scenePixel);
     vec3 n = normalize(normalSample.xyz * 2.0 - 1.0);
     vec3 random = vec3(texture(uNoise, gl_FragCoord.xy / 4.0).xy * 2.0 - 1.0, 0.0);
     vec3 t = random - n * dot(random, n);
@@ -214,14 +223,48 @@ void main() {
 }
 )";
 
-// Multiplied onto the scene colour by the blend unit (dst * src).
+// Brings the half-size occlusion up to the scene's size and has the blend unit multiply it onto the
+// scene colour (dst * src). Each scene pixel blends its four nearest occlusion texels, weighted by
+// how close the surface each texel was taken from lies to this pixel's own depth, so occlusion does
+// not bleed across the silhouettes of objects.
 constexpr const char* kAoApplyFrag = R"(#version 300 es
-precision mediump float;
+precision highp float;
+precision highp sampler2D;
 uniform sampler2D uAo;
+uniform sampler2D uDepth;
+uniform vec4 uViewport;
 uniform vec2 uTargetSize;
+uniform vec4 uDepthRowZ;
+uniform vec4 uDepthRowW;
+uniform ivec4 uAoRect;
 out vec4 outColor;
+
+float ViewDepth(vec2 pixel) {
+    float depth = texelFetch(uDepth, ivec2(pixel), 0).r;
+    vec4 ndc = vec4((pixel + 0.5 - uViewport.xy) / uViewport.zw * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    return dot(uDepthRowZ, ndc) / dot(uDepthRowW, ndc);
+}
+
 void main() {
-    float ao = texture(uAo, gl_FragCoord.xy / uTargetSize).r;
+    vec2 pixel = floor(gl_FragCoord.xy);
+    float z = ViewDepth(pixel);
+    vec2 grid = pixel * 0.5;
+    ivec2 base = ivec2(floor(grid));
+    vec2 f = grid - vec2(base);
+    float sum = 0.0;
+    float weights = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        ivec2 offset = ivec2(i & 1, i >> 1);
+        vec2 bilinear = mix(1.0 - f, f, vec2(offset));
+        float w = bilinear.x * bilinear.y;
+        if (w <= 0.0) continue;
+        ivec2 texel = clamp(base + offset, uAoRect.xy, uAoRect.zw);
+        float relative = abs(ViewDepth(vec2(texel * 2)) - z) / max(abs(z), 1e-3);
+        w /= 1e-3 + relative * relative;
+        sum += w * texelFetch(uAo, texel, 0).r;
+        weights += w;
+    }
+    float ao = weights > 0.0 ? sum / weights : 1.0;
     outColor = vec4(ao, ao, ao, 1.0);
 }
 )";

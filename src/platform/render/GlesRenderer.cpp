@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -13,6 +15,7 @@
 #include "platform/render/GlAmbientOcclusion.h"
 #include "platform/render/GlMeshCache.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/GlProgramCache.h"
 #include "platform/render/GlSceneTarget.h"
 #include "platform/render/GlShaderSources.h"
 #include "platform/render/GlShadowMap.h"
@@ -25,9 +28,19 @@ namespace {
 constexpr int kSweepEveryFrames = 300;
 
 struct TextureEntry {
-    GLuint texture = 0;                     // plain textures
+    GLuint texture = 0;                     // plain textures, once uploaded
+    Image pending;                          // plain textures not drawn with yet
     std::unique_ptr<GlSceneTarget> target;  // render textures (their colour is the texture)
-    GLuint Gl() const { return target ? target->ColorTexture() : texture; }
+};
+
+// What every program drawing one camera's items is given.
+struct CameraState {
+    const RenderFrame& frame;
+    const CameraPass& camera;
+    const QualityPreset& preset;
+    Mat4 lightViewProjection{1.f};
+    bool shadows = false;
+    float shadowStrength = 0.f;
 };
 
 // One draw item that passed culling, with what sorting and instancing need.
@@ -35,7 +48,27 @@ struct Visible {
     const DrawItem* item;
     const Material* material;
     float depth;  // view-space distance of the box centre
+    float reach;  // view-space distance of the box's far side: big backdrops (ground) sort last
 };
+
+// Opaque items drawn together in one instanced call, ordered by their nearest member.
+struct Run {
+    std::size_t begin, end;
+    float reach;
+};
+
+bool SameRun(const Visible& a, const Visible& b) {
+    return a.material == b.material && a.item->mesh->Id() == b.item->mesh->Id() &&
+           a.item->receiveShadows == b.item->receiveShadows;
+}
+
+// The program text with a preprocessor switch after its #version line.
+std::string WithDefine(std::string source, std::string_view define) {
+    if (define.empty()) return source;
+    const std::size_t line = source.find('\n');
+    source.insert(line == std::string::npos ? source.size() : line + 1, "#define " + std::string(define) + " 1\n");
+    return source;
+}
 
 GLuint MakeColorTexture(const Image& image, bool repeat) {
     const GLuint t = MakeGlTexture(kRgba8, image.width, image.height, GL_LINEAR, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE,
@@ -45,6 +78,13 @@ GLuint MakeColorTexture(const Image& image, bool repeat) {
         glGenerateMipmap(GL_TEXTURE_2D);
     }
     return t;
+}
+
+void UploadPixels(GLuint texture, const Image& image) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
 }
 
 void AppendInstance(std::vector<float>& out, const Mat4& world) {
@@ -80,7 +120,8 @@ struct GlesRenderer::Impl {
     int width = 0, height = 0;
     std::uint64_t frameNumber = 0;
 
-    GlProgram lit, fallback, shadowProgram, overlay;
+    std::unique_ptr<GlProgramCache> programCache;
+    std::optional<GlProgram> lit, litCutout, fallback, shadowProgram, overlay;
     std::unique_ptr<GlAmbientOcclusion> ao;
     GLuint instanceBuffer = 0, emptyVao = 0, overlayVao = 0, overlayBuffer = 0;
     GLuint white = 0, noShadow = 0;
@@ -90,14 +131,19 @@ struct GlesRenderer::Impl {
     std::unordered_map<TextureId, TextureEntry> textures;
     std::unordered_map<std::string, GLuint> procedural;
     std::unordered_set<TextureId> reportedMissing;
+    bool reportedLitMissing = false;
     TextureId nextTexture = 1;
 
-    std::vector<Visible> opaque, transparent;
+    std::vector<Visible> opaque, transparent, ordered;
+    std::vector<Run> runs;
     std::vector<const DrawItem*> casters;
     std::vector<float> instances;
     std::vector<Vertex2D> overlayVertices;
 
     std::string Source(std::string_view name) const;
+    GlProgram& Program(std::optional<GlProgram>& slot, std::string_view name, std::string_view define = {});
+    GlProgram& Lit(bool cutout);
+    GlAmbientOcclusion& Ao();
     void Init();
     void Release();
     GLuint TextureFor(const Material& m);
@@ -106,16 +152,42 @@ struct GlesRenderer::Impl {
     bool DrawShadowMap(const RenderFrame& frame, const CameraPass& camera, const QualityPreset& preset,
                        Mat4& lightViewProjection);
     void Collect(const RenderFrame& frame, const CameraPass& camera);
+    void OrderOpaqueFrontToBack();
     void SetFrameUniforms(GlProgram& p, const RenderFrame& frame, const CameraPass& camera,
                           const Mat4& lightViewProjection, const QualityPreset& preset, bool shadows);
     void SetMaterial(GlProgram& p, const Material& m, bool receiveShadows, float shadowStrength);
-    void DrawRuns(GlProgram& p, const std::vector<Visible>& list, bool transparent, float shadowStrength);
+    void DrawRuns(const std::vector<Visible>& list, const CameraState& state);
     void DrawOverlay(const RenderFrame& frame);
 };
 
 std::string GlesRenderer::Impl::Source(std::string_view name) const {
     auto it = options.shaderOverrides.find(name);
     return it != options.shaderOverrides.end() ? it->second : glsl::Source(name);
+}
+
+// Builds a program the first time a frame needs it (a failure is logged once and stays invalid).
+GlProgram& GlesRenderer::Impl::Program(std::optional<GlProgram>& slot, std::string_view name,
+                                       std::string_view define) {
+    if (!slot) {
+        const std::string base(name.substr(0, name.find(' ')));
+        slot.emplace(name, WithDefine(Source(base + ".vert"), define), WithDefine(Source(base + ".frag"), define),
+                     programCache.get());
+    }
+    return *slot;
+}
+
+GlProgram& GlesRenderer::Impl::Lit(bool cutout) {
+    GlProgram& p = cutout ? Program(litCutout, "lit cutout", "ALPHA_CUTOFF") : Program(lit, "lit");
+    if (p.Valid()) return p;
+    if (!std::exchange(reportedLitMissing, true)) Log::Error("Renderer: lit shader unavailable; drawing every mesh in magenta");
+    return Program(fallback, "fallback");
+}
+
+GlAmbientOcclusion& GlesRenderer::Impl::Ao() {
+    if (!ao)
+        ao = std::make_unique<GlAmbientOcclusion>([this](std::string_view n) { return Source(n); },
+                                                  programCache.get());
+    return *ao;
 }
 
 void GlesRenderer::Impl::Init() {
@@ -131,12 +203,9 @@ void GlesRenderer::Impl::Init() {
     Log::Info("Renderer: {} ({}); quality preset {} ({})", device, version, quality,
               QualityPresets::Get(quality).name);
 
-    lit = GlProgram("lit", Source("lit.vert"), Source("lit.frag"));
-    fallback = GlProgram("fallback", Source("fallback.vert"), Source("fallback.frag"));
-    shadowProgram = GlProgram("shadow", Source("shadow.vert"), Source("shadow.frag"));
-    overlay = GlProgram("overlay", Source("overlay.vert"), Source("overlay.frag"));
-    if (!lit.Valid()) Log::Error("Renderer: lit shader unavailable; drawing every mesh in magenta");
-    ao = std::make_unique<GlAmbientOcclusion>([this](std::string_view n) { return Source(n); });
+    const auto* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+    programCache = std::make_unique<GlProgramCache>(options.programCacheDir,
+                                                    std::string(vendor ? vendor : "") + "|" + device + "|" + version);
 
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &emptyVao);
@@ -183,7 +252,17 @@ void GlesRenderer::Impl::Release() {
 
 GLuint GlesRenderer::Impl::Lookup(TextureId id) {
     auto it = textures.find(id);
-    if (it != textures.end()) return it->second.Gl();
+    if (it != textures.end()) {
+        TextureEntry& entry = it->second;
+        if (entry.target) return entry.target->ColorTexture();
+        if (!entry.pending.Empty()) {
+            // Uploaded when first drawn with, so images made at start-up cost nothing until shown.
+            if (!entry.texture) entry.texture = MakeColorTexture(entry.pending, false);
+            else UploadPixels(entry.texture, entry.pending);
+            entry.pending = Image();
+        }
+        return entry.texture;
+    }
     if (reportedMissing.insert(id).second) Log::Error("Renderer: texture {} does not exist; drawing white", id);
     return white;
 }
@@ -211,21 +290,41 @@ void GlesRenderer::Impl::Collect(const RenderFrame& frame, const CameraPass& cam
         ++stats.itemsDrawn;
         const Material* material = item.material ? item.material.get() : &kDefault;
         const float depth = (camera.view.View() * Vec4(box.Center(), 1.f)).z;
-        (material->IsTransparent() ? transparent : opaque).push_back({&item, material, depth});
+        const float reach = depth + 0.5f * glm::length(box.Size());
+        (material->IsTransparent() ? transparent : opaque).push_back({&item, material, depth, reach});
     }
-    // Instancing runs need equal material, mesh and shadow flag next to each other.
-    std::sort(opaque.begin(), opaque.end(), [](const Visible& a, const Visible& b) {
-        if (a.material != b.material) return a.material < b.material;
-        if (a.item->mesh->Id() != b.item->mesh->Id()) return a.item->mesh->Id() < b.item->mesh->Id();
-        return a.item->receiveShadows < b.item->receiveShadows;
-    });
+    OrderOpaqueFrontToBack();
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
 }
 
+void GlesRenderer::Impl::OrderOpaqueFrontToBack() {
+    // Instancing runs need equal material, mesh and shadow flag next to each other; inside a run
+    // and between runs, nearer comes first, so the depth test rejects what they hide unshaded.
+    std::sort(opaque.begin(), opaque.end(), [](const Visible& a, const Visible& b) {
+        if (a.material != b.material) return a.material < b.material;
+        if (a.item->mesh->Id() != b.item->mesh->Id()) return a.item->mesh->Id() < b.item->mesh->Id();
+        if (a.item->receiveShadows != b.item->receiveShadows) return a.item->receiveShadows < b.item->receiveShadows;
+        return a.reach < b.reach;
+    });
+    runs.clear();
+    for (std::size_t i = 0; i < opaque.size();) {
+        std::size_t j = i + 1;
+        while (j < opaque.size() && SameRun(opaque[j], opaque[i])) ++j;
+        runs.push_back({i, j, opaque[i].reach});
+        i = j;
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.reach < b.reach; });
+    ordered.clear();
+    for (const Run& run : runs)
+        ordered.insert(ordered.end(), opaque.begin() + std::ptrdiff_t(run.begin), opaque.begin() + std::ptrdiff_t(run.end));
+    opaque.swap(ordered);
+}
+
 bool GlesRenderer::Impl::DrawShadowMap(const RenderFrame& frame, const CameraPass& camera,
                                        const QualityPreset& preset, Mat4& lightViewProjection) {
-    if (preset.shadowMapSize <= 0 || !frame.light.shadows || !lit.Valid() || !shadowProgram.Valid()) return false;
+    if (preset.shadowMapSize <= 0 || !frame.light.shadows) return false;
+    if (!Program(lit, "lit").Valid() || !Program(shadowProgram, "shadow").Valid()) return false;
     const CameraView light =
         GlShadowMap::FitLight(camera.view, frame.light.direction, frame.light.shadowDistance, preset.shadowMapSize);
     lightViewProjection = light.ViewProjection();
@@ -250,8 +349,8 @@ bool GlesRenderer::Impl::DrawShadowMap(const RenderFrame& frame, const CameraPas
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.f);
-    shadowProgram.Use();
-    glUniformMatrix4fv(shadowProgram.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    shadowProgram->Use();
+    glUniformMatrix4fv(shadowProgram->Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
 
     instances.clear();
     for (const DrawItem* item : casters) AppendInstance(instances, item->world);
@@ -314,24 +413,32 @@ void GlesRenderer::Impl::SetMaterial(GlProgram& p, const Material& m, bool recei
     }
 }
 
-void GlesRenderer::Impl::DrawRuns(GlProgram& p, const std::vector<Visible>& list, bool transparentPass,
-                                  float shadowStrength) {
+void GlesRenderer::Impl::DrawRuns(const std::vector<Visible>& list, const CameraState& state) {
     if (list.empty()) return;
     instances.clear();
     for (const Visible& v : list) AppendInstance(instances, v.item->world);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(float)), instances.data(), GL_STREAM_DRAW);
+    GlProgram* program = nullptr;
     const Material* current = nullptr;
     bool currentReceive = false;
     for (std::size_t i = 0; i < list.size();) {
         const Visible& first = list[i];
         std::size_t j = i + 1;
-        while (j < list.size() && list[j].material == first.material &&
-               list[j].item->mesh->Id() == first.item->mesh->Id() &&
-               list[j].item->receiveShadows == first.item->receiveShadows)
-            ++j;
+        while (j < list.size() && SameRun(list[j], first)) ++j;
+        GlProgram& wanted = Lit(first.material->AlphaCutoff() > 0.f);
+        if (!wanted.Valid()) {
+            i = j;
+            continue;
+        }
+        if (&wanted != program) {
+            program = &wanted;
+            SetFrameUniforms(*program, state.frame, state.camera, state.lightViewProjection, state.preset,
+                             state.shadows);
+            current = nullptr;
+        }
         if (first.material != current || first.item->receiveShadows != currentReceive) {
-            SetMaterial(p, *first.material, first.item->receiveShadows, shadowStrength);
+            SetMaterial(*program, *first.material, first.item->receiveShadows, state.shadowStrength);
             current = first.material;
             currentReceive = first.item->receiveShadows;
         }
@@ -342,7 +449,6 @@ void GlesRenderer::Impl::DrawRuns(GlProgram& p, const std::vector<Visible>& list
         ++stats.drawCalls;
         i = j;
     }
-    (void)transparentPass;
 }
 
 void GlesRenderer::Impl::RenderCamera(const RenderFrame& frame, const CameraPass& camera,
@@ -361,9 +467,9 @@ void GlesRenderer::Impl::RenderCamera(const RenderFrame& frame, const CameraPass
         sx = sy = 1.f;
     }
     Collect(frame, camera);
-    Mat4 lightViewProjection(1.f);
-    const bool shadows = DrawShadowMap(frame, camera, preset, lightViewProjection);
-    const float shadowStrength = shadows ? preset.effectStrength : 0.f;
+    CameraState state{frame, camera, preset};
+    state.shadows = DrawShadowMap(frame, camera, preset, state.lightViewProjection);
+    state.shadowStrength = state.shadows ? preset.effectStrength : 0.f;
 
     const PixelRect rect = Scaled(camera.view.Viewport(), sx, sy);
     target->BindGeometry();
@@ -378,20 +484,17 @@ void GlesRenderer::Impl::RenderCamera(const RenderFrame& frame, const CameraPass
         glClearBufferfv(GL_DEPTH, 0, &farDepth);
     }
 
-    GlProgram& program = lit.Valid() ? lit : fallback;
-    if (!program.Valid()) return;
-    SetFrameUniforms(program, frame, camera, lightViewProjection, preset, shadows);
+    const bool litValid = Program(lit, "lit").Valid();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the game's left-handed axes: outward faces wind clockwise on screen
     glDisable(GL_BLEND);
-    DrawRuns(program, opaque, false, shadowStrength);
+    DrawRuns(opaque, state);
 
-    if (camera.ambientOcclusion.enabled && preset.effectStrength > 0.f && lit.Valid()) {
-        ao->Run(*target, rect, camera.view.Projection(), camera.ambientOcclusion, preset.effectStrength, emptyVao);
-        SetFrameUniforms(program, frame, camera, lightViewProjection, preset, shadows);
+    if (camera.ambientOcclusion.enabled && preset.effectStrength > 0.f && litValid && !opaque.empty()) {
+        Ao().Run(*target, rect, camera.view.Projection(), camera.ambientOcclusion, preset.effectStrength, emptyVao);
     }
 
     if (!transparent.empty()) {
@@ -401,8 +504,7 @@ void GlesRenderer::Impl::RenderCamera(const RenderFrame& frame, const CameraPass
         glDepthMask(GL_FALSE);
         glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        program.Use();
-        DrawRuns(program, transparent, true, shadowStrength);
+        DrawRuns(transparent, state);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -411,7 +513,7 @@ void GlesRenderer::Impl::RenderCamera(const RenderFrame& frame, const CameraPass
 }
 
 void GlesRenderer::Impl::DrawOverlay(const RenderFrame& frame) {
-    if (frame.overlay.empty() || !overlay.Valid()) return;
+    if (frame.overlay.empty() || !Program(overlay, "overlay").Valid()) return;
     overlayVertices.clear();
     for (const OverlayBatch& batch : frame.overlay)
         overlayVertices.insert(overlayVertices.end(), batch.vertices.begin(), batch.vertices.end());
@@ -420,9 +522,9 @@ void GlesRenderer::Impl::DrawOverlay(const RenderFrame& frame) {
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVertices.size() * sizeof(Vertex2D)), overlayVertices.data(),
                  GL_STREAM_DRAW);
-    overlay.Use();
-    glUniform2f(overlay.Uniform("uScreenSize"), float(frame.width), float(frame.height));
-    glUniform1i(overlay.Uniform("uTexture"), 0);
+    overlay->Use();
+    glUniform2f(overlay->Uniform("uScreenSize"), float(frame.width), float(frame.height));
+    glUniform1i(overlay->Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -498,7 +600,7 @@ TextureId GlesRenderer::CreateTexture(const Image& image) {
         return 0;
     }
     const TextureId id = impl_->nextTexture++;
-    impl_->textures[id].texture = MakeColorTexture(image, false);
+    impl_->textures[id].pending = image;
     return id;
 }
 
@@ -508,10 +610,7 @@ void GlesRenderer::UpdateTexture(TextureId id, const Image& image) {
         Log::Error("Renderer: texture {} cannot be updated (missing, a render texture, or an empty image)", id);
         return;
     }
-    glBindTexture(GL_TEXTURE_2D, it->second.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.rgba.data());
+    it->second.pending = image;
 }
 
 TextureId GlesRenderer::CreateRenderTexture(int width, int height) {

@@ -4,8 +4,10 @@
 //
 // Per frame it draws, for each camera: the shadow map of the directional light (when the quality
 // preset has one), the opaque items instanced by mesh and material into the scene buffers at the
-// preset's render scale, ambient occlusion when the camera has it on, then transparent items back
-// to front. The window's picture is stretched to the drawable size and the 2D overlay drawn on top.
+// preset's render scale, nearest runs first so hidden pixels fail the depth test before shading,
+// ambient occlusion when the camera has it on, then transparent items back to front. The window's
+// picture is stretched to the drawable size and the 2D overlay drawn on top. Shader programs are
+// built the first time a frame needs them, and textures uploaded then too.
 
 #include <map>
 #include <memory>
@@ -20,6 +22,8 @@ struct GlesRendererOptions {
     // driver's quirk, and how tests check the fallback for a shader that does not compile.
     std::map<std::string, std::string, std::less<>> shaderOverrides;
     int quality = -1;  // preset index; -1 = the device's default
+    // Where linked program binaries are kept between launches; empty = compile every launch.
+    std::string programCacheDir;
 };
 
 class GlesRenderer final : public Renderer {

@@ -12,7 +12,7 @@ namespace {
 const std::vector<QualityPreset>& Table() {
     static const std::vector<QualityPreset> presets = {
         {0, "Lowest", 0, 0.5f, 0.0f, 1},  {1, "Low", 0, 0.75f, 0.5f, 1},
-        {2, "Poor", 512, 0.75f, 0.6f, 1}, {3, "Medium", 1024, 1.f, 0.8f, 4},
+        {2, "Poor", 512, 0.75f, 0.6f, 1}, {3, "Medium", 1024, 1.f, 0.8f, 1},
         {4, "High", 2048, 1.f, 1.f, 4},   {5, "Highest", 4096, 1.f, 1.f, 4},
     };
     return presets;

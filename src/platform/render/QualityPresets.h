@@ -16,7 +16,9 @@ struct QualityPreset {
     int shadowMapSize = 0;       // texels per side; 0 = no shadows
     float renderScale = 1.f;     // 3D resolution relative to the window
     float effectStrength = 1.f;  // ambient occlusion and shadow darkness, 0..1
-    int shadowFilterTaps = 1;    // 1 = hard edges, 4 = softened
+    // 1 = one comparison, which the shadow sampler's linear filtering already softens over 2 x 2
+    // texels; 4 = four of them half a texel apart, softer again (for GPUs with fill rate to spare).
+    int shadowFilterTaps = 1;
 };
 
 class QualityPresets {

@@ -9,6 +9,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <GLES3/gl3.h>
+
 #include "platform/engine/Log.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/OffscreenGlContext.h"
@@ -193,6 +195,90 @@ TEST_F(GlRendererTest, ScreenshotIsAPngFile) {
     file.read(signature, 4);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     std::filesystem::remove(path);
+}
+
+TEST_F(GlRendererTest, CutOutMaterialDiscardsBelowItsCutoff) {
+    RenderFrame frame = RedBoxFrame();
+    auto cutOut = std::make_shared<Material>(Color(1.f, 0.f, 0.f, 0.3f));
+    cutOut->SetFloat("_Cutoff", 0.5f);
+    frame.items[0].material = cutOut;
+    GlesRenderer renderer;
+    renderer.Render(frame);
+    EXPECT_GT(Blue(renderer.ReadPixels().PixelRgba(kWidth / 2, kHeight / 2)), 235);  // the box is cut away
+    cutOut->SetFloat("_Cutoff", 0.2f);
+    renderer.Render(frame);
+    ExpectRedCentreBlueCorner(renderer.ReadPixels(), "alpha above the cutoff");
+}
+
+TEST_F(GlRendererTest, TextureUploadedWhenFirstDrawnShowsItsLatestPixels) {
+    GlesRenderer renderer;
+    RenderFrame frame = RedBoxFrame();
+    const TextureId texture = renderer.CreateTexture(Image{1, 1, {255, 0, 0, 255}});
+    renderer.UpdateTexture(texture, Image{1, 1, {0, 255, 0, 255}});  // before it was ever drawn
+    OverlayBatch quad;
+    quad.texture = texture;
+    const Vertex2D a{{0, 0}, {0, 0}}, b{{40, 0}, {1, 0}}, c{{40, 40}, {1, 1}}, d{{0, 40}, {0, 1}};
+    quad.vertices = {a, b, c, a, c, d};
+    frame.overlay.push_back(quad);
+    renderer.Render(frame);
+    EXPECT_GT(Green(renderer.ReadPixels().PixelRgba(20, 20)), 235);
+    renderer.UpdateTexture(texture, Image{1, 1, {0, 0, 255, 255}});  // and after
+    renderer.Render(frame);
+    const std::uint32_t shown = renderer.ReadPixels().PixelRgba(20, 20);
+    EXPECT_GT(Blue(shown), 235);
+    EXPECT_LT(Green(shown), 20);
+}
+
+// Program binaries kept in a folder: a second renderer loads them and draws the same picture; a
+// damaged, foreign or oversized file is ignored and written again.
+TEST_F(GlRendererTest, ProgramCacheIsReusedAndDamagedFilesAreIgnored) {
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats <= 0) GTEST_SKIP() << "the driver offers no program binary format";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brisal_program_cache_test";
+    std::filesystem::remove_all(dir);
+    GlesRendererOptions options;
+    options.programCacheDir = dir.string();
+    const RenderFrame frame = RedBoxFrame();
+    Image first;
+    {
+        GlesRenderer renderer(options);
+        renderer.Render(frame);
+        first = renderer.ReadPixels();
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) files.push_back(entry.path());
+    ASSERT_FALSE(files.empty());
+
+    auto drawsTheSame = [&](const std::string& what) {
+        GlesRenderer renderer(options);
+        renderer.Render(frame);
+        EXPECT_EQ(renderer.ReadPixels().rgba, first.rgba) << what;
+    };
+    drawsTheSame("from the cache");
+
+    struct Damage {
+        const char* what;
+        void (*apply)(const std::filesystem::path&);
+        const char* logged;
+    };
+    const Damage damages[] = {
+        {"garbage", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << std::string(200, 'x'); },
+         "is damaged or from another build"},
+        {"oversized", [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 64u << 20); },
+         "has an impossible size"},
+        {"empty", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary | std::ios::trunc); },
+         "has an impossible size"},
+    };
+    for (const Damage& d : damages) {
+        const auto before = std::filesystem::file_size(files[0]);
+        d.apply(files[0]);
+        LogCapture log;
+        drawsTheSame(d.what);
+        EXPECT_TRUE(log.ContainsSubstring(d.logged)) << d.what;
+        EXPECT_EQ(std::filesystem::file_size(files[0]), before) << d.what << ": written again";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // The fallback used when SDL cannot make a context offscreen.
