@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "LevelFixture.h"
-#include "core/GameObjectManager.h"
+#include "shared/GameObjectManager.h"
 #include "level/SpawnPoint.h"
 #include "platform/audio/ClipCache.h"
 #include "platform/engine/ContentJson.h"
