@@ -8,6 +8,7 @@
 #include "core/Bootstrap.h"
 #include "core/CoreTypes.h"
 #include "data/DataTypes.h"
+#include "enemies/EnemiesTypes.h"
 #include "goals/GoalsTypes.h"
 #include "level/LevelModule.h"
 #include "persistence/PersistenceTypes.h"
@@ -18,6 +19,7 @@
 #include "services/ServicesTypes.h"
 #include "ship/ShipTypes.h"
 #include "tutorial/TutorialTypes.h"
+#include "weapons/WeaponsTypes.h"
 #include "ui/MenuPlayButton.h"
 
 namespace brisal {
@@ -31,6 +33,8 @@ void RegisterGameTypes() {
     RegisterAnimalsTypes();
     RegisterTutorialTypes();
     RegisterShipTypes();
+    RegisterWeaponsTypes();
+    RegisterEnemiesTypes();
     RegisterMenuPlayButtonType();
     RegisterLevelTypes();
 }

@@ -20,6 +20,7 @@
 namespace brisal {
 
 class BombLauncher;
+class Bullet;
 class FireFormation;
 class GameManager;
 class Guns;
@@ -91,6 +92,11 @@ public:
     void OnTutorialComplete();
     void enableParticles(bool enable);
     void setIndestructable(bool value) { isIndestructable = value; }
+    // Holds or releases the guns' fire (the fire control, or Space on the desktop).
+    void enableShooting(bool val);
+    float GetAmmoPercent() const;
+    // An enemy bullet met the ship's body.
+    void OnEnemyBullet(Bullet& bullet);
     void OnEvent(int playerEvent);
     bool InsideReducedCollisionArea() const { return _insideReducedCollisionArea; }
     bool Stunned() const;
