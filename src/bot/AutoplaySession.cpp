@@ -20,13 +20,17 @@ void AutoplaySession::LaunchQuickStartLevel() {
 void AutoplaySession::OnFrameEnd() {
     Engine& engine = Engine::Get();
     LaunchQuickStartLevel();
+    const double now = engine.clock().unscaledTime;
     Player* player = Player::UserPlayer();
-    if (!player || player->IsBeingDestroyed()) return;
+    if (!player || player->IsBeingDestroyed()) {
+        // The run ended and the ship went with the level scene.
+        if (deadSince_ >= 0 && now - deadSince_ >= kEndAfterDeathSeconds) engine.Quit();
+        return;
+    }
     if (!player->GetComponent<Autopilot>()) player->object().AddComponent<Autopilot>();
     shipSeen_ = true;
     if (player->startingZOffset()) distance_ = player->PlayerTravelDistance();
 
-    const double now = engine.clock().unscaledTime;
     if (!player->isDead) {
         deadSince_ = -1;
     } else if (deadSince_ < 0) {

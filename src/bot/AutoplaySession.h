@@ -13,8 +13,9 @@ class Engine;
 
 class AutoplaySession : public EngineSystem {
 public:
-    // Seconds the run goes on after the ship was destroyed, so the death plays out.
-    static constexpr double kEndAfterDeathSeconds = 3.0;
+    // Seconds the run goes on after the ship was destroyed, so the death plays out and the run
+    // ends (coins banked, best distance stored) before the process does.
+    static constexpr double kEndAfterDeathSeconds = 3.5;
 
     // An empty level launches the quick-start level once the boot sequence has run.
     explicit AutoplaySession(std::string level) : level_(std::move(level)), launchPending_(level_.empty()) {}

@@ -313,8 +313,6 @@ float Player::GetAmmoPercent() const {
     return std::clamp(static_cast<float>(guns->totalBullets) / static_cast<float>(guns->capacity), 0.f, 1.f);
 }
 
-void Player::OnEnemyBullet(Bullet& /*bullet*/) {}
-
 void Player::OnShotTargetedMissile() { OnWeaponStatusChange.Raise(); }
 
 void Player::OnLaunchedBomb() {
