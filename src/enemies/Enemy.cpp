@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/MeshRenderer.h"
+#include "shared/EngineStatics.h"
 #include "shared/GameObjectManager.h"
 #include "ship/Player.h"
 
@@ -24,6 +25,8 @@ Object* Enemy::trackingTarget() const {
 void Enemy::OnStart() { StartEnemy(); }
 
 void Enemy::StartEnemy() {
+    static const char key = 0;
+    EngineStatics::ResetAtTeardown(&key, [] { s_destroyed = s_destroyedByGuns = 0; });
     isDead = false;
     _colours.clear();
     for (MeshRenderer* mr : object().GetComponentsInChildren<MeshRenderer>(true)) _colours.push_back(mr->color);
@@ -35,7 +38,8 @@ void Enemy::RestoreMaterials() {
     for (size_t i = 0; i < meshes.size() && i < _colours.size(); ++i) meshes[i]->color = _colours[i];
 }
 
-void Enemy::OnDamage(float dmg, const std::string& /*bulletType*/) {
+void Enemy::OnDamage(float dmg, const std::string& bulletType) {
+    _lastHitBy = bulletType;
     if (_damageVFXTemplate) {
         Object* previous = _damageVFXInstance.Get();
         if (!_allowMultipleDamageVFXInstances && previous && !GameObjectManager::IsInPool(previous))
@@ -55,6 +59,8 @@ void Enemy::OnDamage(float dmg, const std::string& /*bulletType*/) {
 
 void Enemy::OnDeath() {
     isDead = true;
+    ++s_destroyed;
+    if (_lastHitBy == "gun") ++s_destroyedByGuns;
     spawnCollectable();
     if (explosionTemplate) {
         if (Object* fx = GameObjectManager::Spawn(explosionTemplate, transform().position(), Quat(1, 0, 0, 0))) {
@@ -72,8 +78,9 @@ void Enemy::spawnCollectable() {
         if (!Engine::Get().resources().Exists(kDefaultCollectablePath)) return;
         templ = TemplateRef(kDefaultCollectablePath);
     }
-    Transform* parent = transform().parent();
-    GameObjectManager::Spawn(templ, transform().position(), Quat(1, 0, 0, 0), parent);
+    // Made rather than pooled: the drop stays in the enemy's chunk and goes when the chunk is
+    // clipped, and its spawn point throws its ring each time one is made.
+    GameObjectManager::Instantiate(templ, transform().position(), Quat(1, 0, 0, 0), transform().parent());
 }
 
 void Enemy::ReturnPooledChildren() {

@@ -38,6 +38,10 @@ public:
     Player* player() const;
     Object* trackingTarget() const;
 
+    // Enemies destroyed since the engine started, and how many of them by the guns.
+    static int DestroyedCount() { return s_destroyed; }
+    static int DestroyedByGunsCount() { return s_destroyedByGuns; }
+
     void OnStart() override;
 
 protected:
@@ -47,6 +51,9 @@ private:
     // Pooled effects live under the enemy: they go back to the pool before the enemy is destroyed.
     void ReturnPooledChildren();
 
+    static inline int s_destroyed = 0;
+    static inline int s_destroyedByGuns = 0;
+    std::string _lastHitBy;
     std::vector<Vec4> _colours;  // every mesh's colour at start, in mesh order
     Ref<Object> _damageVFXInstance;
 };
