@@ -4,6 +4,7 @@
 
 #include "bot/Autopilot.h"
 #include "core/StartGame.h"
+#include "enemies/Enemy.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
 #include "ship/Player.h"
@@ -29,6 +30,8 @@ void AutoplaySession::OnFrameEnd() {
     }
     if (!player->GetComponent<Autopilot>()) player->object().AddComponent<Autopilot>();
     shipSeen_ = true;
+    deaths_ = player->NumDeaths;
+    if (!player->DeathCause.empty()) lastDeath_ = player->DeathCause;
     if (player->startingZOffset()) distance_ = player->PlayerTravelDistance();
 
     if (!player->isDead) {
@@ -41,8 +44,10 @@ void AutoplaySession::OnFrameEnd() {
 }
 
 std::string AutoplaySession::Summary(const Engine& engine) const {
-    return fmt::format("Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames", level_, distance_,
-                       engine.clock().time, engine.clock().frameCount);
+    return fmt::format("Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames, enemies destroyed {}, deaths {}, "
+                       "last death {}",
+                       level_, distance_, engine.clock().time, engine.clock().frameCount, Enemy::DestroyedCount(),
+                       deaths_, lastDeath_.empty() ? "none" : lastDeath_);
 }
 
 AutoplaySession& InstallAutoplay(Engine& engine, const std::string& level) {

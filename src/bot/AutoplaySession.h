@@ -25,7 +25,8 @@ public:
     const std::string& level() const { return level_; }
     float distance() const { return distance_; }
     bool shipSeen() const { return shipSeen_; }
-    // "Autoplay: level generator_0, distance 118.40, 60.00 s, 3600 frames"
+    // "Autoplay: level generator_0, distance 118.40, 60.00 s, 3600 frames, enemies destroyed 4,
+    // deaths 1, last death Panel" (the cause as the ship's OnDeath received it, or none)
     std::string Summary(const Engine& engine) const;
 
 private:
@@ -36,6 +37,8 @@ private:
     float distance_ = 0;
     bool shipSeen_ = false;
     double deadSince_ = -1;
+    int deaths_ = 0;
+    std::string lastDeath_;
 };
 
 AutoplaySession& InstallAutoplay(Engine& engine, const std::string& level);
