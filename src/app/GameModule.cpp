@@ -55,7 +55,7 @@ std::string KnownLevelOrNothing(Engine& engine, const std::string& level) {
 void ConfigureGame(Engine& engine, const CommandLine& cl) {
     const std::string level = KnownLevelOrNothing(engine, cl.level);
     // Without a level the bot flies the quick-start level, launched once the boot has run.
-    if (cl.autoplay) InstallAutoplay(engine, level);
+    if (cl.autoplay) InstallAutoplay(engine, level).SetTakeContinue(cl.autoplayContinue);
     if (!level.empty()) Bootstrap::SetLaunchLevel(level);
 }
 

@@ -38,7 +38,10 @@ void AutoplaySession::OnFrameEnd() {
         deadSince_ = -1;
     } else if (deadSince_ < 0) {
         deadSince_ = now;
-    } else if (now - deadSince_ >= kEndAfterDeathSeconds) {
+    } else if (takeContinue_ && now - deadSince_ >= kContinueAfterSeconds) {
+        deadSince_ = -1;
+        player->OnContinue();
+    } else if (!takeContinue_ && now - deadSince_ >= kEndAfterDeathSeconds) {
         engine.Quit();
     }
 }

@@ -23,6 +23,10 @@ public:
     void OnFrameEnd() override;
 
     const std::string& level() const { return level_; }
+    // With the continue taken, each death is followed a second later by the ship's continue and
+    // the run goes on; without it the run ends at the first death.
+    void SetTakeContinue(bool take) { takeContinue_ = take; }
+    static constexpr double kContinueAfterSeconds = 1.0;
     float distance() const { return distance_; }
     bool shipSeen() const { return shipSeen_; }
     // "Autoplay: level generator_0, distance 118.40, 60.00 s, 3600 frames, enemies destroyed 4,
@@ -38,6 +42,7 @@ private:
     bool shipSeen_ = false;
     double deadSince_ = -1;
     int deaths_ = 0;
+    bool takeContinue_ = false;
     std::string lastDeath_;
 };
 
