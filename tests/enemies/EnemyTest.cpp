@@ -7,6 +7,8 @@
 #include "enemies/Turret.h"
 #include "enemies/UFO.h"
 #include "persistence/PlayerStats.h"
+#include "platform/engine/Layers.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/tween/TweenTypes.h"
 
@@ -182,6 +184,46 @@ TEST_F(EnemyTest, SaucerStartsItsPathOnceTheShipIsNear) {
     EXPECT_TRUE(u->move->HasPath());
     EXPECT_NE(u->pathManager.Get(), nullptr);
 }
+
+}  // namespace
+}  // namespace brisal
+
+namespace brisal {
+namespace {
+
+struct BulletHitCase {
+    const char* name;
+    bool hasEnemyComponent;
+    float healthAfter;  // of the enemy component, when there is one
+};
+
+class BulletHitTable : public EnemyTest, public ::testing::WithParamInterface<BulletHitCase> {};
+
+// A player bullet flying into an object tagged "Enemy" hurts its Enemy component if it has one,
+// and is taken back either way.
+TEST_P(BulletHitTable, PlayerBulletMeetsAnEnemy) {
+    const BulletHitCase& c = GetParam();
+    Guns* g = MakeGuns();
+    Object* target = engine().CreateObject("Target");
+    target->SetTag("Enemy");
+    target->SetLayer(Layers::NameToLayer("Enemy"));
+    target->transform().SetPosition(Vec3(0, 1, 6));
+    target->AddComponent<BoxCollider>()->SetSize(Vec3(2, 2, 1));
+    Turret* t = c.hasEnemyComponent ? target->AddComponent<Turret>() : nullptr;
+    if (t) t->health = 10;
+    g->enableShooting = false;  // this one shot only
+    Steps(1);
+    g->FireVolley();
+    ASSERT_EQ(g->bullets.size(), 1u);
+    Object* b = g->bullets[0].Get();
+    Steps(60);
+    EXPECT_TRUE(GameObjectManager::IsInPool(b));
+    if (t) EXPECT_FLOAT_EQ(t->health, c.healthAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, BulletHitTable,
+                         ::testing::Values(BulletHitCase{"WithEnemy", true, 8}, BulletHitCase{"TagOnly", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brisal
