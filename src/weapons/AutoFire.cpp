@@ -75,7 +75,8 @@ void AutoFire::Fire() {
     if (!formation || !ship || !bulletProjectile) return;
     const Vec3 target = ship->transform().position();
     Transform* parent = parentObj ? &parentObj->transform() : nullptr;
-    for (const FirePoint& point : formation->getFirePoints()) {
+    formation->getFirePoints(_points);
+    for (const FirePoint& point : _points) {
         Vec3 dir = point.direction;
         if (Helper::IsObjectInLineOfSight(point.position, target, dir, kAimToleranceDegrees)) dir = target - point.position;
         const float len = glm::length(dir);

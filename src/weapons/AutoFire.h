@@ -9,11 +9,11 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ContentRefs.h"
+#include "weapons/FireFormation.h"
 
 namespace brisal {
 
 class Bullet;
-class FireFormation;
 
 class AutoFire : public Component {
 public:
@@ -47,6 +47,7 @@ public:
     void OnFixedUpdate() override;
 
 private:
+    std::vector<FirePoint> _points;  // reused for every query
     Routine FireCycle();
     void RetireOutOfRange();
 };

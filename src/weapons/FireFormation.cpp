@@ -44,6 +44,12 @@ void FireFormation::Add(std::vector<FirePoint>& out, const Ref<Object>& node, co
 
 std::vector<FirePoint> FireFormation::getFirePoints() const {
     std::vector<FirePoint> out;
+    getFirePoints(out);
+    return out;
+}
+
+void FireFormation::getFirePoints(std::vector<FirePoint>& out) const {
+    out.clear();
     auto fan = [&](float twinLean) {
         if (trSingleEmitter) Add(out, trSingleEmitter, trSingleEmitter->transform().forward());
         if (trTwinFire01) {
@@ -85,7 +91,6 @@ std::vector<FirePoint> FireFormation::getFirePoints() const {
         default: break;
     }
     if (enableBehind && trBehindEmitter) Add(out, trBehindEmitter, Flat(OffsetDirection(*trBehindEmitter)));
-    return out;
 }
 
 }  // namespace brisal

@@ -34,6 +34,8 @@ public:
     std::array<Ref<Object>, 6> trSixMissiles;
 
     std::vector<FirePoint> getFirePoints() const;
+    // The same into a list the caller keeps (cleared first), so a volley allocates nothing.
+    void getFirePoints(std::vector<FirePoint>& out) const;
     void SetFormation(FIRE_FORMATION formation) { fireFormation = formation; }
     void SetEnableBackFire(bool firesBehind) { enableBehind = firesBehind; }
 

@@ -110,7 +110,8 @@ void Guns::FireVolley() {
     const FollowCamera* cam = FollowCamera::MainCamera();
     const float speed = (cam ? cam->moveSpeedMod : 0.f) + bulletSpeed;
     if (formation && templ) {
-        for (const FirePoint& point : formation->getFirePoints()) {
+        formation->getFirePoints(_points);
+    for (const FirePoint& point : _points) {
             FirePoint aimed;
             upDownAdjust.CalculateFireRay(point, aimed);
             const float len = glm::length(aimed.direction);
@@ -135,7 +136,8 @@ void Guns::OnUpdate() {
     if (!formation) return;
     bool any = false;
     Object* marked = nullptr;
-    for (const FirePoint& point : formation->getFirePoints()) {
+    formation->getFirePoints(_points);
+    for (const FirePoint& point : _points) {
         const float len = glm::length(point.direction);
         if (!(len > 0) || std::fabs(point.direction.z / len - 1.f) > kStraightAheadTolerance) continue;
         FirePoint aimed;

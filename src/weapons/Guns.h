@@ -64,6 +64,7 @@ public:
     void OnUpdate() override;
 
 private:
+    std::vector<FirePoint> _points;  // reused for every query
     void TakeBackSpentBullets();
     float SpeedFactor() const;
     const TemplateRef* BulletTemplate(const std::string& name);
