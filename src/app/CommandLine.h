@@ -13,6 +13,7 @@ struct CommandLine {
     bool fullscreen = false;
     bool realtime = false;
     bool autoplay = false;
+    bool autoplayContinue = false;  // the bot takes the continue after a death
     bool help = false;
     bool version = false;
     std::optional<long long> frames;

@@ -9,6 +9,7 @@
 #include "core/CoreTypes.h"
 #include "core/StartGame.h"
 #include "data/DataTypes.h"
+#include "enemies/EnemiesTypes.h"
 #include "goals/GoalsTypes.h"
 #include "level/LevelModule.h"
 #include "persistence/PersistenceTypes.h"
@@ -20,6 +21,7 @@
 #include "services/ServicesTypes.h"
 #include "ship/ShipTypes.h"
 #include "tutorial/TutorialTypes.h"
+#include "weapons/WeaponsTypes.h"
 #include "ui/MenuPlayButton.h"
 
 namespace brisal {
@@ -33,6 +35,8 @@ void RegisterGameTypes() {
     RegisterAnimalsTypes();
     RegisterTutorialTypes();
     RegisterShipTypes();
+    RegisterWeaponsTypes();
+    RegisterEnemiesTypes();
     RegisterMenuPlayButtonType();
     RegisterLevelTypes();
 }
@@ -55,7 +59,7 @@ std::string KnownLevelOrNothing(const std::string& level) {
 void ConfigureGame(Engine& engine, const CommandLine& cl) {
     const std::string level = KnownLevelOrNothing(cl.level);
     // Without a level the bot flies the quick-start level, launched once the boot has run.
-    if (cl.autoplay) InstallAutoplay(engine, level);
+    if (cl.autoplay) InstallAutoplay(engine, level).SetTakeContinue(cl.autoplayContinue);
     if (!level.empty()) Bootstrap::SetLaunchLevel(level);
 }
 

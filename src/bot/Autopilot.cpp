@@ -13,6 +13,8 @@
 #include "ship/Player.h"
 #include "ship/PlayerMovePanRecognizer.h"
 #include "ship/SlowMotion.h"
+#include "weapons/FireAdjuster.h"
+#include "weapons/Guns.h"
 
 namespace brisal {
 namespace {
@@ -40,6 +42,12 @@ float Autopilot::FreeDistance(const Vec3& from, unsigned mask) const {
     return lookAhead;
 }
 
+bool Autopilot::TargetInLane(const Vec3& from) const {
+    FireAdjuster fan;
+    FirePoint aimed;
+    return fan.CalculateFireRay(FirePoint{from, Vec3(0, 0, 1), {}}, aimed);
+}
+
 // Every lane scores the distance it is free ahead (the narrowest of three rays across the ship's
 // width), less a small cost for the way across, so the bot keeps its lane unless another is
 // clearly better.
@@ -53,10 +61,13 @@ float Autopilot::ChooseLane(const Player& player) const {
         float free = lookAhead;
         for (float dx : {-laneHalfWidth, 0.f, laneHalfWidth})
             free = std::min(free, FreeDistance(Vec3(x + dx, ship.y, ship.z - 0.5f), mask));
-        const float score = free - 0.25f * std::fabs(x - ship.x);
+        float score = free - 0.25f * std::fabs(x - ship.x);
+        // A lane with an enemy or a switch in the guns' fan is worth a detour, if it is open.
+        if (free > blockedDistance && TargetInLane(Vec3(x, ship.y, ship.z + 1.f))) score += targetBonus;
         if (score > bestScore + 1e-3f) {
             bestScore = score;
             bestX = x;
+            bestFree_ = free;
         }
     }
     return bestX;
@@ -68,8 +79,18 @@ void Autopilot::Release() {
     primed_ = false;
 }
 
+// Fire is held only while the probe fan finds an enemy or a switch ahead, so ammunition lasts.
+void Autopilot::UpdateFire(Player& player) {
+    const Guns* guns = player.m_xGuns.Get();
+    const bool want = guns && guns->MarkedTarget() != nullptr && !player.isDead;
+    if (want == firing_) return;
+    firing_ = want;
+    player.enableShooting(want);
+}
+
 void Autopilot::OnUpdate() {
-    const Player* player = GetComponent<Player>();
+    Player* player = GetComponent<Player>();
+    if (player) UpdateFire(*player);
     const FollowCamera* cam = FollowCamera::MainCamera();
     if (!player || !cam || player->isDead) {
         Release();
@@ -101,7 +122,10 @@ void Autopilot::OnUpdate() {
     sensingMicroseconds_ += ThreadMicroseconds() - sensing;
     const Vec3 ship = player->transform().position();
     const Transform& camera = cam->transform();
-    const float wantZ = camera.position().z + preferredAheadOfCamera;
+    // Every lane closed close ahead (a shut gate): hang back at the rear of the band and wait
+    // for it to open rather than fly into it head-on.
+    const float ahead = bestFree_ < blockedDistance ? PlayerMovePanRecognizer::kMinZAheadOfCamera : preferredAheadOfCamera;
+    const float wantZ = camera.position().z + ahead;
 
     // The recogniser moves the ship (pixels / 5) x playerSpeed x level speed x fixed step along the
     // camera's axes; turn the wanted offset back into pixels.

@@ -3,7 +3,8 @@
 // moves the ship itself: it drags a finger through the scripted touch source, so the ship is
 // steered by the same recogniser, threshold and bounds as a player's finger. Each frame it probes
 // lanes across the corridor with rays and drifts towards the lane that is free the farthest
-// ahead, keeping the ship in the middle of the band in front of the camera.
+// ahead, keeping the ship in the middle of the band in front of the camera. It holds fire while
+// the guns' probe fan finds an enemy or a switch ahead, and prefers an open lane that has one.
 
 #include <cstdint>
 
@@ -23,6 +24,8 @@ public:
     float laneHalfWidth = 0.7f;    // the ship's half width plus a margin
     float preferredAheadOfCamera = 5;
     float maxPixelsPerFrame = 40;
+    float targetBonus = 6;         // score of a lane with a target in the guns' fan
+    float blockedDistance = 7;     // a best lane closed nearer than this makes the bot hang back
 
     // The lane x the bot steers for; recomputed every frame.
     float targetX() const { return targetX_; }
@@ -35,15 +38,19 @@ public:
 
 private:
     float FreeDistance(const Vec3& from, unsigned mask) const;
+    bool TargetInLane(const Vec3& from) const;
     float ChooseLane(const Player& player) const;
     void Release();
+    void UpdateFire(Player& player);
 
     bool down_ = false;
+    bool firing_ = false;
     bool primed_ = false;          // the finger has crossed the steering threshold
     Vec2 finger_{960.f, 540.f};
     const void* recognizer_ = nullptr;
     float targetX_ = 0;
     double sensingMicroseconds_ = 0;
+    mutable float bestFree_ = 0;  // how far the chosen lane is free, from the last ChooseLane
 };
 
 }  // namespace brisal

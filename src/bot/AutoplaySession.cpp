@@ -4,6 +4,7 @@
 
 #include "bot/Autopilot.h"
 #include "core/StartGame.h"
+#include "enemies/Enemy.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
 #include "ship/Player.h"
@@ -20,25 +21,36 @@ void AutoplaySession::LaunchQuickStartLevel() {
 void AutoplaySession::OnFrameEnd() {
     Engine& engine = Engine::Get();
     LaunchQuickStartLevel();
+    const double now = engine.clock().unscaledTime;
     Player* player = Player::UserPlayer();
-    if (!player || player->IsBeingDestroyed()) return;
+    if (!player || player->IsBeingDestroyed()) {
+        // The run ended and the ship went with the level scene.
+        if (deadSince_ >= 0 && now - deadSince_ >= kEndAfterDeathSeconds) engine.Quit();
+        return;
+    }
     if (!player->GetComponent<Autopilot>()) player->object().AddComponent<Autopilot>();
     shipSeen_ = true;
+    deaths_ = player->NumDeaths;
+    if (!player->DeathCause.empty()) lastDeath_ = player->DeathCause;
     if (player->startingZOffset()) distance_ = player->PlayerTravelDistance();
 
-    const double now = engine.clock().unscaledTime;
     if (!player->isDead) {
         deadSince_ = -1;
     } else if (deadSince_ < 0) {
         deadSince_ = now;
-    } else if (now - deadSince_ >= kEndAfterDeathSeconds) {
+    } else if (takeContinue_ && now - deadSince_ >= kContinueAfterSeconds) {
+        deadSince_ = -1;
+        player->OnContinue();
+    } else if (!takeContinue_ && now - deadSince_ >= kEndAfterDeathSeconds) {
         engine.Quit();
     }
 }
 
 std::string AutoplaySession::Summary(const Engine& engine) const {
-    return fmt::format("Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames", level_, distance_,
-                       engine.clock().time, engine.clock().frameCount);
+    return fmt::format("Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames, enemies destroyed {}, deaths {}, "
+                       "last death {}",
+                       level_, distance_, engine.clock().time, engine.clock().frameCount, Enemy::DestroyedCount(),
+                       deaths_, lastDeath_.empty() ? "none" : lastDeath_);
 }
 
 AutoplaySession& InstallAutoplay(Engine& engine, const std::string& level) {

@@ -13,8 +13,9 @@ class Engine;
 
 class AutoplaySession : public EngineSystem {
 public:
-    // Seconds the run goes on after the ship was destroyed, so the death plays out.
-    static constexpr double kEndAfterDeathSeconds = 3.0;
+    // Seconds the run goes on after the ship was destroyed, so the death plays out and the run
+    // ends (coins banked, best distance stored) before the process does.
+    static constexpr double kEndAfterDeathSeconds = 3.5;
 
     // An empty level launches the quick-start level once the boot sequence has run.
     explicit AutoplaySession(std::string level) : level_(std::move(level)), launchPending_(level_.empty()) {}
@@ -22,9 +23,14 @@ public:
     void OnFrameEnd() override;
 
     const std::string& level() const { return level_; }
+    // With the continue taken, each death is followed a second later by the ship's continue and
+    // the run goes on; without it the run ends at the first death.
+    void SetTakeContinue(bool take) { takeContinue_ = take; }
+    static constexpr double kContinueAfterSeconds = 1.0;
     float distance() const { return distance_; }
     bool shipSeen() const { return shipSeen_; }
-    // "Autoplay: level generator_0, distance 118.40, 60.00 s, 3600 frames"
+    // "Autoplay: level generator_0, distance 118.40, 60.00 s, 3600 frames, enemies destroyed 4,
+    // deaths 1, last death Panel" (the cause as the ship's OnDeath received it, or none)
     std::string Summary(const Engine& engine) const;
 
 private:
@@ -35,6 +41,9 @@ private:
     float distance_ = 0;
     bool shipSeen_ = false;
     double deadSince_ = -1;
+    int deaths_ = 0;
+    bool takeContinue_ = false;
+    std::string lastDeath_;
 };
 
 AutoplaySession& InstallAutoplay(Engine& engine, const std::string& level);

@@ -18,6 +18,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/TypeRegistry.h"
 #include "services/Analytics.h"
+#include "ship/Player.h"
 #include "tutorial/TutorialManager.h"
 #include "weapons/Guns.h"
 
@@ -136,6 +137,18 @@ Routine StartGame::TransitionToLevel(std::string generatorName, std::string from
             if (c->typeInfo() && c->typeInfo()->name == "FollowCameraDummy") Destroy(c.get());
 
     EnterGame(from, "QuickStart");
+}
+
+void StartGame::OnUpdate() {
+    Player* ship = Player::UserPlayer();
+    if (!ship || ship->IsBeingDestroyed() || !ship->isDead) {
+        _runEnded = false;
+        return;
+    }
+    if (_runEnded || Time::unscaledTime() - ship->TimeOfDeath < kRunEndAfterDeathSeconds) return;
+    _runEnded = true;
+    ship->OnAfterDeath();
+    Engine::Get().scenes().LoadScene("MainMenu", LoadSceneMode::Single);
 }
 
 void StartGame::OnCreate() {

@@ -14,4 +14,11 @@ void GameCenter::ReportScore(std::int64_t score, const std::string& leaderboardI
     Log::Info("GameCenter: score {} for {}", score, leaderboardId);
 }
 
+std::string GameCenter::getLeaderboardIDByLevel(const std::string& generatorName) {
+    if (generatorName == "generator_1") return "leaderboard_desert";
+    if (generatorName == "generator_2") return "leaderboard_forest";
+    if (generatorName == "generator_3") return "leaderboard_alien";
+    return "leaderboard_woods";
+}
+
 }  // namespace brisal

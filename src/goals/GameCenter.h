@@ -14,6 +14,9 @@ public:
     static GameCenter* Get();
     static bool Initialised() { return Get() != nullptr; }
     static void ReportScore(std::int64_t score, const std::string& leaderboardId);
+    // The leaderboard of a level, which is also the key of its best distance in the saved record;
+    // an unknown level falls back to the first level's.
+    static std::string getLeaderboardIDByLevel(const std::string& generatorName);
 
     void OnCreate() override;
 };

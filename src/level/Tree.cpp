@@ -28,6 +28,11 @@ bool Tree::TryGetTree(const Object& object, Tree*& tree) {
 void Tree::OnCreate() {
     static const char key = 0;
     EngineStatics::ResetAtTeardown(&key, [] { _trees.clear(); });
+    // The ship asks the trees about its contacts without knowing them.
+    Player::SetTreeContactHandler([](Object& other, const Collision& collision) {
+        Tree* tree = nullptr;
+        if (TryGetTree(other, tree)) tree->PlayerCollision(collision);
+    });
     _rigidBody = Ref<Rigidbody>(GetComponent<Rigidbody>());
     _trees[&object()] = this;
 }

@@ -31,6 +31,19 @@ Vec2 DesktopSteering::HeldDirection() {
     return len > 1.f ? dir / len : dir;
 }
 
+bool DesktopSteering::FireHeld() {
+    const InputSystem& in = Input().input();
+    return in.KeyHeld(keys::kSpace) || in.KeyHeld(keys::kGamepadA) || in.RightTrigger() > kTriggerPulled;
+}
+
+// Only changes are passed on, so the autopilot or the fire control may hold fire as well.
+void DesktopSteering::UpdateFire() {
+    const bool held = FireHeld();
+    if (held == firing_) return;
+    firing_ = held;
+    if (Player* player = GetComponent<Player>()) player->enableShooting(held);
+}
+
 void DesktopSteering::Queue(int type, Vec2 at) {
     InputEvent e;
     e.type = static_cast<InputEventType>(type);
@@ -47,6 +60,7 @@ void DesktopSteering::Lift() {
 }
 
 void DesktopSteering::OnUpdate() {
+    UpdateFire();
     const Player* player = GetComponent<Player>();
     const void* recognizer = player ? player->recognizer() : nullptr;
     // A new recogniser (a new life) only follows fingers that go down after it exists.
@@ -72,6 +86,10 @@ void DesktopSteering::OnUpdate() {
 void DesktopSteering::OnDisable() {
     if (Engine::Current() && Engine::Current()->GetSystem<InputModule>()) Lift();
     down_ = false;
+    if (firing_) {
+        firing_ = false;
+        if (Player* player = GetComponent<Player>()) player->enableShooting(false);
+    }
 }
 
 }  // namespace brisal

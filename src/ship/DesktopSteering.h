@@ -2,7 +2,8 @@
 // Lets desktop players fly: the arrow keys, WASD and the gamepad's left stick drag a synthetic
 // finger, so the ship is steered by exactly the path a real finger takes (the steering
 // recogniser, its threshold and its bounds). The finger goes down when a direction is held and is
-// lifted when none is.
+// lifted when none is. Space, the gamepad's A button or its right trigger hold the guns' fire the
+// way the on-screen fire control does.
 
 #include <cstdint>
 
@@ -20,6 +21,9 @@ public:
 
     // The direction the keys and the stick ask for this frame, length at most 1 (+y forward).
     static Vec2 HeldDirection();
+    // Whether a fire key, the A button or the right trigger is held this frame.
+    static bool FireHeld();
+    static constexpr float kTriggerPulled = 0.5f;
 
     void OnUpdate() override;
     void OnDisable() override;
@@ -28,7 +32,10 @@ private:
     void Queue(int type, Vec2 at);
     void Lift();
 
+    void UpdateFire();
+
     bool down_ = false;
+    bool firing_ = false;
     Vec2 position_{0.f};
     const void* recognizer_ = nullptr;  // the steering the finger went down for; compared only
 };

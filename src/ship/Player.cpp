@@ -9,6 +9,7 @@
 #include "ship/GameManager.h"
 #include "data/InGameVFXList.h"
 #include "persistence/ShipDataWrapper.h"
+#include "data/PlayerData.h"
 #include "persistence/PlayerStats.h"
 #include "persistence/SaveDataManager.h"
 #include "pickups/PlayerPickup.h"
@@ -74,6 +75,7 @@ void Player::OnCreate() {
     if (PlayerBoost* boost = _boost.Get()) boost->SetPlayer(this);
     _rigidBody = Ref<Rigidbody>(GetComponent<Rigidbody>());
     m_xGuns = Ref<Guns>(GetComponent<Guns>());
+    fireFormation = Ref<FireFormation>(GetComponent<FireFormation>());
     m_xMissileLauncher = Ref<MissileLauncher>(GetComponentInChildren<MissileLauncher>(true));
     m_xBombLauncher = Ref<BombLauncher>(GetComponentInChildren<BombLauncher>(true));
 
@@ -107,7 +109,6 @@ void Player::CreateCollisionEffect() {
 void Player::OnStart() {
     FollowCamera* cam = FollowCamera::MainCamera();
     if (cam) cam->setCameraOffset(transform().position().z - cam->transform().position().z);
-    fireFormation = Ref<FireFormation>(GetComponent<FireFormation>());
     Setup(true);
     if (PlayerStats* stats = PlayerStats::instance()) stats->data.totalPlays.Add(1);
     isDead = false;
@@ -126,6 +127,7 @@ void Player::Setup(bool init) {
     if (_videoAdBoost == Pickup::Invalid) _videoAdBoost = SaveDataManager::GetAndConsumeVideoAdBoost();
     if (_videoAdBoost != Pickup::Invalid && _playerPickup) _playerPickup->HandlePickup(_videoAdBoost, "VideoAdBoost");
 
+    if (Guns* guns = m_xGuns.Get()) guns->enableShooting = false;
     RemoveRecognizers();
 
     const Vec3 here = transform().position();
@@ -162,7 +164,12 @@ ShipRunValues ShipRunValues::From(const ShipDataWrapper& ship) {
 
 void Player::ApplyShipData(const ShipDataWrapper& ship) {
     _shipValues = ShipRunValues::From(ship);
+    if (FireFormation* formation = fireFormation.Get()) {
+        formation->SetFormation(_shipValues->formation);
+        formation->SetEnableBackFire(_shipValues->backFire);
+    }
     maxShield = shield = static_cast<float>(_shipValues->shield);
+    if (Guns* guns = m_xGuns.Get()) guns->Setup(ship);
     if (MissileLauncher* missiles = m_xMissileLauncher.Get()) missiles->Setup(ship);
     if (BombLauncher* bombs = m_xBombLauncher.Get()) bombs->Setup(ship);
 }
@@ -306,6 +313,18 @@ void Player::teardown() {
 void Player::OnTutorialComplete() {
     teardown();
     pauseGame(true);
+}
+
+void Player::enableShooting(bool val) {
+    if (Guns* guns = m_xGuns.Get()) guns->enableShooting = val;
+}
+
+float Player::GetAmmoPercent() const {
+    const PlayerData* data = PlayerData::Get();
+    if (data && data->debugInfiniteAmmo) return 1.f;
+    const Guns* guns = m_xGuns.Get();
+    if (!guns || guns->capacity <= 0) return 0.f;
+    return std::clamp(static_cast<float>(guns->totalBullets) / static_cast<float>(guns->capacity), 0.f, 1.f);
 }
 
 void Player::OnShotTargetedMissile() { OnWeaponStatusChange.Raise(); }

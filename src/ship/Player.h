@@ -17,10 +17,13 @@
 #include "platform/engine/ContentRefs.h"
 #include "platform/engine/Signal.h"
 #include "weapons/FireFormation.h"
+#include "platform/physics/Collision.h"
+#include "ship/ShipCollisionProperties.h"
 
 namespace brisal {
 
 class BombLauncher;
+class Bullet;
 class FireFormation;
 class GameManager;
 class Guns;
@@ -108,6 +111,28 @@ public:
     void OnTutorialComplete();
     void enableParticles(bool enable);
     void setIndestructable(bool value) { isIndestructable = value; }
+    // Holds or releases the guns' fire (the fire control, or Space on the desktop).
+    void enableShooting(bool val);
+    float GetAmmoPercent() const;
+    // An enemy bullet met the ship's body.
+    void OnEnemyBullet(Bullet& bullet);
+    // Contacts of the ship's body, in order: dodge bookkeeping, trees, enemy bullets, instant-death
+    // hazards, then level geometry (push-back, stun, head-on death, shield damage).
+    void HandleBodyContact(Object& other, const Collision& collision);
+    void OnDamage(float value, const std::string& damageID);
+    void OnDeath(const std::string& damageID);
+    // Back to life at a respawn point, invulnerable for 2 seconds, guns refilled to half.
+    void OnContinue();
+    // The end of a run: coins banked, the fortune-wheel count raised, the best distance stored.
+    void OnAfterDeath();
+    void TransferCarriedCoinsToBank();
+    static std::string LevelId();
+    // The level's trees answer the ship's contacts through this (they live above the ship).
+    using TreeContactHandler = std::function<void(Object&, const Collision&)>;
+    static void SetTreeContactHandler(TreeContactHandler handler);
+    ShipCollisionProperties CollisionTuning() const;
+    // The acceleration of the last push-back, for the autopilot and tests.
+    Vec3 lastPushAcceleration{0.f};
     void OnEvent(int playerEvent);
     bool InsideReducedCollisionArea() const { return _insideReducedCollisionArea; }
     bool Stunned() const;
@@ -128,8 +153,17 @@ public:
     void OnUpdate() override;
     void OnFixedUpdate() override;
     void OnDestroy() override;
+    void OnContact(const Collision& collision) override;
 
 private:
+    void HitLevelGeometry(Object& other, const Collision& collision);
+    Vec3 PushDirection(const Vec3& contactPoint) const;
+    void PushBack(Vec3 dir, const ShipCollisionProperties& tuning, float factor);
+    void DelayedUnstun();
+    void ShowCollisionEffect(const Vec3& worldPoint, const ShipCollisionProperties& tuning);
+    Routine HideCollisionEffectAt(double unscaledTime);
+    double _collisionVFXStartTime = 0;
+
     Routine ReadyGo();
     void ApplyShipData(const ShipDataWrapper& ship);
     void ReportLevelStart();

@@ -1,5 +1,22 @@
 #include "weapons/Guns.h"
 
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include "data/PlayerData.h"
+#include "persistence/ShipDataWrapper.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/TypeRegistry.h"
+#include "shared/GameObjectManager.h"
+#include "ship/FollowCamera.h"
+#include "ship/SlowMotion.h"
+#include "weapons/Bullet.h"
+#include "weapons/ProjectileEffect.h"
+
 namespace brisal {
 
 const std::vector<std::string>& Guns::GetBulletResourceNames() {
@@ -7,6 +24,138 @@ const std::vector<std::string>& Guns::GetBulletResourceNames() {
         "bullet_L1",      "bullet_L2",      "bullet_L3",       "bulletLaser_L1", "bulletLaser_L2",
         "bulletLaser_L3", "bulletPhoton_L1", "bulletPhoton_L2", "bulletPhoton_L3"};
     return names;
+}
+
+std::string Guns::BulletName() const {
+    static const char* const kFamilies[] = {"bullet_L{0}", "bulletLaser_L{0}", "bulletPhoton_L{0}"};
+    const int family = std::clamp(gunsType, 0, 2);
+    return fmt::format(fmt::runtime(kFamilies[family]), std::clamp(gunLevel, 0, 2) + 1);
+}
+
+void Guns::OnCreate() {
+    Resources& resources = Engine::Get().resources();
+    for (const std::string& name : GetBulletResourceNames()) {
+        const std::string path = BulletTemplatePath(name);
+        if (resources.Exists(path) && resources.LoadTemplate(path)) _bulletTemplates[name] = TemplateRef(path);
+    }
+    fireFormation = Ref<FireFormation>(GetComponent<FireFormation>());
+    parentObj = Ref<Object>(FindObject("Bullets"));
+}
+
+void Guns::Setup(const ShipDataWrapper& ship) {
+    gunsType = static_cast<int>(ship.GetGunTypeValue());
+    gunLevel = ship.GetGunLevelValue();
+    capacity = ship.GetAmmoCapacityValue();
+    fireRate = ship.GetFirerateValue();
+    totalBullets = ship.GetAmmoValue();
+    bullets.clear();
+    parentObj = Ref<Object>(FindObject("Bullets"));
+    fireFormation = Ref<FireFormation>(GetComponent<FireFormation>());
+}
+
+void Guns::incBullets(float capacityFraction) {
+    const int a = static_cast<int>(std::trunc(static_cast<float>(capacity) * capacityFraction));
+    totalBullets += std::abs(a);
+    Log::Info("Adding {}/{} bullets", a, capacity);
+    totalBullets = std::clamp(totalBullets, 0, std::max(capacity, 0));
+}
+
+FireFormation::FIRE_FORMATION Guns::Formation() const {
+    const FireFormation* f = fireFormation.Get();
+    return f ? f->fireFormation : FireFormation::SINGLE;
+}
+
+bool Guns::HasBehindFire() const {
+    const FireFormation* f = fireFormation.Get();
+    return f && f->enableBehind;
+}
+
+float Guns::SpeedFactor() const { return CompareTag("Player") ? SlowMotion::playerSpeed() : SlowMotion::gameSpeed(); }
+
+void Guns::TakeBackSpentBullets() {
+    const Vec3 ship = transform().position();
+    std::erase_if(bullets, [&](const Ref<Object>& r) {
+        Object* b = r.Get();
+        if (!b || GameObjectManager::IsInPool(b)) return true;
+        if (glm::distance(b->transform().position(), ship) <= fireRange) return false;
+        GameObjectManager::TryDespawn(b, 0);
+        return true;
+    });
+}
+
+void Guns::OnFixedUpdate() {
+    TakeBackSpentBullets();
+    accumulator += Time::fixedDeltaTime();
+    if (!enableShooting || totalBullets <= 0) return;
+    const float rate = fireRate * SpeedFactor();
+    // A stopped world (or a gun without a rate) fires nothing.
+    if (!(rate > 0)) return;
+    if (accumulator > 1.f / rate) {
+        accumulator = 0;
+        FireVolley();
+    }
+}
+
+const TemplateRef* Guns::BulletTemplate(const std::string& name) {
+    auto it = _bulletTemplates.find(name);
+    if (it != _bulletTemplates.end()) return &it->second;
+    Log::Error("Bullet has been destroyed!!");
+    return nullptr;
+}
+
+void Guns::FireVolley() {
+    const FireFormation* formation = fireFormation.Get();
+    const TemplateRef* templ = BulletTemplate(BulletName());
+    Transform* parent = parentObj ? &parentObj->transform() : nullptr;
+    const FollowCamera* cam = FollowCamera::MainCamera();
+    const float speed = (cam ? cam->moveSpeedMod : 0.f) + bulletSpeed;
+    if (formation && templ) {
+        formation->getFirePoints(_points);
+    for (const FirePoint& point : _points) {
+            FirePoint aimed;
+            upDownAdjust.CalculateFireRay(point, aimed);
+            const float len = glm::length(aimed.direction);
+            if (!(len > 0)) continue;
+            Object* b = GameObjectManager::Spawn(*templ, aimed.position, LookRotation(aimed.direction / len), parent);
+            // A template that cannot be made costs its shot, never an empty entry.
+            if (!b) continue;
+            bullets.emplace_back(b);
+            if (Bullet* bullet = b->GetComponent<Bullet>()) {
+                bullet->IsPooled = true;
+                bullet->setSpeed(speed);
+            }
+            if (ProjectileEffect* effect = b->GetComponent<ProjectileEffect>()) effect->IsPooled = true;
+        }
+    }
+    const PlayerData* data = PlayerData::Get();
+    if (!(data && data->debugInfiniteAmmo)) totalBullets = std::clamp(totalBullets - 1, 0, std::max(capacity, 0));
+}
+
+void Guns::OnUpdate() {
+    const FireFormation* formation = fireFormation.Get();
+    if (!formation) return;
+    bool any = false;
+    Object* marked = nullptr;
+    formation->getFirePoints(_points);
+    for (const FirePoint& point : _points) {
+        const float len = glm::length(point.direction);
+        if (!(len > 0) || std::fabs(point.direction.z / len - 1.f) > kStraightAheadTolerance) continue;
+        FirePoint aimed;
+        any = true;
+        marked = upDownAdjust.CalculateFireRay(point, aimed) ? aimed.target.Get() : nullptr;
+    }
+    if (any) _markedTarget = Ref<Object>(marked);
+}
+
+void RegisterGunsFields() {
+    TypeRegistry::Get()
+        .Component<Guns>("Guns")
+        .Field("fireRate", &Guns::fireRate)
+        .Field("totalBullets", &Guns::totalBullets)
+        .Field("capacity", &Guns::capacity)
+        .Field("fireRange", &Guns::fireRange)
+        .Field("bulletSpeed", &Guns::bulletSpeed)
+        .Field("enableShooting", &Guns::enableShooting);
 }
 
 }  // namespace brisal

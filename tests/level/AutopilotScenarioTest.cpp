@@ -20,6 +20,8 @@ TEST_F(AutopilotScenarioTest, AMinuteOfTheFirstLevelUnderTheAutopilot) {
     AutopilotRun run(engine());
     ASSERT_TRUE(run.Enter("generator_0"));
     ASSERT_EQ(ActiveScene(), "Main");
+    // This minute is about the corridor: a crash must not end it.
+    run.ship()->setIndestructable(true);
     LevelGenerator* gen = run.generator();
     FollowCamera* cam = run.camera();
     ASSERT_NE(cam, nullptr);

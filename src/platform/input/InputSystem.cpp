@@ -227,15 +227,16 @@ void InputSystem::ReleaseKey(int key) {
 }
 
 void InputSystem::SetAxis(int axis, float value) {
-    if (axis != 0 && axis != 1) {
-        Log::Warning("[Input] Gamepad axis {} is not a left-stick axis; ignored", axis);
+    if (axis < 0 || axis > 2) {
+        Log::Warning("[Input] Gamepad axis {} is not a left-stick or right-trigger axis; ignored", axis);
         return;
     }
     if (!std::isfinite(value)) {
         Log::Warning("[Input] Gamepad axis {} value is not finite; ignored", axis);
         return;
     }
-    leftStick_[axis] = std::clamp(value, -1.f, 1.f);
+    if (axis == 2) rightTrigger_ = std::clamp(value, 0.f, 1.f);
+    else leftStick_[axis] = std::clamp(value, -1.f, 1.f);
 }
 
 float InputSystem::PixelsPerCm() const {

@@ -48,6 +48,8 @@ public:
 
     // Each axis in [-1, 1], +y up (the window layer flips SDL's down-positive y axis).
     glm::vec2 LeftStick() const { return leftStick_; }
+    // How far the right trigger is pulled, 0 to 1.
+    float RightTrigger() const { return rightTrigger_; }
 
     // Pixels per centimetre: the override when set, otherwise from the display's DPI.
     float PixelsPerCm() const;
@@ -78,6 +80,7 @@ private:
     std::unordered_set<int> released_;
     bool backPressed_ = false;
     glm::vec2 leftStick_{0.f};
+    float rightTrigger_ = 0.f;
     float dpi_ = kDefaultDpi;
     std::optional<float> pixelsPerCmOverride_;
 };

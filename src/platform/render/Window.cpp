@@ -251,6 +251,14 @@ void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out, W
             }
             break;
         case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                InputEvent t;
+                t.type = InputEventType::GamepadAxis;
+                t.axis = 2;
+                t.value = e.caxis.value < 0 ? 0.f : float(e.caxis.value) / 32767.f;
+                out.push_back(t);
+                break;
+            }
             if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
             InputEvent a;
             a.type = InputEventType::GamepadAxis;
@@ -262,9 +270,18 @@ void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out, W
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+                InputEvent k;
+                k.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
+                k.key = keys::kGamepadA;
+                out.push_back(k);
+            } else if (down && (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)) {
                 out.push_back(InputEvent{InputEventType::Back});
+            }
             break;
+        }
         default: break;
     }
 }

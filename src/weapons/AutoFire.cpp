@@ -1,0 +1,111 @@
+#include "weapons/AutoFire.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/render/ParticleSystem.h"
+#include "shared/GameObjectManager.h"
+#include "ship/FollowCameraDummy.h"
+#include "ship/Player.h"
+#include "ship/SlowMotion.h"
+#include "weapons/Bullet.h"
+#include "weapons/FireFormation.h"
+#include "weapons/Helper.h"
+#include "weapons/ProjectileEffect.h"
+
+namespace brisal {
+
+void AutoFire::OnStart() {
+    bullets.clear();
+    parentObj = Ref<Object>(FindObject("Bullets"));
+    isInfinite = totalBullets < 0;
+    fireFormation = Ref<FireFormation>(GetComponent<FireFormation>());
+    // Scenery enemies of the front end never fire.
+    if (FindObjectOfType<FollowCameraDummy>()) isPaused = true;
+    if (shootingDuration > 0) StartRoutine("FireCycle", FireCycle());
+}
+
+void AutoFire::OnEnable() {
+    Player::RegisterPauseCallback(*this, [this](bool paused) { OnPause(paused); });
+    if (IsStarted() && shootingDuration > 0) StartRoutine("FireCycle", FireCycle());
+}
+
+void AutoFire::OnDisable() { Player::DeregisterPauseCallback(*this); }
+
+Routine AutoFire::FireCycle() {
+    for (;;) {
+        enableShooting = true;
+        co_await WaitSeconds(shootingDuration);
+        enableShooting = false;
+        co_await WaitSeconds(std::max(pauseDuration, 0.f));
+    }
+}
+
+void AutoFire::RetireOutOfRange() {
+    const Vec3 gun = transform().position();
+    std::erase_if(bullets, [&](const Ref<Bullet>& r) {
+        Bullet* b = r.Get();
+        if (!b || GameObjectManager::IsInPool(&b->object())) return true;
+        if (glm::distance(b->transform().position(), gun) <= fireRange) return false;
+        b->BulletIsDeactivated = true;
+        for (ParticleSystem* ps : b->object().GetComponentsInChildren<ParticleSystem>()) ps->Stop(false);
+        GameObjectManager::Despawn(&b->object(), kSpentFadeSeconds);
+        return true;
+    });
+}
+
+void AutoFire::OnFixedUpdate() {
+    if (isPaused) return;
+    RetireOutOfRange();
+    accumulator += Time::fixedDeltaTime();
+    const float rate = fireRate * SlowMotion::gameSpeed();
+    if (!(rate > 0)) return;
+    if (accumulator > 1.f / rate) {
+        accumulator = 0;
+        Fire();
+    }
+}
+
+void AutoFire::Fire() {
+    if (!enableShooting || !inRange || !(totalBullets > 0 || isInfinite)) return;
+    const FireFormation* formation = fireFormation.Get();
+    Player* ship = Player::UserPlayer();
+    if (!formation || !ship || !bulletProjectile) return;
+    const Vec3 target = ship->transform().position();
+    Transform* parent = parentObj ? &parentObj->transform() : nullptr;
+    formation->getFirePoints(_points);
+    for (const FirePoint& point : _points) {
+        Vec3 dir = point.direction;
+        if (Helper::IsObjectInLineOfSight(point.position, target, dir, kAimToleranceDegrees)) dir = target - point.position;
+        const float len = glm::length(dir);
+        if (!(len > 0)) continue;
+        dir /= len;
+        Object* o = GameObjectManager::Spawn(bulletProjectile, point.position, LookRotation(dir), parent);
+        if (!o) continue;
+        if (Bullet* b = o->GetComponent<Bullet>()) {
+            b->IsPooled = true;
+            b->setDirection(dir);
+            b->moveSpeed = bulletSpeed;
+            bullets.emplace_back(b);
+        }
+        if (ProjectileEffect* effect = o->GetComponent<ProjectileEffect>()) effect->IsPooled = true;
+        totalBullets = std::clamp(totalBullets - 1, 0, std::max(capacity, 0));
+    }
+}
+
+void RegisterAutoFireFields() {
+    TypeRegistry::Get()
+        .Component<AutoFire>("AutoFire")
+        .Field("bulletProjectile", &AutoFire::bulletProjectile)
+        .Field("fireRate", &AutoFire::fireRate)
+        .Field("totalBullets", &AutoFire::totalBullets)
+        .Field("capacity", &AutoFire::capacity)
+        .Field("fireRange", &AutoFire::fireRange)
+        .Field("shootingDuration", &AutoFire::shootingDuration)
+        .Field("pauseDuration", &AutoFire::pauseDuration)
+        .Field("bulletSpeed", &AutoFire::bulletSpeed);
+}
+
+}  // namespace brisal

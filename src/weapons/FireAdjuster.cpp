@@ -1,0 +1,40 @@
+#include "weapons/FireAdjuster.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/Layers.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/physics/Physics.h"
+
+namespace brisal {
+
+bool FireAdjuster::CalculateFireRay(const FirePoint& firePoint, FirePoint& hitFirePoint) const {
+    hitFirePoint = firePoint;
+    const float len = glm::length(firePoint.direction);
+    if (!(len > 0)) return false;
+    const Vec3 dir = firePoint.direction / len;
+    const Vec3 axis = glm::cross(dir, Vec3(0, 1, 0));
+    // Straight up or down (the down formation): the fan has no axis to turn about.
+    if (glm::length(axis) < 1e-4f) return false;
+    const Vec3 unitAxis = glm::normalize(axis);
+    const unsigned mask = Layers::Mask("Enemy", "Switch");
+
+    bool found = false;
+    for (int i = -numRays; i <= numRays; ++i) {
+        const Quat turn = glm::angleAxis(glm::radians(rayAngleStep * static_cast<float>(i)), unitAxis);
+        const Vec3 ray = glm::normalize(turn * dir);
+        RaycastHit hit;
+        if (Physics().Raycast(firePoint.position, ray, hit, kRayLength, mask, TriggerQuery::Ignore) && hit.object) {
+            hitFirePoint = FirePoint{firePoint.position, ray, Ref<Object>(hit.object)};
+            found = true;
+            if (debugDrawRays) Log::Info("Probe ray {} hit {} at {:.1f}", i, hit.object->name(), hit.distance);
+        } else if (debugDrawRays) {
+            Log::Info("Probe ray {} missed", i);
+        }
+    }
+    return found;
+}
+
+}  // namespace brisal

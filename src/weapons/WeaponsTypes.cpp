@@ -1,0 +1,26 @@
+#include "weapons/WeaponsTypes.h"
+
+#include "platform/engine/TypeRegistry.h"
+#include "weapons/AutoFire.h"
+#include "weapons/Bullet.h"
+#include "weapons/FireFormation.h"
+#include "weapons/Guns.h"
+#include "weapons/ProjectileEffect.h"
+
+namespace brisal {
+
+void RegisterWeaponsTypes() {
+    TypeRegistry& r = TypeRegistry::Get();
+    RegisterGunsFields();
+    RegisterBulletFields();
+    RegisterAutoFireFields();
+    r.Component<FireFormation>("FireFormation")
+        .Field("fireFormation", &FireFormation::fireFormation)
+        .Field("enableBehind", &FireFormation::enableBehind);
+    r.Component<ProjectileEffect>("ProjectileEffect")
+        .Field("particleVisualTemplate", &ProjectileEffect::particleVisualTemplate)
+        .Field("muzzleFlashTemplate", &ProjectileEffect::muzzleFlashTemplate)
+        .Field("impactTemplate", &ProjectileEffect::impactTemplate);
+}
+
+}  // namespace brisal

@@ -1,0 +1,54 @@
+// The first level flown by the autopilot on the booted game until the ship is destroyed: its guns
+// destroy enemies on the way, the death names its cause, and the end of the run banks the carried
+// coins, stores the best distance and returns to the main menu.
+
+#include <gtest/gtest.h>
+
+#include "AutopilotRun.h"
+#include "GameFixture.h"
+#include "core/StartGame.h"
+#include "enemies/Enemy.h"
+#include "goals/GameCenter.h"
+#include "persistence/SaveDataManager.h"
+
+namespace brisal::testing {
+namespace {
+
+class CombatScenarioTest : public GameTest {};
+
+TEST_F(CombatScenarioTest, TheFirstLevelIsFoughtUntilTheShipIsDestroyed) {
+    ASSERT_TRUE(Boot());
+    const int coinsBefore = SaveDataManager::GetCoins();
+    AutopilotRun run(engine());
+    ASSERT_TRUE(run.Enter("generator_0"));
+
+    constexpr double kCapSeconds = 600;
+    int carried = 0;
+    float distance = 0;
+    std::string cause;
+    while (run.FlownSeconds() < kCapSeconds) {
+        Frames(1);
+        Player* ship = run.ship();
+        if (!ship) break;
+        if (ship->isDead) {
+            carried = ship->m_iCarriedCoins;
+            distance = ship->PlayerTravelDistance();
+            cause = ship->DeathCause;
+            break;
+        }
+    }
+    ASSERT_FALSE(cause.empty()) << "the ship flew " << kCapSeconds << " s without dying";
+    EXPECT_GT(Enemy::DestroyedByGunsCount(), 0);
+    EXPECT_TRUE(log_.ContainsSubstring("Player died: " + cause));
+
+    // The run ends a little after the death, back in the main menu.
+    for (int i = 0; i < 60 * (StartGame::kRunEndAfterDeathSeconds + 1) && ActiveScene() != "MainMenu"; ++i) Frames(1);
+    EXPECT_EQ(ActiveScene(), "MainMenu");
+    EXPECT_EQ(SaveDataManager::GetCoins(), coinsBefore + carried);
+    EXPECT_EQ(SaveDataManager::GetHighscore(GameCenter::getLeaderboardIDByLevel("generator_0")),
+              static_cast<std::int64_t>(distance));
+    EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
+}
+
+}  // namespace
+}  // namespace brisal::testing
