@@ -55,6 +55,3 @@ BENCHMARK(BM_PoolVersusInstantiate)->Iterations(1)->Unit(benchmark::kMillisecond
 
 }  // namespace
 }  // namespace brisal
-
-// Heap allocations made so far by the whole benchmark process (read by the combat benchmark).
-std::uint64_t BenchHeapAllocations() { return g_news.load(std::memory_order_relaxed); }

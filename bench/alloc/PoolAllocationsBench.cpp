@@ -16,6 +16,9 @@ namespace {
 std::atomic<std::uint64_t> g_news{0};
 }
 
+// Heap allocations made so far by the whole program (read by the combat benchmark).
+std::uint64_t BenchHeapAllocations() { return g_news.load(std::memory_order_relaxed); }
+
 void* operator new(std::size_t n) {
     g_news.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;

@@ -224,6 +224,7 @@ void Player::OnFixedUpdate() {
     const FollowCamera* cam = FollowCamera::MainCamera();
     const float d = (cam ? cam->getSpeed() : 0.f) * Time::fixedDeltaTime();
     if (!Stunned()) transform().SetPosition(transform().position() + transform().forward() * d);
+    else if (cam) KeepInsideSteeringBand(cam->transform().position().z);
     UpdateTilt();
     const Vec3 local = transform().localPosition();
     velocityArray.push_back(local - previousLocalPosition);
@@ -274,6 +275,16 @@ float Player::PlayerTravelDistance() const {
         return z;
     }
     return std::max(0.f, z - *_startingZOffset);
+}
+
+// A push-back throws the ship while steering is off; the band that steering keeps is also what the
+// camera is built to show, so the throw stops at its edges and the ship never leaves the screen.
+void Player::KeepInsideSteeringBand(float cameraZ) {
+    using Band = PlayerMovePanRecognizer;
+    const Vec3 p = transform().position();
+    const Vec3 kept(std::clamp(p.x, Band::kMinX, Band::kMaxX), p.y,
+                    std::clamp(p.z, cameraZ + Band::kMinZAheadOfCamera, cameraZ + Band::kMaxZAheadOfCamera));
+    if (kept != p) transform().SetPosition(kept);
 }
 
 bool Player::Stunned() const { return Time::unscaledTime() < _timeNotStunned; }

@@ -136,6 +136,7 @@ public:
     void OnEvent(int playerEvent);
     bool InsideReducedCollisionArea() const { return _insideReducedCollisionArea; }
     bool Stunned() const;
+    void KeepInsideSteeringBand(float cameraZ);
     void SetTimeNotStunned(double unscaledTime) { _timeNotStunned = unscaledTime; }
     // Nearest active respawn point; with ignorePointsAhead only those not ahead of the ship.
     Vec3 getNextRespawnPoint(bool ignorePointsAhead) const;

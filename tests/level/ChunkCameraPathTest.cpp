@@ -68,6 +68,8 @@ TEST_F(ChunkCameraPathTest, NoSceneryStandsBetweenTheCameraAndTheSteeringBand) {
     for (int i = 0; i < 120 && !Player::UserPlayer(); ++i) Frames(1);
     ASSERT_NE(Player::UserPlayer(), nullptr);
     ASSERT_NE(FollowCamera::MainCamera(), nullptr);
+    // The ship flies on while every chunk is looked at; nothing it meets may end the run meanwhile.
+    Player::UserPlayer()->setIndestructable(true);
     const SightWedge wedge{FollowCamera::MainCamera()->transform().position().y,
                            Player::UserPlayer()->transform().position().y + kShipTop,
                            PlayerMovePanRecognizer::kMaxX + kShipHalfWidth};
@@ -78,10 +80,12 @@ TEST_F(ChunkCameraPathTest, NoSceneryStandsBetweenTheCameraAndTheSteeringBand) {
     for (const std::string& path : chunks) {
         SCOPED_TRACE(path);
         // Far behind the level's camera, on the corridor's centre line.
-        Object* chunk = Instantiate(path, Vec3(0, 0, -2000), Quat(1, 0, 0, 0));
-        ASSERT_NE(chunk, nullptr);
+        Ref<Object> chunkRef(Instantiate(path, Vec3(0, 0, -2000), Quat(1, 0, 0, 0)));
+        ASSERT_NE(chunkRef.Get(), nullptr);
         std::vector<std::string> blocking;
         for (int sample = 0; sample < 30; ++sample) {
+            Object* chunk = chunkRef.Get();
+            ASSERT_NE(chunk, nullptr) << "the chunk went away after " << sample << " samples";
             for (const MeshRenderer* r : chunk->GetComponentsInChildren<MeshRenderer>())
                 if (wedge.Blocks(r->bounds())) blocking.push_back(r->object().name());
             for (const Collider* c : chunk->GetComponentsInChildren<Collider>())
@@ -91,7 +95,7 @@ TEST_F(ChunkCameraPathTest, NoSceneryStandsBetweenTheCameraAndTheSteeringBand) {
         std::ranges::sort(blocking);
         blocking.erase(std::unique(blocking.begin(), blocking.end()), blocking.end());
         EXPECT_TRUE(blocking.empty()) << fmt::format("{}", fmt::join(blocking, ", "));
-        engine().Destroy(chunk);
+        engine().Destroy(chunkRef.Get());
     }
 }
 

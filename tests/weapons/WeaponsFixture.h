@@ -26,6 +26,7 @@ protected:
         RegisterPhysicsTypes();
         RegisterWeaponsTypes();
         RegisterEnemiesTypes();
+        DeclareTestLayers();
         GameObjectManager::Initialise();
         bulletsHolder = engine().CreateObject("Bullets");
         for (const std::string& name : Guns::GetBulletResourceNames()) WriteBullet(Guns::BulletTemplatePath(name), "Bullet");
