@@ -18,7 +18,7 @@
 #include "services/ServicesTypes.h"
 #include "ship/ShipTypes.h"
 #include "tutorial/TutorialTypes.h"
-#include "ui/MenuPlayButton.h"
+#include "ui/ScreenTypes.h"
 
 namespace brisal {
 
@@ -31,7 +31,7 @@ void RegisterGameTypes() {
     RegisterAnimalsTypes();
     RegisterTutorialTypes();
     RegisterShipTypes();
-    RegisterMenuPlayButtonType();
+    RegisterScreenTypes();
     RegisterLevelTypes();
 }
 
