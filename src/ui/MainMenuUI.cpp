@@ -11,6 +11,8 @@
 namespace brisal {
 
 void MainMenuUI::OnStart() {
+    // The menu's own sources follow the stored sound-effects switch from the first frame.
+    SettingsUI::ProcessAllAudioComponents();
     if (_settingsButton)
         settingsClickId_ = _settingsButton->onClick.Connect([this] {
             if (_clickSound && _clickSound->IsActiveAndEnabled()) _clickSound->Play();

@@ -161,6 +161,9 @@ TEST_F(SettingsAndPopupTest, SwitchesAreStoredAndSurviveARestart) {
     EXPECT_FALSE(SaveDataManager::IsSFXEnabled());
     driver_ = std::make_unique<UiTestDriver>(engine());
     Frames(2);
+    Object* sounds = ui().Find("UISounds");
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_FALSE(sounds->GetComponent<AudioSource>()->enabled()) << "the menu applies the stored switch";
     OpenSettingsFromMenu();
     EXPECT_EQ(ui().ReadText(std::string(kPanel) + "MusicState"), "OFF");
     EXPECT_EQ(ui().ReadText(std::string(kPanel) + "SFXState"), "OFF");
