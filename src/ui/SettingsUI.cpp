@@ -47,7 +47,7 @@ void SettingsUI::ProcessAllAudioComponents() {
         if (!scene) continue;
         for (Object* root : scene->GetRootObjects())
             for (AudioSource* source : root->GetComponentsInChildren<AudioSource>(true))
-                source->SetEnabled(on);
+                if (!source->ignoreListenerVolume) source->SetEnabled(on);
     }
 }
 

@@ -173,11 +173,17 @@ TEST_F(SettingsAndPopupTest, SoundEffectsOffSwitchesEverySourceOffInactiveOnesTo
     Object* hidden = ui().Find("UISounds");
     ASSERT_NE(hidden, nullptr);
     hidden->SetActive(false);
+    AudioSource* music = menu_->AddComponent<AudioSource>();
+    music->SetIgnoreListenerVolume(true);  // how the level and menu music sources are marked
     OpenSettingsFromMenu();
     ASSERT_TRUE(ui().Click(std::string(kPanel) + "SFXSwitch"));
     int checked = 0;
     for (AudioSource* source : engine().FindObjectsOfType<AudioSource>(true)) {
         if (source->object().scene() == engine().scenes().KeptScene()) continue;
+        if (source == music) {
+            EXPECT_TRUE(music->enabled()) << "music follows the music switch, not the effects one";
+            continue;
+        }
         EXPECT_FALSE(source->enabled()) << source->name();
         ++checked;
     }
