@@ -10,6 +10,8 @@
 #include "platform/PlatformModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiTestDriver.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/SettingsUI.h"
@@ -68,6 +70,24 @@ TEST_F(SettingsAndPopupTest, PopupBodyIsFormattedFromTheTemplateAsAuthoredEachTi
     popup->Activate1Arg(nullptr, nullptr, "{1}");  // an argument that looks like a placeholder stays text
     EXPECT_EQ(ui().ReadText(std::string(kQuitPopup) + "/Panel/Body"), "Buy {1} for {1} coins? ({1})");
     EXPECT_EQ(popup->m_sCachedText, "Buy {0} for {1} coins? ({0})");
+}
+
+TEST_F(SettingsAndPopupTest, TheIconShowsOnlyWhenAPictureIsGiven) {
+    GenericPopupUI* popup = QuitPopup();
+    ASSERT_NE(popup, nullptr);
+    Object* icon = engine().CreateObject("Icon", &popup->m_xDescriptionText->object().parent()->transform());
+    icon->AddComponent<RectTransform>()->sizeDelta = {160, 160};
+    popup->m_xIconImage.Set(icon->AddComponent<UiImage>());
+    popup->m_xDescriptionText->SetText("{0} coins");
+
+    popup->ActivateSprite1Arg(nullptr, nullptr, "SwitchOn", "40");
+    EXPECT_TRUE(icon->activeSelf());
+    EXPECT_EQ(popup->m_xIconImage->sprite, "SwitchOn");
+    EXPECT_EQ(ui().ReadText(std::string(kQuitPopup) + "/Panel/Body"), "40 coins");
+    popup->Deactivate();
+    popup->ActivateSprite(nullptr, nullptr, "");
+    EXPECT_FALSE(icon->activeSelf());
+    EXPECT_TRUE(popup->IsShown());
 }
 
 TEST_F(SettingsAndPopupTest, ConfirmCancelAndBackRunTheLatestCallbacksOnceAndHideThePopup) {
