@@ -22,7 +22,7 @@
 #include "ship/ShipTypes.h"
 #include "tutorial/TutorialTypes.h"
 #include "weapons/WeaponsTypes.h"
-#include "ui/MenuPlayButton.h"
+#include "ui/ScreenTypes.h"
 
 namespace brisal {
 
@@ -37,7 +37,7 @@ void RegisterGameTypes() {
     RegisterShipTypes();
     RegisterWeaponsTypes();
     RegisterEnemiesTypes();
-    RegisterMenuPlayButtonType();
+    RegisterScreenTypes();
     RegisterLevelTypes();
 }
 

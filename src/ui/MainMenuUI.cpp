@@ -1,0 +1,58 @@
+#include "ui/MainMenuUI.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/services/AppShell.h"
+#include "ui/BackKey.h"
+#include "ui/SettingsUI.h"
+
+namespace brisal {
+
+void MainMenuUI::OnStart() {
+    // The menu's own sources follow the stored sound-effects switch from the first frame.
+    SettingsUI::ProcessAllAudioComponents();
+    if (_settingsButton)
+        settingsClickId_ = _settingsButton->onClick.Connect([this] {
+            if (_clickSound && _clickSound->IsActiveAndEnabled()) _clickSound->Play();
+            OnSettingsButtonClicked();
+        });
+}
+
+void MainMenuUI::OnDestroy() {
+    if (_settingsButton && settingsClickId_) _settingsButton->onClick.Disconnect(settingsClickId_);
+}
+
+void MainMenuUI::OnSettingsButtonClicked() {
+    Object* menu = _menuObject ? _menuObject.Get() : &object();
+    Ref<Object> shown(menu);
+    menu->SetActive(false);
+    SettingsUI::OnSettingsButtonPressed("MainMenu", [shown] {
+        if (Object* o = shown.Get()) o->SetActive(true);
+    });
+}
+
+void MainMenuUI::OnUpdate() {
+    if (Engine::Get().scenes().sceneCount() > 1 || SettingsUI::IsOpen()) return;
+    if (!_quitAppPopup || _quitAppPopup->IsShown()) return;
+    if (!TakeBackKey()) return;
+    _quitAppPopup->ActivateSimple(
+        [] {
+            Log::Info("Quitting app");
+            QuitApplication();
+        },
+        nullptr);
+}
+
+void RegisterMainMenuType() {
+    TypeRegistry::Get()
+        .Component<MainMenuUI>("MainMenuUI")
+        .Field("_quitAppPopup", &MainMenuUI::_quitAppPopup)
+        .Field("_settingsButton", &MainMenuUI::_settingsButton)
+        .Field("_menuObject", &MainMenuUI::_menuObject)
+        .Field("_clickSound", &MainMenuUI::_clickSound)
+        .Method("OnSettingsButtonClicked", &MainMenuUI::OnSettingsButtonClicked);
+}
+
+}  // namespace brisal

@@ -1,0 +1,34 @@
+#pragma once
+// The main menu's own controls, for now: the settings button (the menu hides while the settings
+// overlay is open and shows again when it closes) and the back key, which asks whether to quit.
+// The back key is left to the overlay while one is loaded on top of the menu.
+
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ContentRefs.h"
+#include "platform/ui/Button.h"
+#include "ui/GenericPopupUI.h"
+
+namespace brisal {
+
+class MainMenuUI : public Component {
+public:
+    ComponentRef<GenericPopupUI> _quitAppPopup;
+    ComponentRef<Button> _settingsButton;
+    // The menu's own object, hidden while settings are open; this object when not set.
+    ObjectRef _menuObject;
+    ComponentRef<AudioSource> _clickSound;
+
+    void OnSettingsButtonClicked();
+
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+private:
+    int settingsClickId_ = 0;
+};
+
+void RegisterMainMenuType();
+
+}  // namespace brisal

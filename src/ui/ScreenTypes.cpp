@@ -1,0 +1,23 @@
+#include "ui/ScreenTypes.h"
+
+#include "platform/engine/TypeRegistry.h"
+#include "ui/GenericPopupUI.h"
+#include "ui/MainMenuUI.h"
+#include "ui/MenuPlayButton.h"
+#include "ui/SettingsUI.h"
+#include "ui/SwitchImageUI.h"
+
+namespace brisal {
+
+void RegisterScreenTypes() {
+    RegisterMenuPlayButtonType();
+    TypeRegistry::Get()
+        .Component<SwitchImageUI>("SwitchImageUI")
+        .Field("m_xSprites", &SwitchImageUI::m_xSprites)
+        .Field("m_xImage", &SwitchImageUI::m_xImage);
+    RegisterGenericPopupType();
+    RegisterSettingsType();
+    RegisterMainMenuType();
+}
+
+}  // namespace brisal
