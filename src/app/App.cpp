@@ -14,6 +14,7 @@
 #include "app/GameModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/PlatformModule.h"
+#include "shared/PlainName.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
@@ -61,11 +62,6 @@ std::string AssetDirectory(const CommandLine& cl) {
         if (fs::is_directory(installed, ec)) return installed.string();
     }
     return BRISAL_ASSET_DIR;
-}
-
-bool IsPlainName(const std::string& name) {
-    return !name.empty() && name.size() <= 64 &&
-           std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
 }
 
 // A folder that holds no game (missing, not a folder, unreadable, without the start scene) stops

@@ -6,6 +6,7 @@
 #include "animals/AnimalManager.h"
 #include "core/Bootstrap.h"
 #include "shared/EngineStatics.h"
+#include "shared/PlainName.h"
 #include "data/InGameVFXList.h"
 #include "data/PlayerData.h"
 #include "data/ShipData.h"
@@ -27,12 +28,6 @@ namespace {
 
 std::shared_ptr<ResourceRequest> LoadInBackground(const std::string& path) {
     return Engine::Get().resources().LoadTemplateAsync(path);
-}
-
-bool IsPlainName(const std::string& id) {
-    constexpr size_t kMaxLength = 64;
-    if (id.empty() || id.size() > kMaxLength) return false;
-    return std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
 }
 
 }  // namespace
