@@ -1,20 +1,14 @@
 #include "shared/SoundSettings.h"
 
-#include "shared/EngineStatics.h"
+#include "shared/RegisteredQuestion.h"
 
 namespace brisal {
 namespace {
-std::function<bool()>& Query() {
-    static std::function<bool()> query;
-    return query;
-}
+using SoundEffectsOn = RegisteredQuestion<struct SoundEffectsOnTag>;
 }  // namespace
 
-void SoundSettings::SetSoundEffectsQuery(std::function<bool()> enabled) {
-    EngineStatics::ResetAtTeardown(&Query(), [] { Query() = nullptr; });
-    Query() = std::move(enabled);
-}
+void SoundSettings::SetSoundEffectsQuery(std::function<bool()> enabled) { SoundEffectsOn::SetAnswer(std::move(enabled)); }
 
-bool SoundSettings::SoundEffectsEnabled() { return Query() && Query()(); }
+bool SoundSettings::SoundEffectsEnabled() { return SoundEffectsOn::Ask(); }
 
 }  // namespace brisal

@@ -1,20 +1,14 @@
 #include "shared/TutorialState.h"
 
-#include "shared/EngineStatics.h"
+#include "shared/RegisteredQuestion.h"
 
 namespace brisal {
 namespace {
-std::function<bool()>& Query() {
-    static std::function<bool()> query;
-    return query;
-}
+using TutorialRunning = RegisteredQuestion<struct TutorialRunningTag>;
 }  // namespace
 
-void TutorialState::SetRunningQuery(std::function<bool()> isRunning) {
-    EngineStatics::ResetAtTeardown(&Query(), [] { Query() = nullptr; });
-    Query() = std::move(isRunning);
-}
+void TutorialState::SetRunningQuery(std::function<bool()> isRunning) { TutorialRunning::SetAnswer(std::move(isRunning)); }
 
-bool TutorialState::IsRunning() { return Query() && Query()(); }
+bool TutorialState::IsRunning() { return TutorialRunning::Ask(); }
 
 }  // namespace brisal
