@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "level/ObstacleGate.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
+#include "platform/engine/Time.h"
 #include "platform/input/InputModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "ship/FollowCamera.h"
@@ -22,6 +25,11 @@ namespace {
 constexpr Vec2 kFingerStart{960.f, 540.f};
 // A wiggle that crosses the 0.5 cm path threshold at any screen density up to 600 dpi.
 constexpr float kPrimePixels = 70.f;
+// Score lost per unit a lane lies off a gate's middle (free distance scores 1 per unit).
+constexpr float kGateCentring = 3.f;
+// The ship's body (1.5 x 1.8) and a gate door's depth (0.25 x the gate's z scale of 4).
+constexpr float kShipHalfWidth = 0.75f, kShipHalfLength = 0.9f, kDoorHalfDepth = 0.5f;
+constexpr float kDoorMargin = 0.25f;
 
 double ThreadMicroseconds() {
     timespec t{};
@@ -48,20 +56,57 @@ bool Autopilot::TargetInLane(const Vec3& from) const {
     return fan.CalculateFireRay(FirePoint{from, Vec3(0, 0, 1), {}}, aimed);
 }
 
-// Every lane scores the distance it is free ahead (the narrowest of three rays across the ship's
-// width), less a small cost for the way across, so the bot keeps its lane unless another is
+// Every lane scores the distance it is free ahead (the narrowest of five rays across the ship's
+// width and a margin: a wall the ship only grazes still costs it shield), less a small cost for the way across, so the bot keeps its lane unless another is
 // clearly better.
+// How far the ship can slide towards `side` (+1 right, -1 left) before its flank meets something:
+// rays from the ship's nose, middle and tail. A wall the ship flies alongside hides from the lane
+// rays, which start inside it.
+float Autopilot::SideRoom(const Vec3& ship, float side, unsigned mask) const {
+    float room = 1e9f;
+    for (float dz : {-0.9f, 0.f, 0.9f}) {
+        RaycastHit hit;
+        if (Physics().Raycast(Vec3(ship.x, ship.y, ship.z + dz), Vec3(side, 0, 0), hit, 2 * PlayerMovePanRecognizer::kMaxX,
+                              mask, TriggerQuery::Ignore))
+            room = std::min(room, hit.distance);
+    }
+    return room;
+}
+
+// The x of the nearest gate between the ship's tail and the look-ahead, if any. The bot reads the
+// gate's place as a player sees the gatehouse; when it may pass it still learns from its rays.
+std::optional<Vec3> Autopilot::GateAhead(const Vec3& ship) const {
+    std::optional<Vec3> best;
+    float bestZ = 1e9f;
+    for (const ObstacleGate* gate : Engine::Current()->FindObjectsOfType<ObstacleGate>()) {
+        const Vec3 at = gate->transform().position();
+        if (at.z < ship.z - 1.5f || at.z > ship.z + lookAhead || at.z >= bestZ) continue;
+        bestZ = at.z;
+        best = at;
+    }
+    return best;
+}
+
 float Autopilot::ChooseLane(const Player& player) const {
     const Vec3 ship = player.transform().position();
     float bestX = ship.x;
     float bestScore = -1e9f;
     const unsigned mask = ObstacleMask();
     const float edge = PlayerMovePanRecognizer::kMaxX - laneHalfWidth;
+    const std::optional<Vec3> gate = GateAhead(ship);
+    const std::optional<float> gateX = gate ? std::optional<float>(gate->x) : std::nullopt;
+    const float roomLeft = SideRoom(ship, -1, mask), roomRight = SideRoom(ship, 1, mask);
     for (float x = -edge; x <= edge + 1e-3f; x += laneSpacing) {
+        // A lane past a wall beside the ship cannot be reached without scraping it.
+        const float across = std::fabs(x - ship.x) + laneHalfWidth;
+        if (across > (x < ship.x ? roomLeft : roomRight) && std::fabs(x - ship.x) > laneSpacing * 0.5f) continue;
         float free = lookAhead;
-        for (float dx : {-laneHalfWidth, 0.f, laneHalfWidth})
+        for (float dx : {-laneHalfWidth, -0.5f * laneHalfWidth, 0.f, 0.5f * laneHalfWidth, laneHalfWidth})
             free = std::min(free, FreeDistance(Vec3(x + dx, ship.y, ship.z - 0.5f), mask));
         float score = free - 0.25f * std::fabs(x - ship.x);
+        // Through a gate, the middle of the doorway: the doors close from the sides, so the middle
+        // is open longest and a closing door never sweeps into the ship's flank there.
+        if (gateX) score -= kGateCentring * std::fabs(x - *gateX);
         // A lane with an enemy or a switch in the guns' fan is worth a detour, if it is open.
         if (free > blockedDistance && TargetInLane(Vec3(x, ship.y, ship.z + 1.f))) score += targetBonus;
         if (score > bestScore + 1e-3f) {
@@ -71,6 +116,42 @@ float Autopilot::ChooseLane(const Player& player) const {
         }
     }
     return bestX;
+}
+
+// The half width of the gate's doorway at the ship's height, felt with two rays from its middle
+// along the door plane.
+float Autopilot::DoorwayHalfWidth(const Vec3& gate, float y) const {
+    const unsigned mask = ObstacleMask();
+    float half = PlayerMovePanRecognizer::kMaxX;
+    for (float side : {-1.f, 1.f}) {
+        RaycastHit hit;
+        if (Physics().Raycast(Vec3(gate.x, y, gate.z), Vec3(side, 0, 0), hit, PlayerMovePanRecognizer::kMaxX, mask,
+                              TriggerQuery::Ignore))
+            half = std::min(half, hit.distance);
+    }
+    return half;
+}
+
+// Whether to hang back before a gate: the doorway, narrowing at the rate it did since the last
+// frame, would be narrower than the ship before the ship's tail is through. A ship already in the
+// doorway goes on.
+bool Autopilot::WaitForGate(const Vec3& ship, float speed) {
+    const std::optional<Vec3> gate = GateAhead(ship);
+    if (!gate) {
+        gateGap_.reset();
+        return false;
+    }
+    const float half = DoorwayHalfWidth(*gate, ship.y);
+    const float dt = Time::deltaTime();
+    const float closing = gateGap_ && dt > 0 ? (*gateGap_ - half) / dt : 0.f;
+    gateGap_ = half;
+    const float need = kShipHalfWidth + kDoorMargin;
+    if (ship.z + kShipHalfLength > gate->z - kDoorHalfDepth) return false;  // in the doorway: through
+    if (half < need) return true;                                           // shut or barely open
+    if (closing <= 0 || speed <= 0) return false;                           // opening or holding open
+    const float untilTooNarrow = (half - need) / closing;
+    const float untilThrough = (gate->z + kDoorHalfDepth - (ship.z - kShipHalfLength)) / speed;
+    return untilTooNarrow < untilThrough;
 }
 
 void Autopilot::Release() {
@@ -124,7 +205,12 @@ void Autopilot::OnUpdate() {
     const Transform& camera = cam->transform();
     // Every lane closed close ahead (a shut gate): hang back at the rear of the band and wait
     // for it to open rather than fly into it head-on.
-    const float ahead = bestFree_ < blockedDistance ? PlayerMovePanRecognizer::kMinZAheadOfCamera : preferredAheadOfCamera;
+    // A gate ahead: fly at the front of the band, so there is the band's whole depth to fall back
+    // on; when the doors would close before the ship is through, hang back the same way.
+    const bool gateAhead = GateAhead(ship).has_value();
+    const bool waitGate = WaitForGate(ship, cam->moveSpeed * SlowMotion::playerSpeed());
+    float ahead = gateAhead ? PlayerMovePanRecognizer::kMaxZAheadOfCamera - 0.5f : preferredAheadOfCamera;
+    if (bestFree_ < blockedDistance || waitGate) ahead = PlayerMovePanRecognizer::kMinZAheadOfCamera;
     const float wantZ = camera.position().z + ahead;
 
     // The recogniser moves the ship (pixels / 5) x playerSpeed x level speed x fixed step along the

@@ -7,6 +7,7 @@
 // the guns' probe fan finds an enemy or a switch ahead, and prefers an open lane that has one.
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -21,7 +22,7 @@ public:
 
     float lookAhead = 16;          // units probed ahead of the ship
     float laneSpacing = 1;         // between candidate lanes
-    float laneHalfWidth = 0.7f;    // the ship's half width plus a margin
+    float laneHalfWidth = 1.1f;    // the ship's half width (0.75) plus a margin
     float preferredAheadOfCamera = 5;
     float maxPixelsPerFrame = 40;
     float targetBonus = 6;         // score of a lane with a target in the guns' fan
@@ -39,6 +40,10 @@ public:
 private:
     float FreeDistance(const Vec3& from, unsigned mask) const;
     bool TargetInLane(const Vec3& from) const;
+    std::optional<Vec3> GateAhead(const Vec3& ship) const;
+    float DoorwayHalfWidth(const Vec3& gate, float y) const;
+    bool WaitForGate(const Vec3& ship, float speed);
+    float SideRoom(const Vec3& ship, float side, unsigned mask) const;
     float ChooseLane(const Player& player) const;
     void Release();
     void UpdateFire(Player& player);
@@ -50,6 +55,7 @@ private:
     const void* recognizer_ = nullptr;
     float targetX_ = 0;
     double sensingMicroseconds_ = 0;
+    std::optional<float> gateGap_;  // the doorway's half width last frame
     mutable float bestFree_ = 0;  // how far the chosen lane is free, from the last ChooseLane
 };
 

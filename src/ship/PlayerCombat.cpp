@@ -220,7 +220,9 @@ void Player::OnAfterDeath() {
         PreferenceStore& prefs = Prefs();
         prefs.SetInt("playsSinceFortuneWheel", prefs.GetInt("playsSinceFortuneWheel", 0) + 1);
     }
-    const auto score = static_cast<std::int64_t>(PlayerTravelDistance());
+    // The score is the distance at the moment of death: a push-back in the fatal step may still
+    // carry the wreck's body on a little before the run ends.
+    const auto score = static_cast<std::int64_t>(isDead ? DistanceAtDeath : PlayerTravelDistance());
     const std::string id = GameCenter::getLeaderboardIDByLevel(LevelId());
     GameCenter::ReportScore(score, id);
     SaveDataManager::SetHighscore(id, score);

@@ -197,6 +197,23 @@ TEST(AppRun, AutoplayFliesTheNamedLevelOrTheQuickStartOne) {
     }
 }
 
+// With --autoplay-continue the bot takes the continue after a death and flies on: the run lasts
+// the seconds asked for and the summary counts more than one death.
+TEST(AppRun, AutoplayContinueFliesOnAfterEachDeath) {
+    const std::string dir = testing::MakeTempDir("brisal-run-");
+    const RunResult r = RunBrisal("--headless --autoplay --autoplay-continue --seconds 120 --seed 13 --level generator_0"
+                                  " --data-dir " + dir);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string deaths = ", deaths ";
+    const size_t at = r.output.find("Autoplay: level generator_0, distance ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const size_t d = r.output.find(deaths, at);
+    ASSERT_NE(d, std::string::npos) << r.output;
+    EXPECT_GT(std::stoi(r.output.substr(d + deaths.size())), 1) << r.output.substr(at, 200);
+    EXPECT_NE(r.output.find(", 120.00 s, "), std::string::npos) << r.output.substr(at, 200);
+    std::filesystem::remove_all(dir);
+}
+
 // An installed copy carries its assets, desktop entry and icon under the prefix and reads the
 // assets from there, wherever it is started from and wherever the prefix has moved to.
 TEST(AppRun, AnInstalledCopyRunsFromItsPrefix) {

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "AutopilotRun.h"
 #include "GameFixture.h"
 #include "core/StartGame.h"
 #include "enemies/Enemy.h"
 #include "goals/GameCenter.h"
+#include "level/ObstacleGate.h"
 #include "persistence/SaveDataManager.h"
 
 namespace brisal::testing {
@@ -26,10 +30,15 @@ TEST_F(CombatScenarioTest, TheFirstLevelIsFoughtUntilTheShipIsDestroyed) {
     int carried = 0;
     float distance = 0;
     std::string cause;
+    std::set<long> gatesPassed;  // by the gate's z, so a pooled gate object counts again elsewhere
     while (run.FlownSeconds() < kCapSeconds) {
         Frames(1);
         Player* ship = run.ship();
         if (!ship) break;
+        const float tail = ship->transform().position().z - 0.9f;
+        for (const ObstacleGate* gate : engine().FindObjectsOfType<ObstacleGate>())
+            if (!ship->isDead && tail > gate->transform().position().z + 0.5f)
+                gatesPassed.insert(std::lround(gate->transform().position().z));
         if (ship->isDead) {
             carried = ship->m_iCarriedCoins;
             distance = ship->PlayerTravelDistance();
@@ -39,6 +48,8 @@ TEST_F(CombatScenarioTest, TheFirstLevelIsFoughtUntilTheShipIsDestroyed) {
     }
     ASSERT_FALSE(cause.empty()) << "the ship flew " << kCapSeconds << " s without dying";
     EXPECT_GT(Enemy::DestroyedByGunsCount(), 0);
+    // The looping gates are no wall: the autopilot times its way through them.
+    EXPECT_GE(gatesPassed.size(), 2u) << "died of " << cause << " after " << distance;
     EXPECT_TRUE(log_.ContainsSubstring("Player died: " + cause));
 
     // The run ends a little after the death, back in the main menu.
