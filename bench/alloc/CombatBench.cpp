@@ -49,6 +49,7 @@ void BM_CombatTenMinutes(benchmark::State& state) {
         RegisterGameTypes();
         InstallStorage(*engine, dataDir);
         InstallPlatformSystems(*engine, PlatformSetup{});
+        InstallGameLayers(*engine);  // as the game does at start: layer names and the collision matrix
         engine->scenes().LoadScene("Boot");
         for (int i = 0; i < 10; ++i) engine->Step(kFrame);
         testing::AutopilotRun run(*engine);
@@ -107,6 +108,7 @@ void BM_CombatTenMinutes(benchmark::State& state) {
         state.counters["zero_alloc_frames_share"] = zeroShare(allocs);
         state.counters["enemies_destroyed"] = Enemy::DestroyedCount();
         state.counters["errors"] = log.CountLevel(LogLevel::Error);
+        if (const auto errors = log.Errors(); !errors.empty()) state.SetLabel("first error: " + errors.front());
         engine.reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);

@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/pool/ObjectPool.h"
 #include "ship/FollowCamera.h"
 #include "ship/FollowCameraDummy.h"
 
@@ -18,6 +19,7 @@ Object* MainCameraObject() { return FindWithTag("MainCamera"); }
 }  // namespace
 
 void LevelGenerator::OnStart() {
+    GameObjectManager::Prewarm(prewarm);
     Object* cam = MainCameraObject();
     if (cam && cam->GetComponent<FollowCameraDummy>()) {
         Log::Info("Level generator Start: MainMenu");
@@ -116,6 +118,8 @@ void LevelGenerator::clipSegments() {
         if (s && shipZ > s->transform().position().z + k * s->meshSize) passed.push_back(s);
     for (const auto& s : passed) {
         std::erase(activeSegments, s);
+        // Coins and the like were spawned under its chunks: they are kept for the next segments.
+        GameObjectManager::ReturnPooledUnder(s->object());
         Destroy(&s->object());
     }
     // Segments destroyed by someone else leave the list too.
@@ -129,13 +133,18 @@ void LevelGenerator::RunToEnd(Routine routine) {
 
 void RegisterLevelGeneratorType() {
     TypeRegistry::Get()
+        .Record<PoolPrewarm>("PoolPrewarm")
+        .Field("template", &PoolPrewarm::templ)
+        .Field("count", &PoolPrewarm::count, Within<int>{0, ObjectPool::kMaxPrewarm});
+    TypeRegistry::Get()
         .Component<LevelGenerator>("LevelGenerator")
         .Field("segmentsTemplates", &LevelGenerator::segmentsTemplates)
         .Field("playerStartPos", &LevelGenerator::playerStartPos, Within<float>{-LevelGenerator::kMaxStartDistance, LevelGenerator::kMaxStartDistance})
         .Field("levelLight", &LevelGenerator::levelLight)
         .Field("levelSpeed", &LevelGenerator::levelSpeed, Within<float>{LevelGenerator::kMinLevelSpeed, LevelGenerator::kMaxLevelSpeed})
         .Field("levelMusic", &LevelGenerator::levelMusic)
-        .Field("isInMainMenu", &LevelGenerator::isInMainMenu);
+        .Field("isInMainMenu", &LevelGenerator::isInMainMenu)
+        .Field("prewarm", &LevelGenerator::prewarm);
 }
 
 }  // namespace brisal

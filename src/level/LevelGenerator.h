@@ -1,8 +1,9 @@
 #pragma once
-// Builds a level's endless corridor. On start it places the ship (or adopts the menu ship behind
+// Builds a level's endless corridor. On start it fills the level's pools, places the ship (or adopts the menu ship behind
 // the main menu), hands the level speed and music to the follow camera, builds the first segment
 // within the same frame and then keeps one segment ahead of the ship, one chunk per frame,
-// removing segments once the ship is well past them.
+// removing segments once the ship is well past them (the pooled instances in them go back to
+// the pool first).
 
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "level/Segment.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ContentRefs.h"
+#include "shared/GameObjectManager.h"
 
 namespace brisal {
 
@@ -32,6 +34,8 @@ public:
     Ref<Segment> currentSegment;
     std::vector<Ref<Segment>> activeSegments;  // oldest first
     bool isInMainMenu = false;
+    // Pools filled before the first segment is built: what flight spawns (coins, bullets, effects).
+    std::vector<PoolPrewarm> prewarm;
     Ref<Object> player;
 
     void OnStart() override;

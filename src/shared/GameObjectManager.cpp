@@ -1,5 +1,6 @@
 #include "shared/GameObjectManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "shared/EngineStatics.h"
@@ -33,8 +34,7 @@ Object* GameObjectManager::Spawn(const TemplateRef& templ, const Vec3& position,
     RegisterReset();
     Object* instance = Pool().Spawn(templ, position, rotation, parent);
     if (!instance) return nullptr;
-    _pooledObjects[instance] = Ref<Object>(instance);
-    _inactivePooledObjects.erase(instance);
+    _pooledObjects[instance] = Ref<Object>(instance);  // a reused instance is already there
     ProcessAudioSources(instance);
     return instance;
 }
@@ -55,12 +55,10 @@ void GameObjectManager::Despawn(Object* instance, float delay) {
             return;
         }
         _delayedDespawnedObjects.push_back({delay, Ref<Object>(instance)});
-        _objectToDelayedDespawn[instance] = Ref<Object>(instance);
         return;
     }
     // Zero, negative or not a number: at once, cancelling any waiting despawn.
     RemoveDelayed(instance);
-    _inactivePooledObjects[instance] = Ref<Object>(instance);
     Pool().Despawn(instance);
 }
 
@@ -81,7 +79,22 @@ Routine GameObjectManager::DelayDespawn(Ref<Object> instance, float delay) {
     if (Object* o = instance.Get()) Despawn(o, delay);
 }
 
-bool GameObjectManager::IsInPool(const Object* instance) { return Contains(_inactivePooledObjects, instance); }
+// Parked is the pool's own record: keeping a second set here cost a heap node on every despawn.
+bool GameObjectManager::IsInPool(const Object* instance) {
+    return instance && Contains(_pooledObjects, instance) && Pool().IsInPool(instance);
+}
+
+bool GameObjectManager::HasDelayedDespawn(const Object* instance) {
+    return instance && std::any_of(_delayedDespawnedObjects.begin(), _delayedDespawnedObjects.end(),
+                                   [instance](const DelayedDespawn& d) { return d._go.Get() == instance; });
+}
+
+int GameObjectManager::ParkedCount() {
+    ObjectPool& pool = Pool();
+    return static_cast<int>(std::count_if(_pooledObjects.begin(), _pooledObjects.end(), [&](const auto& entry) {
+        return entry.second.Get() == entry.first && pool.IsInPool(entry.first);
+    }));
+}
 
 void GameObjectManager::StartRecycledParticleSystems(Object* instance) {
     if (!instance) return;
@@ -116,13 +129,42 @@ void GameObjectManager::Destroy(Object* instance, float delay) {
     if (instance) brisal::Destroy(instance, delay);
 }
 
+void GameObjectManager::Prewarm(const std::vector<PoolPrewarm>& prewarm) {
+    for (const PoolPrewarm& p : prewarm) {
+        if (!p.templ.IsSet()) {
+            Log::Warning("GameObjectManager: a prewarm entry names no template; skipped");
+            continue;
+        }
+        Pool().Prewarm(p.templ.path(), p.count);
+    }
+}
+
+void GameObjectManager::ReturnPooledUnder(const Object& root) {
+    ObjectPool& pool = Pool();
+    static std::vector<Object*> found;  // kept between calls: clipping a segment allocates nothing here
+    found.clear();
+    for (const auto& [key, ref] : _pooledObjects) {
+        Object* o = ref.Get();
+        if (!o || o == &root || o->IsBeingDestroyed() || !pool.IsSpawned(o)) continue;
+        // Below root, with no handed-out pooled object between them.
+        for (Transform* up = o->transform().parent(); up; up = up->parent()) {
+            Object* above = &up->object();
+            if (above == &root) {
+                found.push_back(o);
+                break;
+            }
+            if (pool.IsSpawned(above)) break;
+        }
+    }
+    for (Object* o : found) Despawn(o, 0);
+    found.clear();
+}
+
 void GameObjectManager::DestroyAllCaches() {
     Pool().DespawnAll();
     Pool().DestroyAll();  // every per-template pool and its holder, and the registry
-    _inactivePooledObjects.clear();
     _delayedDespawnedObjects.clear();
     _pooledObjects.clear();
-    _objectToDelayedDespawn.clear();
 }
 
 void GameObjectManager::OnUpdate() {
@@ -149,13 +191,11 @@ bool GameObjectManager::Contains(const ObjectSet& set, const Object* instance) {
 }
 
 void GameObjectManager::RemoveDelayed(const Object* instance) {
-    if (_objectToDelayedDespawn.erase(instance) == 0) return;
     std::erase_if(_delayedDespawnedObjects, [instance](const DelayedDespawn& d) { return d._go.Get() == instance; });
 }
 
 void GameObjectManager::SweepDeadEntries() {
-    for (ObjectSet* set : {&_pooledObjects, &_inactivePooledObjects, &_objectToDelayedDespawn})
-        std::erase_if(*set, [](const auto& entry) { return !entry.second; });
+    std::erase_if(_pooledObjects, [](const auto& entry) { return !entry.second; });
 }
 
 void GameObjectManager::RegisterReset() {
@@ -163,9 +203,7 @@ void GameObjectManager::RegisterReset() {
     EngineStatics::ResetAtTeardown(&key, [] {
         _singleton.Reset();
         _pooledObjects.clear();
-        _inactivePooledObjects.clear();
         _delayedDespawnedObjects.clear();
-        _objectToDelayedDespawn.clear();
     });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The one place through which the game makes and retires the objects that come and go many times
-// a run (bullets, effects, dropped collectables). It wraps the platform's template-keyed pool and
-// adds a register of what came from the pool and what is parked, despawns put off by a delay on
-// the frame clock (slow motion does not stretch them), and the muting of every sound source of a
-// spawned instance by the sound-effects setting.
+// a run (bullets, effects, dropped collectables). It wraps the platform's template-keyed pool (which
+// knows what is parked) and adds a register of what came from the pool, despawns put off by a
+// delay on the frame clock (slow motion does not stretch them), and the muting of every sound
+// source of a spawned instance by the sound-effects setting.
 //
 // Everything is static; one manager component on "GameObjectManager" (kept across scene loads)
 // runs the per-frame countdown and the routines. The register and the countdown are forgotten
@@ -17,6 +17,12 @@
 #include "platform/engine/ContentRefs.h"
 
 namespace brisal {
+
+// How many parked instances of a template a level wants ready before it flies.
+struct PoolPrewarm {
+    TemplateRef templ;  // "template" in content
+    int count = 0;
+};
 
 class GameObjectManager : public Component {
 public:
@@ -47,13 +53,20 @@ public:
                                Transform* parent = nullptr);
     static void Destroy(Object* instance, float delay = 0);
 
+    // Fills the pools while a level loads, so flight reuses rather than makes.
+    static void Prewarm(const std::vector<PoolPrewarm>& prewarm);
+    // Parks the pooled instances handed out anywhere below root (not root itself) before root is
+    // destroyed, so the pool keeps them rather than losing them with it. One whose pooled parent
+    // also lies below root goes back with that parent.
+    static void ReturnPooledUnder(const Object& root);
+
     // Parks everything, destroys the pools and forgets the register (leaving a run).
     static void DestroyAllCaches();
 
     static bool IsPooled(const Object* instance) { return Contains(_pooledObjects, instance); }
-    static bool HasDelayedDespawn(const Object* instance) { return Contains(_objectToDelayedDespawn, instance); }
+    static bool HasDelayedDespawn(const Object* instance);
     static int PooledCount() { return static_cast<int>(_pooledObjects.size()); }
-    static int ParkedCount() { return static_cast<int>(_inactivePooledObjects.size()); }
+    static int ParkedCount();
     static int DelayedCount() { return static_cast<int>(_delayedDespawnedObjects.size()); }
 
     void OnUpdate() override;
@@ -72,9 +85,7 @@ private:
 
     static inline Ref<GameObjectManager> _singleton;
     static inline ObjectSet _pooledObjects;
-    static inline ObjectSet _inactivePooledObjects;
     static inline std::vector<DelayedDespawn> _delayedDespawnedObjects;
-    static inline ObjectSet _objectToDelayedDespawn;
 };
 
 }  // namespace brisal

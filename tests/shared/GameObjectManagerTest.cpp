@@ -167,6 +167,42 @@ TEST_F(GameObjectManagerTest, AnInstanceDestroyedWithItsParentLeavesNoStaleEntry
     EXPECT_EQ(log_.CountLevel(LogLevel::Error), 0);
 }
 
+TEST_F(GameObjectManagerTest, InstancesUnderAnObjectAboutToGoReturnToThePool) {
+    Object* chunk = engine().CreateObject("Chunk");
+    Object* holder = engine().CreateObject("SpawnPoint", &chunk->transform());
+    Object* coin = GameObjectManager::Spawn(TemplateRef("Fx/Spark"), Vec3(0), Quat(1, 0, 0, 0), &holder->transform());
+    WriteAsset("Fx/Glow", R"({"name": "Glow"})");
+    Object* inner = GameObjectManager::Spawn(TemplateRef("Fx/Glow"), Vec3(0), Quat(1, 0, 0, 0), &coin->transform());
+    ASSERT_NE(inner, nullptr);
+    Object* waiting = GameObjectManager::Spawn(TemplateRef("Fx/Spark"), Vec3(0), Quat(1, 0, 0, 0), &chunk->transform());
+    GameObjectManager::Despawn(waiting, 5);
+    Object* elsewhere = SpawnSpark();
+    GameObjectManager::ReturnPooledUnder(*chunk);
+    EXPECT_TRUE(GameObjectManager::IsInPool(coin));
+    EXPECT_TRUE(GameObjectManager::IsInPool(waiting));
+    EXPECT_FALSE(GameObjectManager::HasDelayedDespawn(waiting));
+    EXPECT_EQ(&inner->transform().parent()->object(), coin);  // went back with its parent
+    EXPECT_FALSE(GameObjectManager::IsInPool(elsewhere));
+    Destroy(chunk);
+    Frames(1);
+    // Nothing the pool holds went with the chunk: spawning again reuses the parked ones.
+    const int objects = engine().ObjectCount();
+    EXPECT_NE(SpawnSpark(), nullptr);
+    EXPECT_NE(SpawnSpark(), nullptr);
+    EXPECT_EQ(engine().ObjectCount(), objects);
+    EXPECT_EQ(Warnings(), 0);
+}
+
+TEST_F(GameObjectManagerTest, PrewarmFillsEachListedPoolAndSkipsEntriesWithoutATemplate) {
+    GameObjectManager::Prewarm({{TemplateRef("Fx/Spark"), 3}, {TemplateRef(), 2}});
+    ASSERT_NE(Pool().FindPool("Fx/Spark"), nullptr);
+    EXPECT_EQ(Pool().FindPool("Fx/Spark")->ParkedCount(), 3);
+    EXPECT_TRUE(log_.ContainsSubstring("names no template"));
+    const int objects = engine().ObjectCount();
+    for (int i = 0; i < 3; ++i) SpawnSpark();
+    EXPECT_EQ(engine().ObjectCount(), objects);
+}
+
 TEST_F(GameObjectManagerTest, InitialiseMakesOneManagerKeptAcrossLoads) {
     GameObjectManager* first = GameObjectManager::singleton();
     ASSERT_NE(first, nullptr);

@@ -104,6 +104,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    bool startQueued_ = false;  // in the engine's start queue, so a re-enable does not queue it again
     std::uint8_t unusedHooks_ = 0;                        // hooks found to be the empty base ones
     std::int32_t registrySlot_ = -1;                      // index in the engine's component list
     std::int32_t hookSlot_[kStepHookCount] = {-1, -1, -1};  // index in each step list, -1 if absent

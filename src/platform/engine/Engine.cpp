@@ -141,7 +141,9 @@ void Engine::RunStarts() {
     // Starting may enable more components; they start in the same pass.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* comp = pendingStart_[i].Get();
-        if (!comp || comp->started_ || !comp->IsActiveAndEnabled()) continue;
+        if (!comp) continue;
+        comp->startQueued_ = false;  // one disabled now is queued again when next enabled
+        if (comp->started_ || !comp->IsActiveAndEnabled()) continue;
         comp->started_ = true;
         RefreshDispatch(*comp);
         comp->OnStart();
@@ -187,7 +189,11 @@ void Engine::RunHook() {
 
 void Engine::RunUpdatePass() { RunHook<Component::kUpdateHook>(); }
 
-void Engine::QueueStart(Component& c) { pendingStart_.emplace_back(&c); }
+void Engine::QueueStart(Component& c) {
+    if (c.startQueued_) return;
+    c.startQueued_ = true;
+    pendingStart_.emplace_back(&c);
+}
 
 void Engine::RegisterComponent(Component& c) {
     c.registrySlot_ = static_cast<std::int32_t>(components_.size());

@@ -111,6 +111,8 @@ public:
     void ActivateHierarchy(Object& object);
     void DeactivateHierarchy(Object& object);
     void QueueStart(Component& c);
+    // Components waiting for the next start pass (each at most once).
+    size_t PendingStartCount() const { return pendingStart_.size(); }
     void ProcessDestroys();
     // Brings the component's entries in the step lists in line with its state.
     void RefreshDispatch(Component& c);

@@ -92,7 +92,14 @@ Object* ObjectPool::Spawn(TemplatePool& pool, const Vec3& position, const Quat& 
     if (!MayInstantiateUnder(pool.path(), parent)) return nullptr;
     Entry* e = nullptr;
     Object* o = Reuse(pool, e);
-    if (!o) return Make(pool, position, rotation, parent);
+    if (!o) {
+        if (pool.prewarmed_ > 0 && !pool.outgrowLogged_) {
+            pool.outgrowLogged_ = true;
+            Log::Info("ObjectPool: \"{}\" outgrew its {} prewarmed instances; making more as they are needed",
+                      pool.path(), pool.prewarmed_);
+        }
+        return Make(pool, position, rotation, parent);
+    }
     Place(*o, position, rotation, parent);
     MarkSpawned(*e, o);
     o->SetActive(true);
@@ -119,6 +126,7 @@ Object* ObjectPool::Make(TemplatePool& pool, const Vec3& position, const Quat& r
         Log::Error("ObjectPool: template \"{}\" could not be instantiated; nothing spawned", pool.path());
         return nullptr;
     }
+    ++pool.made_;
     // An entry left by a destroyed instance at the same address is dropped first.
     if (auto it = entries_.find(o); it != entries_.end()) {
         if (!it->second.parked) RemoveFromSpawned(it->second);
@@ -223,6 +231,10 @@ void ObjectPool::DespawnAll() {
 
 void ObjectPool::DestroyAll() {
     DespawnAll();
+    // What the prewarm counts in content are tuned by.
+    for (const auto& [path, pool] : pools_)
+        if (pool->prewarmed_ > 0 && pool->made_ > pool->prewarmed_)
+            Log::Info("ObjectPool: \"{}\" made {} instances, {} prewarmed", path, pool->made_, pool->prewarmed_);
     if (Object* r = root_.Get()) Engine::Get().Destroy(r);
     root_.Reset();
     entries_.clear();
@@ -230,7 +242,14 @@ void ObjectPool::DestroyAll() {
 }
 
 void ObjectPool::Prewarm(std::string_view path, int count) {
+    if (count > kMaxPrewarm) {
+        Log::Warning("ObjectPool: prewarm of {} instances of \"{}\" is more than {}; {} made", count, path,
+                     kMaxPrewarm, kMaxPrewarm);
+        count = kMaxPrewarm;
+    }
+    if (count <= 0) return;
     TemplatePool& pool = PoolFor(path);
+    pool.prewarmed_ = std::max(pool.prewarmed_, count);
     while (pool.ParkedCount() < count) {
         Object* o = Make(pool, Vec3(0.f), Quat(1, 0, 0, 0), nullptr);
         if (!o) return;

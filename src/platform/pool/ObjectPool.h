@@ -50,8 +50,10 @@ public:
     void DespawnAll();
     // Despawns everything, destroys every instance and holder, and empties the registry.
     void DestroyAll();
-    // Makes parked instances until the template's pool holds at least count of them.
+    // Makes parked instances until the template's pool holds at least count of them (at most
+    // kMaxPrewarm). A prewarmed pool that later has to make an instance says so once in the log.
     void Prewarm(std::string_view resourcePath, int count);
+    static constexpr int kMaxPrewarm = 1024;
 
     TemplatePool* FindPool(std::string_view resourcePath) const;
     int PoolCount() const { return static_cast<int>(pools_.size()); }

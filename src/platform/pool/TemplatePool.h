@@ -23,6 +23,9 @@ public:
     Object* holder() const { return holder_.Get(); }
     int ParkedCount() const { return static_cast<int>(parked_.size()); }
     int SpawnedCount() const { return static_cast<int>(spawned_.size()); }
+    // Instances made so far, and how many of them Prewarm asked for.
+    int MadeCount() const { return made_; }
+    int PrewarmedCount() const { return prewarmed_; }
 
 private:
     friend class ObjectPool;
@@ -32,6 +35,9 @@ private:
     std::vector<Object*> parked_;   // checked against their entry's Ref before reuse
     std::vector<Object*> spawned_;  // handed out; each entry knows its slot here
     size_t sweepAt_ = 64;           // spawned_ size at which destroyed instances are next swept out
+    int made_ = 0;
+    int prewarmed_ = 0;
+    bool outgrowLogged_ = false;  // a prewarmed pool says once that flight needed more
 };
 
 }  // namespace brisal

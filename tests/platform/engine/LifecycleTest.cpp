@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -122,6 +123,32 @@ TEST_F(LifecycleTest, ComponentDisabledBeforeStartStartsWhenEnabled) {
     r->SetEnabled(true);
     engine().Step(0.02f);
     EXPECT_EQ(g_calls, (Calls{"a.enable", "a.start", "a.fixed", "a.update", "a.late"}));
+}
+
+TEST_F(LifecycleTest, ToggledBeforeItsFirstFrameAComponentIsQueuedAndStartedOnce) {
+    Object* o = engine().CreateObject("A");
+    Recorder* r = AddRecorder(o, "a");
+    const size_t queued = engine().PendingStartCount();
+    for (int i = 0; i < 100; ++i) {  // what a pool does between frames
+        o->SetActive(false);
+        o->SetActive(true);
+        r->SetEnabled(false);
+        r->SetEnabled(true);
+    }
+    EXPECT_EQ(engine().PendingStartCount(), queued);
+    g_calls.clear();
+    engine().Step(0.01f);
+    engine().Step(0.01f);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.start"), 1);
+    // Disabled while queued: the pass passes it over, and enabling it queues it again.
+    Recorder* late = AddRecorder(o, "b");
+    late->SetEnabled(false);
+    engine().Step(0.01f);
+    late->SetEnabled(true);
+    EXPECT_EQ(engine().PendingStartCount(), 1u);
+    g_calls.clear();
+    engine().Step(0.01f);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "b.start"), 1);
 }
 
 TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {

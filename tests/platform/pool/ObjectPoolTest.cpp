@@ -144,5 +144,25 @@ TEST_F(ObjectPoolTest, PrewarmParksInstancesAheadOfUse) {
     EXPECT_EQ(engine().ObjectCount(), before);
 }
 
+TEST_F(ObjectPoolTest, APrewarmedPoolSaysOnceThatFlightOutgrewIt) {
+    pool().Prewarm("Bullets/Bullet", 2);
+    const std::string line = "ObjectPool: \"Bullets/Bullet\" outgrew its 2 prewarmed instances; making more as they are needed";
+    for (int i = 0; i < 2; ++i) pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
+    EXPECT_EQ(log_.Count(line), 0);
+    for (int i = 0; i < 3; ++i) pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
+    EXPECT_EQ(log_.Count(line), 1);
+    EXPECT_EQ(pool().FindPool("Bullets/Bullet")->MadeCount(), 5);
+    pool().DestroyAll();
+    EXPECT_TRUE(log_.Contains("ObjectPool: \"Bullets/Bullet\" made 5 instances, 2 prewarmed"));
+}
+
+TEST_F(ObjectPoolTest, PrewarmCountsOutsideTheLimitAreBounded) {
+    pool().Prewarm("Bullets/Bullet", -3);
+    EXPECT_EQ(pool().FindPool("Bullets/Bullet"), nullptr);
+    pool().Prewarm("Bullets/Bullet", ObjectPool::kMaxPrewarm + 1);
+    EXPECT_EQ(pool().FindPool("Bullets/Bullet")->ParkedCount(), ObjectPool::kMaxPrewarm);
+    EXPECT_TRUE(log_.ContainsSubstring("is more than 1024"));
+}
+
 }  // namespace
 }  // namespace brisal::testing
