@@ -22,7 +22,11 @@
 #include "ship/ShipTypes.h"
 #include "tutorial/TutorialTypes.h"
 #include "weapons/WeaponsTypes.h"
+#include "ui/CoinPanelUI.h"
+#include "ui/GunIconSelector.h"
+#include "ui/LevelUI.h"
 #include "ui/MenuPlayButton.h"
+#include "ui/PauseMenuUI.h"
 
 namespace brisal {
 
@@ -38,6 +42,10 @@ void RegisterGameTypes() {
     RegisterWeaponsTypes();
     RegisterEnemiesTypes();
     RegisterMenuPlayButtonType();
+    RegisterLevelUITypes();
+    RegisterCoinPanelUIType();
+    RegisterGunIconSelectorType();
+    RegisterPauseMenuUIType();
     RegisterLevelTypes();
 }
 
