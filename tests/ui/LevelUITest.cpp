@@ -122,6 +122,25 @@ TEST_F(LevelUITest, ShowsZerosWhileThereIsNoShip) {
     EXPECT_FLOAT_EQ(shieldBar->value, 0.f);
 }
 
+TEST_F(LevelUITest, DangerLookStrictlyBelowFortyPercent) {
+    Object* normal = engine().CreateObject("Normal", &shieldBar->object().transform());
+    Object* danger = engine().CreateObject("Danger", &shieldBar->object().transform());
+    hud->_shieldProgress = ObjectRefTo(normal);
+    hud->_shieldProgressDanger = ObjectRefTo(danger);
+    Player* ship = MakeFlyingShip();
+    ship->maxShield = 50;
+    struct Case {
+        float shield;
+        bool danger;
+    };
+    for (const Case& c : {Case{19.95f, true}, Case{20.f, false}, Case{0.f, true}, Case{50.f, false}}) {
+        ship->shield = c.shield;
+        Steps(1);
+        EXPECT_EQ(danger->activeSelf(), c.danger) << c.shield;
+        EXPECT_EQ(normal->activeSelf(), !c.danger) << c.shield;
+    }
+}
+
 TEST_F(LevelUITest, FireControlHeldWhileAnotherFingerSteers) {
     Player* ship = MakeFlyingShip();
     ship->m_xGuns = Ref<Guns>(ship->object().AddComponent<Guns>());
