@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/UiSystem.h"
 #include "ship/FollowCamera.h"
 #include "ship/Player.h"
 #include "ship/SlowMotion.h"
@@ -21,6 +22,13 @@ void PlayerMovePanRecognizer::DisableCurrentTouches(float timeDisabled) {
     for (TrackingTouchData& data : _trackingTouchData) data._timeEnabled = until;
 }
 
+// A finger that goes down on a control of the display (the fire control, a button) works that
+// control and never steers, so one thumb can fire while the other steers.
+bool PlayerMovePanRecognizer::StartedOnControl(const Touch& touch) {
+    const UiSystem* ui = UiSystem::Current();
+    return ui && ui->IsPointerOverUi(touch.position);
+}
+
 bool PlayerMovePanRecognizer::touchesBegan(const TouchList& touches) {
     const auto atMaximum = [this] { return static_cast<int>(TrackedTouches().size()) >= MaximumNumberOfTouches(); };
     if (State() != GS::Possible) {
@@ -29,7 +37,7 @@ bool PlayerMovePanRecognizer::touchesBegan(const TouchList& touches) {
     }
     for (const TouchRef& touch : touches) {
         if (atMaximum()) break;
-        if (!touch || touch->phase != TouchPhase::Began || !AddTrackedTouch(touch)) continue;
+        if (!touch || touch->phase != TouchPhase::Began || StartedOnControl(*touch) || !AddTrackedTouch(touch)) continue;
         TrackingTouchData data;
         data._touch = touch;
         data._startPoint = data._previousLocation = touch->position;

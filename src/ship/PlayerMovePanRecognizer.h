@@ -52,6 +52,7 @@ protected:
     void OnReset() override;
 
 private:
+    static bool StartedOnControl(const Touch& touch);
     const TrackingTouchData* ChooseSteeringTouch() const;
 
     Ref<Player> Player_;

@@ -18,6 +18,11 @@ public:
     float playerSpeedMod = 1.f;
     float gameSpeedMod = 1.f;
     bool isActive = false;
+    // Seconds of slow motion a full bar holds, and what is left of them (full until spending
+    // comes with the ability launchers).
+    float MaxDuration = 3.f;
+    float remaining = 3.f;
+    float remainingTime() const { return remaining; }
 
     static SlowMotion* instance();
     // 1 when there is no slow-motion component in the scene.

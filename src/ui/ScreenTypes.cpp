@@ -1,9 +1,13 @@
 #include "ui/ScreenTypes.h"
 
 #include "platform/engine/TypeRegistry.h"
+#include "ui/CoinPanelUI.h"
 #include "ui/GenericPopupUI.h"
+#include "ui/GunIconSelector.h"
+#include "ui/LevelUI.h"
 #include "ui/MainMenuUI.h"
 #include "ui/MenuPlayButton.h"
+#include "ui/PauseMenuUI.h"
 #include "ui/SettingsUI.h"
 #include "ui/SwitchImageUI.h"
 
@@ -18,6 +22,10 @@ void RegisterScreenTypes() {
     RegisterGenericPopupType();
     RegisterSettingsType();
     RegisterMainMenuType();
+    RegisterLevelUITypes();
+    RegisterCoinPanelUIType();
+    RegisterGunIconSelectorType();
+    RegisterPauseMenuUIType();
 }
 
 }  // namespace brisal

@@ -15,6 +15,7 @@ enum class InputEventType {
     KeyDown,
     KeyUp,
     Back,        // the device's back key (Escape, Android back)
+    FocusLost,   // the window lost the keyboard focus, was minimised or went to the background
     GamepadAxis, // axis 0 = left stick x, 1 = left stick y (value in [-1, 1]); 2 = right trigger ([0, 1])
 };
 

@@ -35,6 +35,7 @@ void InputSystem::BeginFrame(double now) {
     pressed_.clear();
     released_.clear();
     backPressed_ = false;
+    focusLost_ = false;
 
     // Events held back from last frame are replayed in their order; they may hold back again.
     std::vector<InputEvent> replay = std::move(deferred_);
@@ -60,6 +61,9 @@ void InputSystem::Feed(const InputEvent& event) {
             return;
         case InputEventType::Back:
             backPressed_ = true;
+            return;
+        case InputEventType::FocusLost:
+            focusLost_ = true;
             return;
         case InputEventType::GamepadAxis:
             SetAxis(event.axis, event.value);

@@ -45,6 +45,8 @@ public:
     bool KeyReleased(int key) const { return released_.contains(key); }  // came up this frame
     // The device's back key this frame: a Back event, Escape or the Android back key.
     bool BackPressed() const { return backPressed_; }
+    // The window lost the focus (or was minimised, or the app went to the background) this frame.
+    bool FocusLost() const { return focusLost_; }
 
     // Each axis in [-1, 1], +y up (the window layer flips SDL's down-positive y axis).
     glm::vec2 LeftStick() const { return leftStick_; }
@@ -79,6 +81,7 @@ private:
     std::unordered_set<int> pressed_;
     std::unordered_set<int> released_;
     bool backPressed_ = false;
+    bool focusLost_ = false;
     glm::vec2 leftStick_{0.f};
     float rightTrigger_ = 0.f;
     float dpi_ = kDefaultDpi;

@@ -22,5 +22,7 @@ inline constexpr int kUp = 82 | kScancodeMask;
 inline constexpr int kAndroidBack = 270 | kScancodeMask;  // the "AC Back" key SDL reports on Android
 // The gamepad's A button, reported as a key far above every scancode SDL uses.
 inline constexpr int kGamepadA = 1000 | kScancodeMask;
+// The gamepad's Start button, likewise.
+inline constexpr int kGamepadStart = 1001 | kScancodeMask;
 
 }  // namespace brisal::keys

@@ -162,6 +162,7 @@ void Window::Impl::EnterBackground(Window& owner, std::vector<InputEvent>& out) 
     if (!background && owner.onEnterBackground) owner.onEnterBackground();
     background = true;
     CancelTouches(out);
+    out.push_back(InputEvent{InputEventType::FocusLost});
 }
 
 void Window::Impl::TranslateWindowEvent(const SDL_WindowEvent& e, std::vector<InputEvent>& out) {
@@ -171,7 +172,11 @@ void Window::Impl::TranslateWindowEvent(const SDL_WindowEvent& e, std::vector<In
             if (!options.offscreen) {
                 minimised = true;
                 CancelTouches(out);
+                out.push_back(InputEvent{InputEventType::FocusLost});
             }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!options.offscreen) out.push_back(InputEvent{InputEventType::FocusLost});
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -276,6 +281,11 @@ void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out, W
                 InputEvent k;
                 k.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
                 k.key = keys::kGamepadA;
+                out.push_back(k);
+            } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+                InputEvent k;
+                k.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
+                k.key = keys::kGamepadStart;
                 out.push_back(k);
             } else if (down && (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)) {
                 out.push_back(InputEvent{InputEventType::Back});

@@ -113,8 +113,16 @@ void UiSystem::BuildDrawList() {
 void UiSystem::ReadInput() {
     if (!input_) return;
     bool fingerSeen = false;
+    bool laidOut = false;
+    // The screens follow one finger: the first that goes down on a control. A finger that lands on
+    // the 3D view (steering) is left alone, so a second finger can still work the controls.
+    const auto onControl = [&](Vec2 position) {
+        if (!laidOut) Layout();
+        laidOut = true;
+        return Raycast(position) != nullptr;
+    };
     for (const TouchRef& t : input_->Touches()) {
-        if (!finger_ && t->phase == TouchPhase::Began) {
+        if (!finger_ && t->phase == TouchPhase::Began && onControl(t->position)) {
             finger_ = t->fingerId;
             pending_.push_back({PointerAction::Down, t->position});
             fingerSeen = true;
