@@ -84,7 +84,8 @@ void RegisterPlayerProgress(TypeRegistry& r) {
         .Field("starsPerRank", &PlayerData::starsPerRank)
         .Field("activeLevel", &PlayerData::activeLevel)
         .Field("debugIsImmortal", &PlayerData::debugIsImmortal)
-        .Field("debugInfiniteAmmo", &PlayerData::debugInfiniteAmmo);
+        .Field("debugInfiniteAmmo", &PlayerData::debugInfiniteAmmo)
+        .Field("debugDrawProbeRays", &PlayerData::debugDrawProbeRays);
 }
 
 void RegisterLegacyShipRecords(TypeRegistry& r) {

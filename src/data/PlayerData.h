@@ -19,6 +19,7 @@ public:
     LevelSettings activeLevel;
     bool debugIsImmortal = false;
     bool debugInfiniteAmmo = false;
+    bool debugDrawProbeRays = false;  // the guns draw their aim helper's probe fan as lines
 
     static PlayerData* Get();
     static std::string filename() { return "player_data"; }

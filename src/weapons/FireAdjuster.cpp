@@ -29,9 +29,9 @@ bool FireAdjuster::CalculateFireRay(const FirePoint& firePoint, FirePoint& hitFi
         if (Physics().Raycast(firePoint.position, ray, hit, kRayLength, mask, TriggerQuery::Ignore) && hit.object) {
             hitFirePoint = FirePoint{firePoint.position, ray, Ref<Object>(hit.object)};
             found = true;
-            if (debugDrawRays) Log::Info("Probe ray {} hit {} at {:.1f}", i, hit.object->name(), hit.distance);
+            if (debugDrawRays) probeRays.push_back({firePoint.position, firePoint.position + ray * hit.distance, true});
         } else if (debugDrawRays) {
-            Log::Info("Probe ray {} missed", i);
+            probeRays.push_back({firePoint.position, firePoint.position + ray * kRayLength, false});
         }
     }
     return found;

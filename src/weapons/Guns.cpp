@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/render/LineRenderer.h"
 #include "shared/GameObjectManager.h"
 #include "ship/FollowCamera.h"
 #include "ship/SlowMotion.h"
@@ -132,6 +133,9 @@ void Guns::FireVolley() {
 }
 
 void Guns::OnUpdate() {
+    const PlayerData* data = PlayerData::Get();
+    upDownAdjust.debugDrawRays = data && data->debugDrawProbeRays;
+    upDownAdjust.probeRays.clear();
     const FireFormation* formation = fireFormation.Get();
     if (!formation) return;
     bool any = false;
@@ -145,6 +149,31 @@ void Guns::OnUpdate() {
         marked = upDownAdjust.CalculateFireRay(point, aimed) ? aimed.target.Get() : nullptr;
     }
     if (any) _markedTarget = Ref<Object>(marked);
+    DrawProbeRays();
+}
+
+// One thin line per probe ray of this frame's straight-ahead fans: red where it met an enemy or a
+// switch, grey where it missed. Lines left over from a wider fan are emptied.
+void Guns::DrawProbeRays() {
+    const auto& rays = upDownAdjust.probeRays;
+    if (rays.empty() && _probeRayLines.empty()) return;
+    while (_probeRayLines.size() < rays.size()) {
+        Object* line = Engine::Get().CreateObject("ProbeRay", &transform());
+        LineRenderer* r = line->AddComponent<LineRenderer>();
+        r->SetWidth(0.04f, 0.04f);
+        _probeRayLines.emplace_back(r);
+    }
+    for (size_t i = 0; i < _probeRayLines.size(); ++i) {
+        LineRenderer* r = _probeRayLines[i].Get();
+        if (!r) continue;
+        if (i >= rays.size()) {
+            r->SetPositions({});
+            continue;
+        }
+        const Color color = rays[i].hit ? Color(1.f, 0.2f, 0.2f, 1.f) : Color(0.7f, 0.7f, 0.7f, 0.5f);
+        r->SetColors(color, color);
+        r->SetPositions({rays[i].from, rays[i].to});
+    }
 }
 
 void RegisterGunsFields() {

@@ -17,6 +17,7 @@ namespace brisal {
 
 class Player;
 class ShipDataWrapper;
+class LineRenderer;
 
 class Guns : public Component {
 public:
@@ -71,6 +72,9 @@ private:
 
     std::map<std::string, TemplateRef> _bulletTemplates;  // only the ones that loaded
     Ref<Object> _markedTarget;
+    // The probe rays as lines, while the development switch for them is on.
+    void DrawProbeRays();
+    std::vector<Ref<LineRenderer>> _probeRayLines;
 };
 
 void RegisterGunsFields();

@@ -4,10 +4,12 @@
 #include <glm/geometric.hpp>
 
 #include "WeaponsFixture.h"
+#include "data/PlayerData.h"
 #include "platform/engine/Random.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/engine/Layers.h"
 #include "ship/DesktopSteering.h"
 #include "weapons/FireAdjuster.h"
@@ -181,6 +183,37 @@ TEST_F(WeaponsTest, ProbeFanBendsTheShotOntoAnEnemyAndMarksIt) {
     ASSERT_EQ(LiveBullets(*g), 1);
     const Vec3 f = g->bullets[0]->transform().forward();
     EXPECT_GT(f.y, 0.05f);
+}
+
+// The aim helper's probe fan is drawn only while its development switch is on: a line a ray, red
+// where it meets the enemy, and no line at all otherwise.
+TEST_F(WeaponsTest, ProbeRaysAreDrawnOnlyWhileTheDevelopmentSwitchIsOn) {
+    Guns* g = MakeGuns();
+    Object* enemy = engine().CreateObject("Target");
+    enemy->SetTag("Enemy");
+    enemy->SetLayer(Layers::NameToLayer("Enemy"));
+    enemy->transform().SetPosition(Vec3(0, 2.5f, 20));
+    enemy->AddComponent<BoxCollider>()->SetSize(Vec3(2, 0.4f, 2));
+    PlayerData* data = engine().CreateObject("PlayerData")->AddComponent<PlayerData>();
+    auto drawn = [&] {
+        int lines = 0, red = 0;
+        for (const LineRenderer* r : g->object().GetComponentsInChildren<LineRenderer>()) {
+            if (r->positionCount() < 2) continue;
+            ++lines;
+            if (r->startColor.x > 0.9f && r->startColor.y < 0.5f) ++red;
+        }
+        return std::pair{lines, red};
+    };
+    Steps(2);
+    EXPECT_EQ(drawn(), std::pair(0, 0));
+    data->debugDrawProbeRays = true;
+    Steps(2);
+    const auto [lines, red] = drawn();
+    EXPECT_EQ(lines, 2 * g->upDownAdjust.numRays + 1);
+    EXPECT_GE(red, 1);
+    data->debugDrawProbeRays = false;
+    Steps(2);
+    EXPECT_EQ(drawn(), std::pair(0, 0));
 }
 
 TEST_F(WeaponsTest, WithNothingAheadTheShotFliesAlongItsFirePoint) {
