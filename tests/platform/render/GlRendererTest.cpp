@@ -11,6 +11,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "EngineFixture.h"
 #include "platform/engine/Log.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/OffscreenGlContext.h"
@@ -187,14 +188,15 @@ TEST_F(GlRendererTest, AmbientOcclusionDarkensCreasesButNotOpenFloor) {
 TEST_F(GlRendererTest, ScreenshotIsAPngFile) {
     GlesRenderer renderer;
     renderer.Render(RedBoxFrame());
-    const std::string path = (std::filesystem::temp_directory_path() / "brisal_render_test.png").string();
-    std::filesystem::remove(path);
+    const std::string dir = testing::MakeTempDir("brisal-screenshot-");
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "/shot.png";
     ASSERT_TRUE(renderer.SaveScreenshotPng(path));
     std::ifstream file(path, std::ios::binary);
     char signature[4] = {};
     file.read(signature, 4);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(GlRendererTest, CutOutMaterialDiscardsBelowItsCutoff) {
@@ -235,8 +237,9 @@ TEST_F(GlRendererTest, ProgramCacheIsReusedAndDamagedFilesAreIgnored) {
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
     if (formats <= 0) GTEST_SKIP() << "the driver offers no program binary format";
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brisal_program_cache_test";
-    std::filesystem::remove_all(dir);
+    // A folder of this run's own: test processes run side by side and must not share a cache.
+    const std::filesystem::path dir = testing::MakeTempDir("brisal-program-cache-");
+    ASSERT_FALSE(dir.empty());
     GlesRendererOptions options;
     options.programCacheDir = dir.string();
     const RenderFrame frame = RedBoxFrame();
