@@ -159,6 +159,8 @@ LevelFigures FlyLevel(const std::string& level) {
     Segment::ChunkMonitor::Reset();  // forget the main menu's fly-through
     if (!run.Enter(level)) return r;
     r.entered = true;
+    // Ten minutes of the corridor, not of one life: the ship is pushed and shot at but never dies.
+    if (Player* ship = run.ship()) ship->setIndestructable(true);
     // The first segment is built on entry, in one frame, while the resource cache is still cold:
     // kept apart from the chunks made in flight.
     r.entryChunkUs = Segment::ChunkMonitor::worstMicroseconds();
