@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "KeyEvents.h"
 #include "GameFixture.h"
 #include "core/StartGame.h"
 #include "platform/input/InputEvent.h"
@@ -126,12 +127,7 @@ TEST_F(CameraFitTest, TheWholeShipStaysOnScreenAtEveryCornerOfTheSteeringBand) {
     EXPECT_LT(closestToAnEdge, 0.15f);
 }
 
-void Hold(int key, bool down) {
-    InputEvent e;
-    e.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
-    e.key = key;
-    Input().Queue(e);
-}
+void Hold(int key, bool down) { QueueKey(key, down); }
 
 // The fraction of the screen between the ship's drawn model and the nearest edge (negative when
 // part of it is off screen).

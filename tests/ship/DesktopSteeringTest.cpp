@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "KeyEvents.h"
 #include "ShipFixture.h"
 #include "TestNames.h"
 #include "platform/input/InputEvent.h"
@@ -11,12 +12,7 @@ namespace {
 
 class DesktopSteeringTest : public testing::ShipTest {
 protected:
-    void Press(int key, bool down) {
-        InputEvent e;
-        e.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
-        e.key = key;
-        Input().Queue(e);
-    }
+    void Press(int key, bool down) { testing::QueueKey(key, down); }
     void Stick(float x, float y) {
         for (int axis = 0; axis < 2; ++axis) {
             InputEvent e;

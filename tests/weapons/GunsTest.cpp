@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "KeyEvents.h"
 #include "WeaponsFixture.h"
 #include "data/PlayerData.h"
 #include "platform/engine/Random.h"
@@ -268,12 +269,7 @@ TEST_F(WeaponsTest, HelperFindsDeepChildrenAndLinesOfSight) {
 
 class DesktopFireTest : public WeaponsTest {
 protected:
-    void Key(int key, bool down) {
-        InputEvent e;
-        e.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
-        e.key = key;
-        Input().Queue(e);
-    }
+    void Key(int key, bool down) { testing::QueueKey(key, down); }
 };
 
 TEST_F(DesktopFireTest, SpaceTheAButtonAndTheRightTriggerHoldFire) {
