@@ -6,6 +6,7 @@
 #include "animals/AnimalManager.h"
 #include "core/Bootstrap.h"
 #include "shared/EngineStatics.h"
+#include "shared/GameObjectManager.h"
 #include "shared/PlainName.h"
 #include "data/InGameVFXList.h"
 #include "data/PlayerData.h"
@@ -146,7 +147,20 @@ void StartGame::OnUpdate() {
     Engine::Get().scenes().LoadScene("MainMenu", LoadSceneMode::Single);
 }
 
+// Whichever way the run is left (the hangar, a restart, the main menu), nothing pooled in it may
+// turn up in the next scene: the old run's bullets, effects and coins, parked or still out.
+void StartGame::EmptyThePoolWhenTheLevelIsLeft() {
+    if (_levelExitSubscription) return;
+    _levelExitSubscription = Engine::Get().scenes().sceneUnloaded.Connect([](Scene& scene) {
+        if (scene.name() != kLevelScene) return;
+        Log::Info("Left the level: the pool is emptied");
+        GameObjectManager::DestroyAllCaches();
+    });
+    EngineStatics::ResetAtTeardown(&_levelExitSubscription, [] { _levelExitSubscription = 0; });
+}
+
 void StartGame::OnCreate() {
+    EmptyThePoolWhenTheLevelIsLeft();
     PlayerData* player = PlayerData::Get();
     std::string level = player ? player->activeLevel.generatorName : std::string();
     if (level.empty()) {

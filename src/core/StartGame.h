@@ -15,6 +15,7 @@ namespace brisal {
 class StartGame : public Component {
 public:
     static constexpr const char* kDefaultLevel = "generator_0";
+    static constexpr const char* kLevelScene = "Main";
 
     // Whether a level id names a generator the assets hold. Ids are plain names: anything else
     // (a path, an empty id) is not a level.
@@ -49,9 +50,11 @@ private:
     // changes (the legacy ship-record service's).
     static Component* RoutineHost();
     static void ResetStaticsAtTeardown();
+    static void EmptyThePoolWhenTheLevelIsLeft();
 
     static inline std::string _quickLaunchLevelID;
     static inline std::shared_ptr<ResourceRequest> _generatorTemplateAsync;
+    static inline int _levelExitSubscription = 0;
 };
 
 }  // namespace brisal
