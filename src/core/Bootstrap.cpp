@@ -3,6 +3,8 @@
 #include "animals/AnimalManager.h"
 #include "shared/EngineStatics.h"
 #include "shared/GameObjectManager.h"
+#include "shared/SoundEffects.h"
+#include "core/FrontendMusic.h"
 #include "core/QualityController.h"
 #include "core/StartGame.h"
 #include "data/GameDataManager.h"
@@ -101,6 +103,10 @@ void Bootstrap::LoadSingletonDependencies() {
     if (!TutorialManager::Initialised()) InstanceTemplate("GameData/TutorialManager");
 
     if (!NotificationManager::Get()) dependencies->AddComponent<NotificationManager>();
+
+    // The menus' music and the one-off sounds (every button's click among them), for every screen.
+    if (!FrontendMusic::Get()) InstanceTemplate("GameData/FrontendMusic");
+    SoundEffects::Initialise();
 
     Log::Info("[Boot] Finished dependencies...");
 }

@@ -9,6 +9,11 @@ namespace brisal {
 
 FrontendMusic* FrontendMusic::Get() { return SingleInstance<FrontendMusic>::Get(); }
 
+bool FrontendMusic::IsPlaying() const {
+    const AudioSource* source = m_xAudioSource.Get();
+    return source && source->IsPlaying() && !source->mute;
+}
+
 void FrontendMusic::OnCreate() {
     // A duplicate destroys its object, but still takes its source like the first one.
     SingleInstance<FrontendMusic>::Claim(*this);
@@ -21,6 +26,10 @@ void FrontendMusic::OnCreate() {
 }
 
 void FrontendMusic::OnStart() {
+    // Made while a screen is already showing (start-up, a menu opened first in a test): no scene
+    // change announces that screen, so it is taken as the first one.
+    const Scene* active = Engine::Get().scenes().GetActiveScene();
+    m_bInFrontend = !active || active->name() != kLevelScene;
     ApplyMusicSetting();
     audioCallbackId_ = SaveDataManager::RegisterAudioSettingsChangedCallback([this] { ApplyMusicSetting(); });
     sceneSubscription_ = Engine::Get().scenes().activeSceneChanged.Connect([this](Scene*, Scene* now) {
@@ -35,16 +44,22 @@ void FrontendMusic::OnDestroy() {
     Engine::Get().scenes().activeSceneChanged.Disconnect(sceneSubscription_);
 }
 
+// Muted exactly while music is off; stopped too, so switching it on starts the tune afresh.
 void FrontendMusic::ApplyMusicSetting() {
-    if (AudioSource* source = m_xAudioSource.Get()) source->SetMute(!SaveDataManager::IsMusicEnabled());
+    AudioSource* source = m_xAudioSource.Get();
+    if (!source) return;
+    const bool on = SaveDataManager::IsMusicEnabled();
+    source->SetMute(!on);
+    if (!on) source->Stop();
+    else if (m_bInFrontend && !source->IsPlaying()) source->Play();
 }
 
 void FrontendMusic::OnActiveSceneChanged(const std::string& sceneName) {
     AudioSource* source = m_xAudioSource.Get();
-    m_bInFrontend = sceneName != "Main";
+    m_bInFrontend = sceneName != kLevelScene;
     if (!source) return;
     if (!m_bInFrontend) source->Stop();
-    else if (!source->IsPlaying()) source->Play();
+    else if (!source->IsPlaying() && SaveDataManager::IsMusicEnabled()) source->Play();
 }
 
 }  // namespace brisal

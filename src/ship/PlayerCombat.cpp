@@ -19,6 +19,7 @@
 #include "platform/storage/StorageModule.h"
 #include "services/Analytics.h"
 #include "shared/GameObjectManager.h"
+#include "shared/SoundEffects.h"
 #include "ship/GameManager.h"
 #include "ship/Player.h"
 #include "ship/PlayerDamageComponent.h"
@@ -166,6 +167,7 @@ void Player::OnDamage(float value, const std::string& damageID) {
     if (isIndestructable || isDead) return;
     if (value > 0) shield -= value;
     if (shield <= 0) OnDeath(damageID);
+    else if (value > 0) SoundEffects::Play(SoundEffects::kShipHit);
 }
 
 void Player::OnDeath(const std::string& damageID) {
@@ -173,6 +175,7 @@ void Player::OnDeath(const std::string& damageID) {
     isDead = true;
     DeathCause = damageID;
     Log::Info("Player died: {}", damageID);
+    SoundEffects::Play(SoundEffects::kShipDeath);
     if (explosionTemplate) {
         if (Object* fx = GameObjectManager::Spawn(explosionTemplate, transform().position(), Quat(1, 0, 0, 0))) {
             GameObjectManager::StartRecycledParticleSystems(fx);

@@ -71,7 +71,6 @@ void GenericPopupUI::ActivateSprite2Arg(PopupConfirmCallback i_fnOnConfirm, Popu
 // The popup is hidden before the callback runs, so a callback that opens this popup again (a
 // second question) is shown rather than hidden straight after.
 void GenericPopupUI::OnConfirmButtonClicked() {
-    PlayClick();
     PopupConfirmCallback confirm = std::move(m_fnOnConfirm);
     m_fnOnConfirm = nullptr;
     m_fnOnCancel = nullptr;
@@ -80,7 +79,6 @@ void GenericPopupUI::OnConfirmButtonClicked() {
 }
 
 void GenericPopupUI::OnCancelButtonClicked() {
-    PlayClick();
     PopupCancelCallback cancel = std::move(m_fnOnCancel);
     m_fnOnConfirm = nullptr;
     m_fnOnCancel = nullptr;
@@ -122,10 +120,6 @@ void GenericPopupUI::FormatBody(const std::string& arg0, const std::string* arg1
         templateRead_ = true;
     }
     m_xDescriptionText->SetText(Format(m_sCachedText, arg0, arg1));
-}
-
-void GenericPopupUI::PlayClick() {
-    if (m_xClickSound && m_xClickSound->IsActiveAndEnabled()) m_xClickSound->Play();
 }
 
 void RegisterGenericPopupType() {

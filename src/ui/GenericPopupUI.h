@@ -29,7 +29,8 @@ public:
     ComponentRef<Text> m_xDescriptionText;
     ComponentRef<Button> m_xConfirmButton;
     ComponentRef<Button> m_xCancelButton;
-    // Plays on either control; it sits outside the popup so hiding the popup does not cut it off.
+    // Unused: the controls click through the game's shared click sound like every button. Kept
+    // so scenes that still name a source of their own load as before.
     ComponentRef<AudioSource> m_xClickSound;
 
     std::string m_sCachedText;
@@ -66,7 +67,6 @@ public:
 private:
     void SetIcon(const std::string& sprite);
     void FormatBody(const std::string& arg0, const std::string* arg1);
-    void PlayClick();
 
     int confirmId_ = 0, cancelId_ = 0;
     bool templateRead_ = false;

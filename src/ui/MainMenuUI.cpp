@@ -5,6 +5,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/services/AppShell.h"
+#include "services/Analytics.h"
 #include "ui/BackKey.h"
 #include "ui/SettingsUI.h"
 
@@ -13,11 +14,12 @@ namespace brisal {
 void MainMenuUI::OnStart() {
     // The menu's own sources follow the stored sound-effects switch from the first frame.
     SettingsUI::ProcessAllAudioComponents();
-    if (_settingsButton)
-        settingsClickId_ = _settingsButton->onClick.Connect([this] {
-            if (_clickSound && _clickSound->IsActiveAndEnabled()) _clickSound->Play();
-            OnSettingsButtonClicked();
-        });
+    if (_settingsButton) settingsClickId_ = _settingsButton->onClick.Connect([this] { OnSettingsButtonClicked(); });
+}
+
+void MainMenuUI::EnterMainMenu(const std::string& from, bool loadScene) {
+    if (loadScene) Engine::Get().scenes().LoadScene(kSceneName, LoadSceneMode::Single);
+    Analytics::OnEnteredScreen(kSceneName, from, "none");
 }
 
 void MainMenuUI::OnDestroy() {
@@ -51,7 +53,6 @@ void RegisterMainMenuType() {
         .Field("_quitAppPopup", &MainMenuUI::_quitAppPopup)
         .Field("_settingsButton", &MainMenuUI::_settingsButton)
         .Field("_menuObject", &MainMenuUI::_menuObject)
-        .Field("_clickSound", &MainMenuUI::_clickSound)
         .Method("OnSettingsButtonClicked", &MainMenuUI::OnSettingsButtonClicked);
 }
 

@@ -1,20 +1,30 @@
 #include "ui/PauseMenuUI.h"
 
+#include <string>
+
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/SceneManager.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/KeyCodes.h"
+#include "platform/ui/UiSystem.h"
 #include "ship/Player.h"
+#include "ui/BackKey.h"
+#include "ui/MainMenuUI.h"
+#include "ui/SettingsUI.h"
 
 namespace brisal {
 
 void PauseMenuUI::OnStart() {
     ShowPanel(false);
-    if (Button* b = m_xResumeButton.Get()) _resumeId = b->onClick.Connect([this] { Resume(); });
-    if (Button* b = m_xQuitButton.Get()) _quitId = b->onClick.Connect([this] { QuitToMenu(); });
+    const auto bind = [this](ComponentRef<Button>& button, void (PauseMenuUI::*handler)()) {
+        if (Button* b = button.Get())
+            _connections.emplace_back(Ref<Button>(b), b->onClick.Connect([this, handler] { (this->*handler)(); }));
+    };
+    bind(m_xResumeButton, &PauseMenuUI::Resume);
+    bind(m_xSettingsButton, &PauseMenuUI::OnSettingsButtonClicked);
+    bind(m_xQuitButton, &PauseMenuUI::OnQuitButtonClicked);
 }
 
 void PauseMenuUI::ShowPanel(bool show) {
@@ -23,7 +33,7 @@ void PauseMenuUI::ShowPanel(bool show) {
 
 bool PauseMenuUI::Pause(const char* why) {
     Player* ship = Player::UserPlayer();
-    if (_pausedByPanel || !ship || ship->isDead || ship->isPaused) return false;
+    if (_quitting || _pausedByPanel || !ship || ship->isDead || ship->isPaused) return false;
     Log::Info("Run paused ({})", why);
     ship->enableShooting(false);
     ship->pauseGame(true);
@@ -33,34 +43,77 @@ bool PauseMenuUI::Pause(const char* why) {
 }
 
 void PauseMenuUI::Resume() {
-    if (!_pausedByPanel) return;
+    if (!_pausedByPanel || _quitting) return;
     _pausedByPanel = false;
+    if (GenericPopupUI* popup = m_xQuitPopup.Get()) popup->Deactivate();
     ShowPanel(false);
     if (Player* ship = Player::UserPlayer(); ship && !ship->isDead) ship->pauseGame(false);
     Log::Info("Run resumed");
 }
 
+// The overlay takes the panel's place; the run stays paused until the player resumes.
+void PauseMenuUI::OnSettingsButtonClicked() {
+    if (!_pausedByPanel || SettingsUI::IsOpen()) return;
+    ShowPanel(false);
+    Ref<PauseMenuUI> self(this);
+    SettingsUI::OnSettingsButtonPressed("InGame", [self] {
+        if (PauseMenuUI* pause = self.Get(); pause && pause->_pausedByPanel && !pause->_quitting)
+            pause->ShowPanel(true);
+    });
+}
+
+void PauseMenuUI::OnQuitButtonClicked() {
+    if (!_pausedByPanel || _quitting) return;
+    GenericPopupUI* popup = m_xQuitPopup.Get();
+    if (!popup) {
+        QuitToMenu();
+        return;
+    }
+    const Player* ship = Player::UserPlayer();
+    Ref<PauseMenuUI> self(this);
+    popup->Activate1Arg(
+        [self] {
+            if (PauseMenuUI* pause = self.Get()) pause->QuitToMenu();
+        },
+        nullptr, std::to_string(ship ? ship->m_iCarriedCoins : 0));
+}
+
 void PauseMenuUI::QuitToMenu() {
+    // A second confirmation before the menu has loaded (a double tap) banks nothing more.
+    if (_quitting) return;
+    _quitting = true;
     Log::Info("Quitting the run to the main menu");
-    _pausedByPanel = false;
     if (Player* ship = Player::UserPlayer()) ship->TransferCarriedCoinsToBank();
     if (SaveDataManager::Initialised()) SaveDataManager::RequestSave();
-    Engine::Get().scenes().LoadScene("MainMenu", LoadSceneMode::Single);
+    MainMenuUI::EnterMainMenu("InGame");
+}
+
+bool PauseMenuUI::KeysBelongElsewhere() const {
+    const GenericPopupUI* popup = m_xQuitPopup.Get();
+    return SettingsUI::IsOpen() || (popup && popup->IsShown());
+}
+
+// The back key through the screens' one-taker rule, so a press that closes a popup or the overlay
+// this frame does not also resume the run.
+bool PauseMenuUI::TakePauseKey() const {
+    const InputSystem& in = Input().input();
+    const bool back = UiSystem::Current() ? TakeBackKey() : in.BackPressed();
+    return back || in.KeyDown(keys::kGamepadStart);
 }
 
 void PauseMenuUI::OnUpdate() {
-    if (!Engine::Get().GetSystem<InputModule>()) return;
-    const InputSystem& in = Input().input();
-    if (in.FocusLost()) Pause("focus lost");
-    const bool toggle = in.BackPressed() || in.KeyDown(keys::kGamepadStart);
-    if (!toggle) return;
+    if (_quitting || !Engine::Get().GetSystem<InputModule>()) return;
+    if (Input().input().FocusLost()) Pause("focus lost");
+    if (KeysBelongElsewhere()) return;
+    if (!TakePauseKey()) return;
     if (_pausedByPanel) Resume();
     else Pause("pause key");
 }
 
 void PauseMenuUI::OnDestroy() {
-    if (Button* b = m_xResumeButton.Get(); b && _resumeId) b->onClick.Disconnect(_resumeId);
-    if (Button* b = m_xQuitButton.Get(); b && _quitId) b->onClick.Disconnect(_quitId);
+    for (auto& [button, id] : _connections)
+        if (Button* b = button.Get()) b->onClick.Disconnect(id);
+    _connections.clear();
 }
 
 void RegisterPauseMenuUIType() {
@@ -68,7 +121,12 @@ void RegisterPauseMenuUIType() {
         .Component<PauseMenuUI>("PauseMenuUI")
         .Field("m_xPanel", &PauseMenuUI::m_xPanel)
         .Field("m_xResumeButton", &PauseMenuUI::m_xResumeButton)
-        .Field("m_xQuitButton", &PauseMenuUI::m_xQuitButton);
+        .Field("m_xSettingsButton", &PauseMenuUI::m_xSettingsButton)
+        .Field("m_xQuitButton", &PauseMenuUI::m_xQuitButton)
+        .Field("m_xQuitPopup", &PauseMenuUI::m_xQuitPopup)
+        .Method("Resume", &PauseMenuUI::Resume)
+        .Method("OnSettingsButtonClicked", &PauseMenuUI::OnSettingsButtonClicked)
+        .Method("OnQuitButtonClicked", &PauseMenuUI::OnQuitButtonClicked);
 }
 
 }  // namespace brisal

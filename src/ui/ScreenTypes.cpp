@@ -4,10 +4,12 @@
 #include "ui/CoinPanelUI.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/GunIconSelector.h"
+#include "ui/HangarStandInUI.h"
 #include "ui/LevelUI.h"
 #include "ui/MainMenuUI.h"
 #include "ui/MenuPlayButton.h"
 #include "ui/PauseMenuUI.h"
+#include "ui/SceneLinkButton.h"
 #include "ui/SettingsUI.h"
 #include "ui/SwitchImageUI.h"
 
@@ -26,6 +28,8 @@ void RegisterScreenTypes() {
     RegisterCoinPanelUIType();
     RegisterGunIconSelectorType();
     RegisterPauseMenuUIType();
+    RegisterHangarStandInType();
+    RegisterSceneLinkButtonType();
 }
 
 }  // namespace brisal

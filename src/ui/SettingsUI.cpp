@@ -1,6 +1,7 @@
 #include "ui/SettingsUI.h"
 
 #include "persistence/SaveDataManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
@@ -39,15 +40,23 @@ void SettingsUI::OnSettingsButtonPressed(const std::string& fromScreen, std::fun
     Analytics::OnEnteredScreen(kSceneName, fromScreen, "none");
 }
 
+// Switched off and muted: a source that is off cannot start on activation, and a muted one stays
+// silent even when code plays it directly. The objects kept across scene loads (the one-off
+// sounds, the pool's parked effects) are a scene of their own here.
 void SettingsUI::ProcessAllAudioComponents() {
     const bool on = SaveDataManager::IsSFXEnabled();
     SceneManager& scenes = Engine::Get().scenes();
-    for (int i = 0; i < scenes.sceneCount(); ++i) {
-        Scene* scene = scenes.GetSceneAt(i);
+    std::vector<Scene*> all;
+    for (int i = 0; i < scenes.sceneCount(); ++i) all.push_back(scenes.GetSceneAt(i));
+    all.push_back(scenes.KeptScene());
+    for (Scene* scene : all) {
         if (!scene) continue;
         for (Object* root : scene->GetRootObjects())
-            for (AudioSource* source : root->GetComponentsInChildren<AudioSource>(true))
-                if (!source->ignoreListenerVolume) source->SetEnabled(on);
+            for (AudioSource* source : root->GetComponentsInChildren<AudioSource>(true)) {
+                if (source->ignoreListenerVolume) continue;
+                source->SetEnabled(on);
+                source->SetMute(!on);
+            }
     }
 }
 
@@ -72,10 +81,7 @@ void SettingsUI::OnStart() {
 
 void SettingsUI::Bind(ComponentRef<Button>& button, void (SettingsUI::*handler)()) {
     if (!button) return;
-    const int id = button->onClick.Connect([this, handler] {
-        PlayClick();
-        (this->*handler)();
-    });
+    const int id = button->onClick.Connect([this, handler] { (this->*handler)(); });
     connections_.emplace_back(Ref<Button>(button.Get()), id);
 }
 
@@ -136,12 +142,6 @@ void SettingsUI::ShowSwitches() {
     if (m_xSFXStateText) m_xSFXStateText->SetText(m_bSFXEnabled ? "ON" : "OFF");
 }
 
-// Played before the handler: turning sound effects off still clicks once, turning them on
-// stays silent until the next press, as the player would expect of a mute switch.
-void SettingsUI::PlayClick() {
-    if (m_xClickSound && m_xClickSound->IsActiveAndEnabled()) m_xClickSound->Play();
-}
-
 void RegisterSettingsType() {
     TypeRegistry::Get()
         .Component<SettingsUI>("SettingsUI")
@@ -159,7 +159,6 @@ void RegisterSettingsType() {
         .Field("m_xCreditsCloseButton", &SettingsUI::m_xCreditsCloseButton)
         .Field("m_xPrivacyPolicyButton", &SettingsUI::m_xPrivacyPolicyButton)
         .Field("m_xTermsButton", &SettingsUI::m_xTermsButton)
-        .Field("m_xClickSound", &SettingsUI::m_xClickSound)
         .Method("OnBackButtonClicked", &SettingsUI::OnBackButtonClicked)
         .Method("OnMusicButtonClicked", &SettingsUI::OnMusicButtonClicked)
         .Method("OnSFXButtonClicked", &SettingsUI::OnSFXButtonClicked)

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ContentRefs.h"
 #include "platform/ui/Button.h"
@@ -33,7 +32,6 @@ public:
     std::string m_sTermsURL;
     ComponentRef<Button> m_xBackButton, m_xMusicButton, m_xSFXButton, m_xCreditsButton, m_xCreditsCloseButton,
         m_xPrivacyPolicyButton, m_xTermsButton;
-    ComponentRef<AudioSource> m_xClickSound;
 
     bool m_bMusicEnabled = true;
     bool m_bSFXEnabled = true;
@@ -43,8 +41,8 @@ public:
     // caller for analytics ("MainMenu", "Hangar", "InGame", ...). A second call while it is open
     // is ignored.
     static void OnSettingsButtonPressed(const std::string& fromScreen, std::function<void()> cb);
-    // Every sound source of every loaded scene, inactive ones too, is on exactly when sound
-    // effects are. Music sources (those that ignore the listener volume: the level music on the
+    // Every sound source of every loaded scene and of the objects kept across loads, inactive
+    // ones too, is on and unmuted exactly when sound effects are. Music sources (those that ignore the listener volume: the level music on the
     // camera, the front-end music) follow the music switch instead and are left alone, so turning
     // effects off in a run does not silence the music.
     static void ProcessAllAudioComponents();
@@ -64,7 +62,6 @@ public:
 
 private:
     void ShowSwitches();
-    void PlayClick();
     void Bind(ComponentRef<Button>& button, void (SettingsUI::*handler)());
 
     static std::string s_previousScene;

@@ -7,8 +7,8 @@
 
 #include "GameFixture.h"
 #include "persistence/SaveDataManager.h"
+#include "shared/SoundEffects.h"
 #include "platform/PlatformModule.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
@@ -181,36 +181,15 @@ TEST_F(SettingsAndPopupTest, SwitchesAreStoredAndSurviveARestart) {
     EXPECT_FALSE(SaveDataManager::IsSFXEnabled());
     driver_ = std::make_unique<UiTestDriver>(engine());
     Frames(2);
-    Object* sounds = ui().Find("UISounds");
-    ASSERT_NE(sounds, nullptr);
-    EXPECT_FALSE(sounds->GetComponent<AudioSource>()->enabled()) << "the menu applies the stored switch";
+    ASSERT_NE(SoundEffects::Get(), nullptr);
+    EXPECT_FALSE(SoundEffects::Get()->source()->enabled()) << "the menu applies the stored switch";
     OpenSettingsFromMenu();
     EXPECT_EQ(ui().ReadText(std::string(kPanel) + "MusicState"), "OFF");
     EXPECT_EQ(ui().ReadText(std::string(kPanel) + "SFXState"), "OFF");
 }
 
-TEST_F(SettingsAndPopupTest, SoundEffectsOffSwitchesEverySourceOffInactiveOnesToo) {
-    Object* hidden = ui().Find("UISounds");
-    ASSERT_NE(hidden, nullptr);
-    hidden->SetActive(false);
-    AudioSource* music = menu_->AddComponent<AudioSource>();
-    music->SetIgnoreListenerVolume(true);  // how the level and menu music sources are marked
-    OpenSettingsFromMenu();
-    ASSERT_TRUE(ui().Click(std::string(kPanel) + "SFXSwitch"));
-    int checked = 0;
-    for (AudioSource* source : engine().FindObjectsOfType<AudioSource>(true)) {
-        if (source->object().scene() == engine().scenes().KeptScene()) continue;
-        if (source == music) {
-            EXPECT_TRUE(music->enabled()) << "music follows the music switch, not the effects one";
-            continue;
-        }
-        EXPECT_FALSE(source->enabled()) << source->name();
-        ++checked;
-    }
-    EXPECT_GE(checked, 2) << "the menu's click source and the overlay's";
-    ASSERT_TRUE(ui().Click(std::string(kPanel) + "SFXSwitch"));
-    EXPECT_TRUE(hidden->GetComponent<AudioSource>()->enabled());
-}
+// Sound effects off silencing every source is pinned in tests/ui/SoundTest.cpp, with the kept
+// objects and the pool.
 
 TEST_F(SettingsAndPopupTest, ClosingWithoutTouchingASwitchAsksForNoSave) {
     OpenSettingsFromMenu();

@@ -1,9 +1,13 @@
 #include "platform/ui/Button.h"
 
+#include "platform/ui/UiSystem.h"
+
 namespace brisal {
 
 void Button::Click() {
-    if (IsInteractable()) onClick.Raise();
+    if (!IsInteractable()) return;
+    if (UiSystem* ui = UiSystem::Current(); ui && announceClicks) ui->buttonClicked.Raise(*this);
+    onClick.Raise();
 }
 
 void Button::OnPointerClick(const UiPointerEvent&) {

@@ -20,6 +20,7 @@
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Signal.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBehaviour.h"
@@ -27,6 +28,7 @@
 
 namespace brisal {
 
+class Button;
 class Canvas;
 class FontLibrary;
 class Graphic;
@@ -74,6 +76,9 @@ public:
 
     FontLibrary& fonts() { return *fonts_; }
     SpriteLibrary& sprites() { return *sprites_; }
+
+    // Every click of a button that announces its clicks, raised before the button's own onClick.
+    Signal<Button&> buttonClicked;
 
     // Pixels the pointer must travel before a press turns into a drag of a scroll view.
     float dragThreshold = 10.f;

@@ -83,7 +83,7 @@ void RegisterControlTypes(TypeRegistry& r) {
         .Field("pressedColor", &Selectable::pressedColor)
         .Field("disabledColor", &Selectable::disabledColor)
         .Field("targetGraphic", &Selectable::targetGraphic);
-    r.Component<Button>("Button").Base<Selectable>();
+    r.Component<Button>("Button").Base<Selectable>().Field("announceClicks", &Button::announceClicks);
     r.Component<Toggle>("Toggle")
         .Base<Selectable>()
         .Field("isOn", &Toggle::isOn)

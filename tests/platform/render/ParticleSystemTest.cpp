@@ -6,6 +6,7 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/ContentRefs.h"
 #include "platform/render/EffectsTypes.h"
 #include "platform/render/ParticleSystem.h"
@@ -246,13 +247,15 @@ TEST_F(ParticleSystemTest, BadContentIsReportedWithItsLocation) {
 }
 
 TEST_F(ParticleSystemTest, ExampleEffectsLoadCleanly) {
-    for (const char* path : {"Effects/Explosion", "Effects/CoinSparkle", "Effects/EngineTrail"}) {
+    RegisterAudioTypes();  // an explosion carries its bang
+    for (const char* path : {"Audio/Explosion", "Effects/Explosion", "Effects/CoinSparkle", "Effects/EngineTrail"}) {
         SCOPED_TRACE(path);
         std::string file = std::string(BRISAL_ASSET_DIR) + "/" + path + ".json";
         std::ifstream in(file);
         ASSERT_TRUE(in.good()) << file;
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         WriteAsset(path, text);
+        if (std::string(path).starts_with("Audio/")) continue;  // a clip an effect plays
         Object* o = Instantiate(path);
         ASSERT_NE(o, nullptr);
         EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
