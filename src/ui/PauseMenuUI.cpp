@@ -101,9 +101,21 @@ bool PauseMenuUI::TakePauseKey() const {
     return back || in.KeyDown(keys::kGamepadStart);
 }
 
+// Focus lost while the ship cannot be paused by the panel (its ready pause) pauses it as soon as
+// it flies, so a run never starts flying in the background. A death drops the wish: the
+// post-game panel holds the run then.
+void PauseMenuUI::PauseOnFocusLoss() {
+    const bool lost = Input().input().FocusLost();
+    const Player* ship = Player::UserPlayer();
+    if (lost && !Pause("focus lost") && ship && !ship->isDead && !_pausedByPanel) _pauseWhenFlying = true;
+    if (!_pauseWhenFlying || lost) return;
+    if (!ship || ship->isDead) _pauseWhenFlying = false;
+    else if (!ship->isPaused) _pauseWhenFlying = !Pause("focus lost during the ready pause");
+}
+
 void PauseMenuUI::OnUpdate() {
     if (_quitting || !Engine::Get().GetSystem<InputModule>()) return;
-    if (Input().input().FocusLost()) Pause("focus lost");
+    PauseOnFocusLoss();
     if (KeysBelongElsewhere()) return;
     if (!TakePauseKey()) return;
     if (_pausedByPanel) Resume();

@@ -1,6 +1,7 @@
 #pragma once
 // The run's pause: Escape, the back key, a gamepad's Start button or the window losing the focus
-// (going to the background included) pause a flying ship and show the pause panel. Resume (or
+// (going to the background included) pause a flying ship and show the pause panel; focus lost
+// during the ready pause pauses the ship the moment it would fly. Resume (or
 // the same keys again) flies on; Settings opens the settings overlay in place of the panel, the
 // run staying paused under it, and brings the panel back when the overlay closes; Quit to menu
 // asks first (the quit popup), then banks the carried coins as the end of a run does and returns
@@ -47,9 +48,11 @@ private:
     void ShowPanel(bool show);
     bool KeysBelongElsewhere() const;
     bool TakePauseKey() const;
+    void PauseOnFocusLoss();
 
     bool _pausedByPanel = false;
     bool _quitting = false;
+    bool _pauseWhenFlying = false;
     std::vector<std::pair<Ref<Button>, int>> _connections;
 };
 

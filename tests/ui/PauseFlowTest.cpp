@@ -30,15 +30,17 @@ protected:
         GameTest::SetUp();
         SetScreenSize(engine(), 1920, 1080);
         ASSERT_TRUE(Boot());
+        driver_ = std::make_unique<UiTestDriver>(engine());
         StartGame::QuickLaunchLevel("generator_0", "Test");
         for (int i = 0; i < 120 && !Player::UserPlayer(); ++i) Frames(1);
         ship_ = Player::UserPlayer();
         ASSERT_NE(ship_, nullptr);
-        ASSERT_TRUE(FramesUntil([&] { return !ship_->isPaused; }, 10)) << "past the ready pause";
         ship_->setIndestructable(true);  // the corridor must not end the run while the test looks
         pause_ = engine().FindObjectOfType<PauseMenuUI>();
         ASSERT_NE(pause_, nullptr);
-        driver_ = std::make_unique<UiTestDriver>(engine());
+        if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("ReadyPause") ==
+            std::string::npos)
+            ASSERT_TRUE(FramesUntil([&] { return !ship_->isPaused; }, 10)) << "past the ready pause";
     }
 
     UiTestDriver& ui() { return *driver_; }
@@ -74,6 +76,21 @@ TEST_F(PauseFlowTest, FocusLossPausesAndTheBackKeyResumes) {
     Back();
     EXPECT_FALSE(ship_->isPaused);
     EXPECT_FALSE(PanelObject()->activeSelf());
+}
+
+// The app sent to the background while the ship waits to fly: it must not fly on unseen.
+TEST_F(PauseFlowTest, FocusLostInTheReadyPausePausesTheRunWhenItWouldFly) {
+    ASSERT_TRUE(ship_->isPaused) << "still in the ready pause";
+    Input().Queue(InputEvent{InputEventType::FocusLost});
+    Frames(1);
+    EXPECT_FALSE(pause_->IsShowing()) << "the ready pause is not the panel's to undo";
+    ASSERT_TRUE(FramesUntil([&] { return pause_->IsShowing(); }, 10));
+    EXPECT_TRUE(ship_->isPaused);
+    const float z = Travelled();
+    Frames(30);
+    EXPECT_FLOAT_EQ(Travelled(), z);
+    Back();
+    EXPECT_FALSE(ship_->isPaused);
 }
 
 // However the overlay is closed, the panel comes back and the run is still paused under it.

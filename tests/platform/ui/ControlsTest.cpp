@@ -68,6 +68,30 @@ TEST_F(ControlsTest, UnclickableButtonRaisesNothingUntilMadeClickableAgain) {
     EXPECT_EQ(events, "press release click ");
 }
 
+// One listener hears every button's click (the game's click sound), before the button's own
+// handler, which may hide the button or leave the screen.
+TEST_F(ControlsTest, ClicksAreAnnouncedFirstUnlessTheButtonOptsOut) {
+    struct Case {
+        const char* name;
+        bool announces, clickable;
+        const char* events;
+    };
+    const int id = ui->buttonClicked.Connect([this](Button& b) { events += "announced:" + b.object().name() + " "; });
+    float x = -600;
+    for (const Case& c : {Case{"Plain", true, true, "press release announced:Plain click "},
+                          Case{"Held", false, true, "press release click "}, Case{"Greyed", true, false, ""}}) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        Button* b = MakeButton(c.name, canvas, {x, 0});
+        x += 300;
+        b->announceClicks = c.announces;
+        b->SetClickable(c.clickable);
+        driver->Click(std::string("Canvas/") + c.name);
+        EXPECT_EQ(events, c.events);
+    }
+    ui->buttonClicked.Disconnect(id);
+}
+
 TEST_F(ControlsTest, ButtonHiddenByItsOwnClickHandlerIsNoLongerClickable) {
     Button* b = MakeButton("Play", canvas);
     b->onClick.Connect([b] { b->object().SetActive(false); });
