@@ -14,6 +14,7 @@
 #include "platform/ui/UiTestDriver.h"
 #include "ship/Player.h"
 #include "ui/HangarStandInUI.h"
+#include "ui/SceneLinkButton.h"
 
 namespace brisal::testing {
 namespace {
@@ -77,7 +78,8 @@ TEST_F(HangarStandInTest, EveryStandInScreenHasAWayOn) {
         const char* how;  // a button's path, or "back" for the back key
         const char* to;
     };
-    for (const Case& c : {Case{"Hangar", "HangarCanvas/Back", "MainMenu"}, Case{"Hangar", "back", "MainMenu"},
+    for (const Case& c : {Case{"MainMenu", "MenuCanvas/Hangar", "Hangar"},
+                          Case{"Hangar", "HangarCanvas/Back", "MainMenu"}, Case{"Hangar", "back", "MainMenu"},
                           Case{"FortuneWheel", "WheelCanvas/ToHangar", "Hangar"},
                           Case{"FortuneWheel", "back", "Hangar"}}) {
         SCOPED_TRACE(std::string(c.from) + " by " + c.how);
@@ -89,6 +91,23 @@ TEST_F(HangarStandInTest, EveryStandInScreenHasAWayOn) {
         EXPECT_TRUE(log_.Contains(std::string("Event: OnEnteredScreen: ") + c.to));
         Frames(2);
         EXPECT_EQ(ActiveScene(), c.to) << "one press leaves once";
+    }
+}
+
+TEST_F(HangarStandInTest, ALinkToNoSceneLeadsNowhereAndSaysSo) {
+    Go("Hangar");
+    for (const char* bad : {"NoSuchScreen", "../Scenes/MainMenu", ""}) {
+        SCOPED_TRACE(bad);
+        Object* o = engine().CreateObject("Link", &ui().Find("HangarCanvas")->transform());
+        SceneLinkButton* broken = o->AddComponent<SceneLinkButton>();
+        broken->sceneName = bad;
+        log_.Clear();
+        Frames(1);
+        EXPECT_EQ(log_.Errors().size(), 1u);
+        broken->Follow();
+        Frames(2);
+        EXPECT_EQ(ActiveScene(), "Hangar");
+        Destroy(o);
     }
 }
 
