@@ -198,6 +198,7 @@ void Engine::QueueStart(Component& c) {
 void Engine::RegisterComponent(Component& c) {
     c.registrySlot_ = static_cast<std::int32_t>(components_.size());
     components_.push_back(&c);
+    ++componentsVersion_;
     for (int h = 0; h < Component::kStepHookCount; ++h) {
         c.hookSlot_[h] = static_cast<std::int32_t>(hooks_[h].size());
         hooks_[h].push_back({&c, c.DispatchActive()});
@@ -216,6 +217,7 @@ void Engine::Unregister(Component& c) {
         components_[static_cast<size_t>(c.registrySlot_)] = nullptr;
         c.registrySlot_ = -1;
         componentsDirty_ = true;
+        ++componentsVersion_;
     }
     for (int h = 0; h < Component::kStepHookCount; ++h) {
         if (c.hookSlot_[h] < 0) continue;

@@ -62,15 +62,15 @@ public:
     std::vector<Object*> FindAllWithTag(std::string_view tag) const;
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && Visible(*c, includeInactive)) return t;
+        for (const auto& [c, t] : ComponentsOfType<T>())
+            if (Visible(*c, includeInactive)) return static_cast<T*>(t);
         return nullptr;
     }
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && Visible(*c, includeInactive)) out.push_back(t);
+        for (const auto& [c, t] : ComponentsOfType<T>())
+            if (Visible(*c, includeInactive)) out.push_back(static_cast<T*>(t));
         return out;
     }
 
@@ -155,6 +155,26 @@ private:
     double fixedAccumulator_ = 0;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Component*> components_;
+    // Each type searched for, with the registered components that are one (the component and the
+    // cast pointer), found again only after a component comes or goes: a search of every component
+    // by cast is what look-ups by type used to cost each time.
+    struct TypeList {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<std::pair<Component*, void*>> items;
+    };
+    mutable std::unordered_map<std::type_index, TypeList> typeLists_;
+    std::uint64_t componentsVersion_ = 0;
+    template <typename T>
+    const std::vector<std::pair<Component*, void*>>& ComponentsOfType() const {
+        TypeList& list = typeLists_[std::type_index(typeid(T))];
+        if (list.version != componentsVersion_) {
+            list.items.clear();
+            for (Component* c : components_)
+                if (T* t = dynamic_cast<T*>(c)) list.items.emplace_back(c, static_cast<void*>(t));
+            list.version = componentsVersion_;
+        }
+        return list.items;
+    }
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;

@@ -123,11 +123,35 @@ struct Expanded {
     bool skip = false;                    // the template may not be made here
 };
 
-// A child naming "template" is an instance of that template with the child's members on top: the
-// merge is made in `merged`. Any other node is built from as it stands, uncopied.
-Expanded ExpandNested(const json& node, ReadContext& ctx, const Transform* parent, json& merged) {
+// Whether an instance of source may be made under parent; logs the first refusal of this node.
+bool MayNestUnder(const std::string* source, const std::string& path, ReadContext& ctx, const Transform* parent) {
+    const std::string why = WhyNotUnder(source, parent);
+    if (why.empty()) return true;
+    if (Engine::Get().resources().FirstReport("nested " + ctx.file() + ctx.Pointer()))
+        ctx.Error("template \"" + path + "\" is left out: " + why);
+    return false;
+}
+
+// A merge this node already has in its template's cache, made from the content as it is now.
+const Template::NestedMerge* CachedMerge(const json& node, const Template* owner) {
+    if (!owner) return nullptr;
+    auto it = owner->nestedMerges.find(&node);
+    if (it == owner->nestedMerges.end() || it->second.generation != Engine::Get().resources().generation())
+        return nullptr;
+    return &it->second;
+}
+
+// A child naming "template" is an instance of that template with the child's members on top. The
+// merge is made once and kept in the owner template's cache (or in `merged` for nodes outside any
+// template, such as a scene's); any other node is built from as it stands, uncopied.
+Expanded ExpandNested(const json& node, ReadContext& ctx, const Transform* parent, json& merged, const Template* owner) {
     if (!node.contains("template")) return {&node};
     auto scope = ctx.Enter("template");
+    if (const Template::NestedMerge* hit = CachedMerge(node, owner)) {
+        const std::string* source = Intern(hit->source->path);
+        if (!MayNestUnder(source, hit->source->path, ctx, parent)) return {nullptr, nullptr, true};
+        return {&hit->merged, source};
+    }
     merged = node;
     merged.erase("template");
     if (!node["template"].is_string()) {
@@ -141,25 +165,25 @@ Expanded ExpandNested(const json& node, ReadContext& ctx, const Transform* paren
         return {&merged};
     }
     const std::string* source = Intern(templ->path);
-    if (std::string why = WhyNotUnder(source, parent); !why.empty()) {
-        if (Engine::Get().resources().FirstReport("nested " + ctx.file() + ctx.Pointer()))
-            ctx.Error("template \"" + path + "\" is left out: " + why);
-        return {nullptr, nullptr, true};
-    }
+    if (!MayNestUnder(source, path, ctx, parent)) return {nullptr, nullptr, true};
     merged = MergeTemplate(templ->root, merged);
-    return {&merged, source};
+    if (!owner) return {&merged, source};
+    Template::NestedMerge& entry = owner->nestedMerges[&node];
+    entry = {std::move(merged), std::move(templ), Engine::Get().resources().generation()};
+    return {&entry.merged, source};
 }
 
-Object* BuildNode(const json& rawNode, ReadContext& ctx, Transform* parent, const std::string* source);
+Object* BuildNode(const json& rawNode, ReadContext& ctx, Transform* parent, const std::string* source,
+                  const Template* owner);
 
-void BuildChildren(const json& kids, ReadContext& ctx, Transform& parent) {
+void BuildChildren(const json& kids, ReadContext& ctx, Transform& parent, const Template* owner) {
     const size_t count = std::min(kids.size(), kMaxChildren);
     if (count < kids.size())
         ctx.Warning(fmt::format("{} children, more than the {} an object may have; only the first {} are built",
                                 kids.size(), kMaxChildren, kMaxChildren));
     for (size_t i = 0; i < count; ++i) {
         auto scope = ctx.Enter(i);
-        BuildNode(kids[i], ctx, &parent, nullptr);
+        BuildNode(kids[i], ctx, &parent, nullptr, owner);
     }
 }
 
@@ -179,15 +203,18 @@ void BuildComponents(const json& list, Object& o, ReadContext& ctx) {
 namespace {
 
 // Builds one object description (and its children) under parent; source names the template the
-// node is the root of, if any.
-Object* BuildNode(const json& rawNode, ReadContext& ctx, Transform* parent, const std::string* source) {
+// node is the root of, if any; owner is the template whose tree (or merge cache) holds the node.
+Object* BuildNode(const json& rawNode, ReadContext& ctx, Transform* parent, const std::string* source,
+                  const Template* owner) {
     if (!rawNode.is_object()) {
         ctx.Expected("an object description", rawNode);
         return nullptr;
     }
     json merged;  // null (nothing allocated) unless the node names a nested template
-    const Expanded expanded = ExpandNested(rawNode, ctx, parent, merged);
+    const Expanded expanded = ExpandNested(rawNode, ctx, parent, merged, owner);
     if (expanded.skip) return nullptr;
+    // Children of a merge made just for this instance are not owned by any template's tree.
+    const Template* childOwner = expanded.node == &merged ? nullptr : owner;
     if (++ctx.objectsBuilt > kMaxObjectsPerFile) {
         if (ctx.objectsBuilt == kMaxObjectsPerFile + 1)
             ctx.Warning(fmt::format("more than {} objects in one file; the rest are not built", kMaxObjectsPerFile));
@@ -250,7 +277,7 @@ Object* BuildNode(const json& rawNode, ReadContext& ctx, Transform* parent, cons
     // Children after the object's own components, so parents come first in every update pass.
     if (auto kids = node.find("children"); kids != node.end() && kids->is_array()) {
         auto scope = ctx.Enter("children");
-        BuildChildren(*kids, ctx, t);
+        BuildChildren(*kids, ctx, t, childOwner);
     }
     return o;
 }
@@ -258,7 +285,7 @@ Object* BuildNode(const json& rawNode, ReadContext& ctx, Transform* parent, cons
 }  // namespace
 
 Object* BuildObjectTree(const json& rawNode, ReadContext& ctx, Transform* parent) {
-    return BuildNode(rawNode, ctx, parent, nullptr);
+    return BuildNode(rawNode, ctx, parent, nullptr, nullptr);
 }
 
 bool MayInstantiateUnder(std::string_view templatePath, const Transform* parent) {
@@ -298,7 +325,7 @@ Object* InstantiateAs(const Template& templ, const std::string* source, const Ve
     if (source && !MayInstantiateUnder(*source, parent)) return nullptr;
     const BuildingTemplate building(source, parent);
     ReadContext ctx(templ.path + ".json");
-    Object* root = BuildNode(templ.root, ctx, nullptr, source);
+    Object* root = BuildNode(templ.root, ctx, nullptr, source, &templ);
     if (!root) return nullptr;
     ResolveObjectRefs(ctx, root);
     if (parent) root->transform().SetParent(parent, position == nullptr);

@@ -63,6 +63,7 @@ bool Resources::AddFromBytes(std::string_view resourcePath, std::string_view byt
     templates_.erase(key);
     assets_.erase(key);
     json_.erase(key);
+    ++generation_;
     Parsed p = ParseBytes(key, bytes);
     if (!p.json) {
         Log::Error("{}", p.error);

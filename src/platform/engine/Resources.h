@@ -4,6 +4,7 @@
 // "base" variants resolved) and data assets (registered records) are loaded once and shared;
 // background loads fill the same cache and can be awaited by routines.
 
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -22,8 +23,17 @@ namespace brisal {
 
 // A template: an object tree description with every "base" merged in.
 struct Template {
+    // A template instance inside this tree (a chunk's coin ring), merged with the template it names
+    // the first time it is built, so later instances copy no JSON. Built on the main thread only.
+    struct NestedMerge {
+        nlohmann::json merged;
+        std::shared_ptr<const Template> source;  // kept so the merge cannot outlive what it names
+        std::uint64_t generation = 0;            // the cache's content generation it was merged at
+    };
+
     std::string path;
     nlohmann::json root;
+    mutable std::unordered_map<const nlohmann::json*, NestedMerge> nestedMerges{};
 };
 
 // A background load; routines can co_await it.
@@ -74,6 +84,8 @@ public:
     int UnloadUnusedAssets();
     void PollBackgroundLoads();
     int CachedCount() const;
+    // Raised whenever cached content is replaced, so merges made from the old content are redone.
+    std::uint64_t generation() const { return generation_; }
 
     // True the first time a key is given to this cache: content faults found each time the content
     // is used (a template loop) are logged once.
@@ -104,6 +116,7 @@ private:
     std::unordered_map<std::string, Asset> assets_;
     std::vector<Pending> pending_;
     std::unordered_set<std::string> reported_;
+    std::uint64_t generation_ = 1;
 };
 
 // Merges a variant over its base: members override, "components" merge by "type" (in order),

@@ -15,14 +15,27 @@ bool InMask(const Collider& c, unsigned mask) {
     return layer >= 0 && layer < 32 && (mask >> layer) & 1u;
 }
 
+// Whether a collider behind a broadphase entry could answer a query. Asked before Bullet tests the
+// shape itself, so scenery, coins and view boxes outside the query's layers cost a box test only.
+bool MayAnswer(const PhysicsHandle* h, unsigned mask, TriggerQuery triggers) {
+    if (!h || !h->live) return false;
+    const auto answers = [&](const Collider* c) {
+        return c && InMask(*c, mask) && !(triggers == TriggerQuery::Ignore && c->isTrigger());
+    };
+    if (h->collider) return answers(h->collider->owner);
+    if (!h->body) return false;
+    for (const auto& kid : h->body->children)
+        if (answers(kid->owner)) return true;
+    return false;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(const PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to, float length,
                 unsigned mask, TriggerQuery triggers, std::vector<RaycastHit>* all)
         : impl(impl), from(from), to(to), length(length), mask(mask), triggers(triggers), all(all) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const PhysicsHandle* h = HandleOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return h && h->live;
+        return MayAnswer(HandleOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -63,8 +76,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         : impl(impl), mask(mask), triggers(triggers), out(out) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const PhysicsHandle* h = HandleOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return h && h->live;
+        return MayAnswer(HandleOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
     }
 
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,

@@ -5,6 +5,19 @@
 
 namespace brisal {
 
+namespace {
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+}  // namespace
+
+Canvas::Canvas() { Registry().push_back(this); }
+
+Canvas::~Canvas() { std::erase(Registry(), this); }
+
+const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+
 float Canvas::ScaleFactor(Vec2 screen) const {
     const Vec2 ref = glm::max(referenceResolution, Vec2(1.f));
     const float match = std::clamp(matchWidthOrHeight, 0.f, 1.f);

@@ -6,6 +6,8 @@
 // Canvases draw in ascending sortingOrder (ties: creation order); higher ones are on top and are
 // hit-tested first. A canvas inside another canvas is laid out as a plain rectangle of its parent.
 
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/ui/RectTransform.h"
@@ -15,6 +17,14 @@ namespace brisal {
 class Canvas : public Component {
 public:
     static constexpr Vec2 kReferenceResolution{1920.f, 1080.f};
+
+    Canvas();
+    ~Canvas() override;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    // Every canvas alive, in creation order: the UI lays them out each frame, and searching all
+    // the game's components for them would cost more than the layout.
+    static const std::vector<Canvas*>& All();
 
     Vec2 referenceResolution = kReferenceResolution;
     float matchWidthOrHeight = 0.5f;

@@ -4,14 +4,22 @@ namespace brisal {
 
 UiBatch& UiDrawList::BatchFor(const std::shared_ptr<const UiTextureImage>& image,
                               std::uint32_t externalTexture, const UiRect* clip) {
-    UiBatch wanted;
-    wanted.image = image;
-    wanted.externalTexture = externalTexture;
-    wanted.clip = clip != nullptr;
-    if (clip) wanted.clipRect = *clip;
-    if (!batches_.empty() && batches_.back().SameState(wanted)) return batches_.back();
-    batches_.push_back(std::move(wanted));
-    return batches_.back();
+    const bool clipped = clip != nullptr;
+    const UiRect clipRect = clip ? *clip : UiRect{};
+    if (used_ > 0) {
+        UiBatch& last = batches_[used_ - 1];
+        if (last.image == image && last.externalTexture == externalTexture && last.clip == clipped &&
+            (!clipped || last.clipRect == clipRect))
+            return last;
+    }
+    if (used_ == batches_.size()) batches_.emplace_back();
+    UiBatch& batch = batches_[used_++];
+    batch.image = image;
+    batch.externalTexture = externalTexture;
+    batch.clip = clipped;
+    batch.clipRect = clipRect;
+    batch.vertices.clear();
+    return batch;
 }
 
 void UiDrawList::AddTriangle(UiBatch& batch, const UiVertex& a, const UiVertex& b, const UiVertex& c) {
@@ -31,7 +39,7 @@ void UiDrawList::AddQuad(UiBatch& batch, const UiRect& r, Vec2 uvMin, Vec2 uvMax
 
 int UiDrawList::TriangleCount() const {
     size_t n = 0;
-    for (const auto& b : batches_) n += b.vertices.size() / 3;
+    for (const auto& b : batches()) n += b.vertices.size() / 3;
     return static_cast<int>(n);
 }
 

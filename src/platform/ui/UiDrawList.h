@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -36,16 +37,12 @@ struct UiBatch {
     std::vector<UiVertex> vertices;               // three per triangle
     bool clip = false;
     UiRect clipRect;
-
-    bool SameState(const UiBatch& o) const {
-        return image == o.image && externalTexture == o.externalTexture && clip == o.clip &&
-               (!clip || clipRect == o.clipRect);
-    }
 };
 
 class UiDrawList {
 public:
-    void Clear() { batches_.clear(); }
+    // Empties the list but keeps its batches' storage, so a frame like the last allocates nothing.
+    void Clear() { used_ = 0; }
     // The batch the next triangles go to: the last one if its state matches, else a new one.
     UiBatch& BatchFor(const std::shared_ptr<const UiTextureImage>& image, std::uint32_t externalTexture,
                       const UiRect* clip);
@@ -53,11 +50,12 @@ public:
     // An axis-aligned quad with uvs from uvMin to uvMax.
     void AddQuad(UiBatch& batch, const UiRect& r, Vec2 uvMin, Vec2 uvMax, const Color& color);
 
-    const std::vector<UiBatch>& batches() const { return batches_; }
+    std::span<const UiBatch> batches() const { return {batches_.data(), used_}; }
     int TriangleCount() const;
 
 private:
-    std::vector<UiBatch> batches_;
+    std::vector<UiBatch> batches_;  // the first used_ are this frame's; the rest wait for reuse
+    size_t used_ = 0;
 };
 
 }  // namespace brisal

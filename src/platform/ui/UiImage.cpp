@@ -41,6 +41,31 @@ Triangles ApplyFill(const Triangles& tris, const UiRect& r, FillMethod method, f
 
 }  // namespace
 
+bool UiImage::TessellationMatches(const std::vector<SpriteShape>& list, const UiRect& rect) const {
+    const Tessellation& t = tessellation_;
+    return t.valid && t.rect == rect && t.fillMethod == fillMethod && t.fillAmount == fillAmount &&
+           t.fillOrigin == fillOrigin && t.fillClockwise == fillClockwise && t.shapes == list;
+}
+
+void UiImage::Tessellate(const std::vector<SpriteShape>& list, const UiRect& rect) {
+    Tessellation& t = tessellation_;
+    t.valid = true;
+    t.rect = rect;
+    t.fillMethod = fillMethod;
+    t.fillAmount = fillAmount;
+    t.fillOrigin = fillOrigin;
+    t.fillClockwise = fillClockwise;
+    t.shapes.assign(list.begin(), list.end());
+    t.triangles.resize(list.size());
+    const bool partial = fillMethod != FillMethod::None && fillAmount < 1.f;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Triangles& tris = t.triangles[i];
+        tris.clear();
+        ShapeTessellator::Tessellate(list[i], rect, tris);
+        if (partial) tris = ApplyFill(tris, rect, fillMethod, fillAmount, fillOrigin, fillClockwise);
+    }
+}
+
 void UiImage::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
     const std::vector<SpriteShape>* list = &PlainRect();
     std::shared_ptr<const UiSprite> named;
@@ -52,19 +77,13 @@ void UiImage::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
     }
     const Color base = FinalColor(ctx.alpha);
     if (base.w <= 0.f) return;
+    if (!TessellationMatches(*list, placement.rect)) Tessellate(*list, placement.rect);
     UiBatch& batch = ctx.list.BatchFor(nullptr, 0, ctx.clip);
-    Triangles tris;
-    for (const SpriteShape& shape : *list) {
-        tris.clear();
-        ShapeTessellator::Tessellate(shape, placement.rect, tris);
-        const bool partial = fillMethod != FillMethod::None && fillAmount < 1.f;
-        const Triangles clipped =
-            partial ? ApplyFill(tris, placement.rect, fillMethod, fillAmount, fillOrigin, fillClockwise)
-                    : Triangles{};
-        const Triangles& filled = partial ? clipped : tris;
-        const Color c = base * shape.color;
-        for (size_t i = 0; i + 2 < filled.size(); i += 3)
-            ctx.list.AddTriangle(batch, {filled[i], {}, c}, {filled[i + 1], {}, c}, {filled[i + 2], {}, c});
+    for (size_t s = 0; s < list->size(); ++s) {
+        const Triangles& tris = tessellation_.triangles[s];
+        const Color c = base * (*list)[s].color;
+        for (size_t i = 0; i + 2 < tris.size(); i += 3)
+            ctx.list.AddTriangle(batch, {tris[i], {}, c}, {tris[i + 1], {}, c}, {tris[i + 2], {}, c});
     }
 }
 

@@ -37,6 +37,24 @@ public:
 
     void SetSprite(std::string name) { sprite = std::move(name); }
     void Draw(UiDrawContext& ctx, const UiPlacement& placement) override;
+
+private:
+    // The triangles of the last frame's shapes, kept while nothing that shapes them changes: most
+    // of a screen stands still, and tessellating it again each frame costs time and allocations.
+    struct Tessellation {
+        bool valid = false;
+        UiRect rect;
+        std::vector<SpriteShape> shapes;
+        FillMethod fillMethod = FillMethod::None;
+        float fillAmount = 1.f;
+        int fillOrigin = 0;
+        bool fillClockwise = true;
+        std::vector<std::vector<Vec2>> triangles;  // per shape
+    };
+    bool TessellationMatches(const std::vector<SpriteShape>& list, const UiRect& rect) const;
+    void Tessellate(const std::vector<SpriteShape>& list, const UiRect& rect);
+
+    Tessellation tessellation_;
 };
 
 }  // namespace brisal

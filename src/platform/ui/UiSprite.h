@@ -36,6 +36,8 @@ struct SpriteShape {
     float startAngle = 0.f;      // Ring: degrees clockwise from the top
     float sweep = 360.f;         // Ring: degrees of arc drawn clockwise
     float rotation = 0.f;        // Polygon, Star: degrees clockwise
+
+    bool operator==(const SpriteShape&) const = default;
 };
 
 struct UiSprite {

@@ -62,12 +62,16 @@ void UiSystem::Layout() {
     nodes_.clear();
     Engine* engine = Engine::Current();
     if (!engine) return;
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : engine->FindObjectsOfType<Canvas>())
-        if (c->enabled() && IsRootCanvas(*c)) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases) Visit(c->object(), c->RootPlacement(screen_), UiGroupState{}, nullptr);
+    canvases_.clear();
+    // In sorting order, ties in creation order (an insertion after equals keeps it stable without
+    // the buffer a stable sort would allocate).
+    for (Canvas* c : Canvas::All()) {
+        if (!c->IsActiveAndEnabled() || !IsRootCanvas(*c)) continue;
+        const auto at = std::upper_bound(canvases_.begin(), canvases_.end(), c->sortingOrder,
+                                         [](int order, const Canvas* other) { return order < other->sortingOrder; });
+        canvases_.insert(at, c);
+    }
+    for (Canvas* c : canvases_) Visit(c->object(), c->RootPlacement(screen_), UiGroupState{}, nullptr);
 }
 
 void UiSystem::Visit(Object& object, const UiPlacement& placement, UiGroupState group, const UiRect* clip) {

@@ -116,6 +116,7 @@ private:
 
     Vec2 screen_;
     std::vector<Node> nodes_;
+    std::vector<Canvas*> canvases_;  // this frame's root canvases, kept to reuse the storage
     UiDrawList drawList_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SpriteLibrary> sprites_;

@@ -125,6 +125,32 @@ TEST_F(TemplateTest, NestedTemplateInstanceWithOverrides) {
     EXPECT_FLOAT_EQ(gun->object().GetComponent<Settings>()->speed, 9);
 }
 
+// The merge of a nested instance is kept with the outer template, so later instances copy no
+// JSON; they must still be whole copies, and follow the inner template when its content changes.
+TEST_F(TemplateTest, NestedInstancesAreKeptMergedAndFollowAReplacedTemplate) {
+    WriteAsset("Gun", R"({"name": "Gun", "components": [{"type": "Settings", "count": 2}],
+        "children": [{"name": "Barrel"}]})");
+    WriteAsset("Ship", R"({"name": "Ship", "children": [{"template": "Gun", "name": "LeftGun",
+        "components": [{"type": "Settings", "speed": 9}]}]})");
+    const auto gunOf = [](Object* ship) { return &ship->transform().Find("LeftGun")->object(); };
+    Object* first = Instantiate("Ship");
+    Object* second = Instantiate("Ship");
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(gunOf(first), gunOf(second));
+    for (Object* ship : {first, second}) {
+        EXPECT_EQ(gunOf(ship)->GetComponent<Settings>()->count, 2);
+        EXPECT_FLOAT_EQ(gunOf(ship)->GetComponent<Settings>()->speed, 9);
+        EXPECT_NE(ship->transform().Find("LeftGun/Barrel"), nullptr);
+        EXPECT_EQ(gunOf(ship)->sourceTemplate(), gunOf(first)->sourceTemplate());
+    }
+    ASSERT_TRUE(engine_->resources().AddFromBytes("Gun", R"({"name": "Gun", "components": [{"type": "Settings", "count": 5}]})"));
+    Object* third = Instantiate("Ship");
+    EXPECT_EQ(gunOf(third)->GetComponent<Settings>()->count, 5);
+    EXPECT_FLOAT_EQ(gunOf(third)->GetComponent<Settings>()->speed, 9);
+    EXPECT_EQ(third->transform().Find("LeftGun/Barrel"), nullptr);
+    EXPECT_TRUE(log_.Errors().empty());
+}
+
 struct BadContentCase {
     const char* name;
     const char* json;

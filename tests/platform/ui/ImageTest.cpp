@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "UiFixture.h"
 #include "platform/ui/CanvasGroup.h"
@@ -133,6 +134,35 @@ TEST_F(ImageTest, GroupAlphaClipAndRawTexturesReachTheBatches) {
     float maxU = 0;
     for (const auto& v : b.vertices) maxU = std::max(maxU, v.uv.x);
     EXPECT_FLOAT_EQ(maxU, 0.5f);
+}
+
+// An image keeps its triangles while nothing that shapes them changes; each change must show in
+// the next frame, and a frame with fewer batches must not show the last frame's leftovers.
+TEST_F(ImageTest, KeptTrianglesFollowEveryChange) {
+    struct Step {
+        const char* what;
+        std::function<void(UiImage&)> change;
+        float area;
+    };
+    const Step steps[] = {
+        {"unchanged", [](UiImage&) {}, 200 * 100},
+        {"fill amount", [](UiImage& i) { i.fillMethod = FillMethod::Horizontal; i.fillAmount = 0.5f; }, 100 * 100},
+        {"fill origin", [](UiImage& i) { i.fillOrigin = 1; }, 100 * 100},
+        {"shape box", [](UiImage& i) { i.shapes[0].box = {0.f, 0.f, 0.75f, 1.f}; }, 50 * 100},
+        {"size", [](UiImage& i) { i.object().GetComponent<RectTransform>()->sizeDelta = {400, 100}; }, 100 * 100},
+        {"fill off", [](UiImage& i) { i.fillMethod = FillMethod::None; }, 300 * 100},
+    };
+    image->shapes = {SpriteShape{}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(*image);
+        EXPECT_NEAR(Area(Draw()), step.area, 1.f);
+    }
+    auto* view = MakeWidget<ScrollView>("View", canvas, {0, 300}, {100, 100});
+    MakeWidget<UiImage>("Clipped", &view->object());
+    EXPECT_EQ(Draw().batches().size(), 2u);
+    view->object().SetActive(false);
+    EXPECT_EQ(Draw().batches().size(), 1u) << "the clipped batch of the frame before is gone";
 }
 
 }  // namespace
