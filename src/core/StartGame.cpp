@@ -134,18 +134,6 @@ Routine StartGame::TransitionToLevel(std::string generatorName, std::string from
     EnterGame(from, "QuickStart");
 }
 
-void StartGame::OnUpdate() {
-    Player* ship = Player::UserPlayer();
-    if (!ship || ship->IsBeingDestroyed() || !ship->isDead) {
-        _runEnded = false;
-        return;
-    }
-    if (_runEnded || Time::unscaledTime() - ship->TimeOfDeath < kRunEndAfterDeathSeconds) return;
-    _runEnded = true;
-    ship->OnAfterDeath();
-    Engine::Get().scenes().LoadScene("MainMenu", LoadSceneMode::Single);
-}
-
 void StartGame::OnCreate() {
     PlayerData* player = PlayerData::Get();
     std::string level = player ? player->activeLevel.generatorName : std::string();

@@ -8,6 +8,7 @@
 #include "ui/MainMenuUI.h"
 #include "ui/MenuPlayButton.h"
 #include "ui/PauseMenuUI.h"
+#include "ui/PostGameUI.h"
 #include "ui/SettingsUI.h"
 #include "ui/SwitchImageUI.h"
 
@@ -26,6 +27,7 @@ void RegisterScreenTypes() {
     RegisterCoinPanelUIType();
     RegisterGunIconSelectorType();
     RegisterPauseMenuUIType();
+    RegisterPostGameUIType();
 }
 
 }  // namespace brisal
