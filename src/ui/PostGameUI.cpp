@@ -400,18 +400,23 @@ void PostGameUI::OnRestart() {
     if (!_leaving) LeaveLevelFor("Main");
 }
 
-// Leaving the level by any way parks and forgets the pooled objects, so none of this run's
+// Leaving the level by any way parks and forgets the pooled objects first, so none of this run's
 // survives into the next scene.
-void PostGameUI::LeaveLevelFor(const char* scene) {
+void PostGameUI::EmptyCaches() {
     _leaving = true;
     GameObjectManager::DestroyAllCaches();
     Engine::Get().resources().UnloadUnusedAssets();
+}
+
+void PostGameUI::LeaveLevelFor(const char* scene) {
+    if (!_leaving) EmptyCaches();
     Engine::Get().scenes().LoadScene(scene, LoadSceneMode::Single);
 }
 
 void PostGameUI::ReturnToHangar() {
     if (_leaving) return;
     TutorialManager::ClearGameData();
+    EmptyCaches();
     SaveDataManager::OnGameOver();
     AdvertisingManager::ShowAutoAd(Placement::OnGameOverReturnToHangar, nullptr);
     const bool storage = Engine::Get().GetSystem<StorageModule>() != nullptr;

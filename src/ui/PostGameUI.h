@@ -137,6 +137,7 @@ private:
     void UpdateChallengeRows();
     void UpdateRankUpTexts();
     void SendReadingTime(PostGameMode page, double seconds);
+    void EmptyCaches();
     void LeaveLevelFor(const char* scene);
     void PlayClick();
 
