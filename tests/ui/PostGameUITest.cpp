@@ -314,5 +314,20 @@ TEST_F(PostGameTest, ATutorialRunOffersARetryAndMarksItsEnd) {
     EXPECT_NE(ActiveScene(), "Main");
 }
 
+TEST_F(PostGameTest, TheTutorialRetryFliesTheLevelAgain) {
+    EnterLevel();
+    TutorialState::SetRunningQuery([] { return true; });
+    const Ref<Player> first(ship());
+    ship()->OnDeath("Test");
+    Seconds(3.1);
+    ASSERT_EQ(panel()->mode(), PostGameUI::TUTORIAL_RETRY);
+    ASSERT_TRUE(ui().Click(kPanel + std::string("/TutorialRetryPanel/Next"))) << ui().lastError();
+    ASSERT_TRUE(FramesUntil([&] { return !first && ship() && !ship()->IsBeingDestroyed(); }, 20));
+    EXPECT_EQ(ActiveScene(), "Main");
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->mode(), PostGameUI::INACTIVE);
+    EXPECT_FALSE(ship()->isDead);
+}
+
 }  // namespace
 }  // namespace brisal::testing
