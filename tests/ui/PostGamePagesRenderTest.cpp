@@ -10,6 +10,7 @@
 #include "EngineFixture.h"
 #include "app/GameModule.h"
 #include "core/StartGame.h"
+#include "data/PlayerData.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/PlatformModule.h"
 #include "platform/engine/Engine.h"
@@ -92,6 +93,12 @@ TEST(PostGamePagesRender, EachPageDrawsItsPanelOverTheLevel) {
              },
              0.41f, 0.63f},
             {"challenges", [&] { ui.Click("PostGameCanvas/Container/GameOverPanel/StatsPage/Next"); }, 0.41f, 0.63f},
+            {"rank-up",
+             [&] {
+                 PlayerData::Get()->data.totalStars = 5;
+                 ui.Click("PostGameCanvas/Container/GameOverPanel/ChallengesPage/Next");
+             },
+             0.41f, 0.75f},
         };
         for (const Page& p : pages) {
             SCOPED_TRACE(p.name);

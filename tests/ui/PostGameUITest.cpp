@@ -11,6 +11,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/storage/StorageModule.h"
 #include "shared/TutorialState.h"
+#include "ui/SettingsUI.h"
 
 namespace brisal::testing {
 namespace {
@@ -226,6 +227,18 @@ TEST_F(PostGameTest, TheStatsPageMarksANewBestDistance) {
         panel()->SetMode(PostGameUI::INACTIVE);
         FlyOn();
     }
+}
+
+// The settings overlay opens over the continue page and the countdown runs on under it.
+TEST_F(PostGameTest, SettingsOpenOverTheCountdownWithoutStoppingIt) {
+    EnterLevel();
+    DieAndWaitForContinue();
+    ASSERT_TRUE(ui().Click(kPanel + std::string("/Settings"))) << ui().lastError();
+    ASSERT_TRUE(FramesUntil([] { return SettingsUI::IsOpen(); }, 5));
+    EXPECT_FALSE(panel()->countdown().paused());
+    Seconds(5.1);
+    EXPECT_EQ(panel()->mode(), PostGameUI::GAMEOVER_STATS);
+    EXPECT_TRUE(SettingsUI::IsOpen());
 }
 
 // Shows zeros rather than reading a ship that is not there.
