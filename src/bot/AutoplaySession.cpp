@@ -7,9 +7,18 @@
 #include "enemies/Enemy.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
 #include "ship/Player.h"
+#include "ui/PostGameUI.h"
 
 namespace brisal {
+
+void AutoplaySession::SetTakeContinue(bool take) {
+    takeContinue_ = take;
+    if (walker_) walker_->SetTakeContinue(take);
+}
+
+int AutoplaySession::coinsBanked() const { return walker_ ? walker_->coinsBanked() : 0; }
 
 void AutoplaySession::LaunchQuickStartLevel() {
     if (!launchPending_ || !SaveDataManager::Initialised()) return;
@@ -25,7 +34,12 @@ void AutoplaySession::OnFrameEnd() {
     Player* player = Player::UserPlayer();
     if (!player || player->IsBeingDestroyed()) {
         // The run ended and the ship went with the level scene.
-        if (deadSince_ >= 0 && now - deadSince_ >= kEndAfterDeathSeconds) engine.Quit();
+        const Scene* scene = engine.scenes().GetActiveScene();
+        const bool leftLevel = scene && (scene->name() == "Hangar" || scene->name() == "FortuneWheel");
+        if (deadSince_ >= 0 && (leftLevel || now - deadSince_ >= kGiveUpSeconds)) {
+            runOver_ = leftLevel;
+            engine.Quit();
+        }
         return;
     }
     if (!player->GetComponent<Autopilot>()) player->object().AddComponent<Autopilot>();
@@ -36,21 +50,37 @@ void AutoplaySession::OnFrameEnd() {
 
     if (!player->isDead) {
         deadSince_ = -1;
-    } else if (deadSince_ < 0) {
-        deadSince_ = now;
-    } else if (takeContinue_ && now - deadSince_ >= kContinueAfterSeconds) {
-        deadSince_ = -1;
-        player->OnContinue();
-    } else if (!takeContinue_ && now - deadSince_ >= kEndAfterDeathSeconds) {
-        engine.Quit();
+        return;
     }
+    if (deadSince_ < 0) deadSince_ = now;
+    AfterDeath(engine, now);
+}
+
+void AutoplaySession::AfterDeath(Engine& engine, double now) {
+    PostGameUI* panel = engine.FindObjectOfType<PostGameUI>();
+    if (!panel) {
+        // A level scene without the panel: continue at once or end the run after a while.
+        if (takeContinue_ && now - deadSince_ >= kContinueAfterSeconds) {
+            deadSince_ = -1;
+            Player::UserPlayer()->OnContinue();
+        } else if (!takeContinue_ && now - deadSince_ >= kEndAfterDeathSeconds) {
+            engine.Quit();
+        }
+        return;
+    }
+    if (!walker_) {
+        walker_ = std::make_unique<EndOfRunWalker>(engine);
+        walker_->SetTakeContinue(takeContinue_);
+    }
+    walker_->Update(*panel, now);
+    if (walker_->stuck() || now - deadSince_ >= kGiveUpSeconds) engine.Quit();
 }
 
 std::string AutoplaySession::Summary(const Engine& engine) const {
     return fmt::format("Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames, enemies destroyed {}, deaths {}, "
-                       "last death {}",
+                       "last death {}, coins banked {}",
                        level_, distance_, engine.clock().time, engine.clock().frameCount, Enemy::DestroyedCount(),
-                       deaths_, lastDeath_.empty() ? "none" : lastDeath_);
+                       deaths_, lastDeath_.empty() ? "none" : lastDeath_, coinsBanked());
 }
 
 AutoplaySession& InstallAutoplay(Engine& engine, const std::string& level) {

@@ -1,10 +1,13 @@
 #pragma once
-// One --autoplay run: hands every ship that appears an Autopilot, keeps the distance flown, ends
-// the run a little after the ship is destroyed, and writes the one-line summary the command line,
-// the scenario tests and the benchmarks read.
+// One --autoplay run: hands every ship that appears an Autopilot, keeps the distance flown, walks
+// the post-game panel after a death (taking the coin continue when asked to and the bank can pay,
+// otherwise pressing on through the game-over pages), stops once the run has left the level, and
+// writes the one-line summary the command line, the scenario tests and the benchmarks read.
 
+#include <memory>
 #include <string>
 
+#include "bot/EndOfRunWalker.h"
 #include "platform/engine/EngineSystem.h"
 
 namespace brisal {
@@ -13,9 +16,11 @@ class Engine;
 
 class AutoplaySession : public EngineSystem {
 public:
-    // Seconds the run goes on after the ship was destroyed, so the death plays out and the run
-    // ends (coins banked, best distance stored) before the process does.
+    // Without a post-game panel (a level scene of a test), the seconds the run goes on after the
+    // ship was destroyed before the process stops.
     static constexpr double kEndAfterDeathSeconds = 3.5;
+    // A panel whose buttons cannot be pressed ends the run after this long.
+    static constexpr double kGiveUpSeconds = 30;
 
     // An empty level launches the quick-start level once the boot sequence has run.
     explicit AutoplaySession(std::string level) : level_(std::move(level)), launchPending_(level_.empty()) {}
@@ -23,18 +28,24 @@ public:
     void OnFrameEnd() override;
 
     const std::string& level() const { return level_; }
-    // With the continue taken, each death is followed a second later by the ship's continue and
-    // the run goes on; without it the run ends at the first death.
-    void SetTakeContinue(bool take) { takeContinue_ = take; }
+    // With the continue taken, each death the bank can pay for is followed by a paid continue
+    // and the run goes on; otherwise the run ends at the death.
+    void SetTakeContinue(bool take);
     static constexpr double kContinueAfterSeconds = 1.0;
+    // Coins the end of the run put in the bank.
+    int coinsBanked() const;
+    // The run left the level for the hangar or the fortune wheel.
+    bool runOver() const { return runOver_; }
     float distance() const { return distance_; }
     bool shipSeen() const { return shipSeen_; }
     // "Autoplay: level generator_0, distance 118.40, 60.00 s, 3600 frames, enemies destroyed 4,
-    // deaths 1, last death Panel" (the cause as the ship's OnDeath received it, or none)
+    // deaths 1, last death Panel, coins banked 12" (the cause as the ship's OnDeath received it,
+    // or none)
     std::string Summary(const Engine& engine) const;
 
 private:
     void LaunchQuickStartLevel();
+    void AfterDeath(Engine& engine, double now);
 
     std::string level_;
     bool launchPending_ = false;
@@ -44,6 +55,8 @@ private:
     int deaths_ = 0;
     bool takeContinue_ = false;
     std::string lastDeath_;
+    std::unique_ptr<EndOfRunWalker> walker_;
+    bool runOver_ = false;
 };
 
 AutoplaySession& InstallAutoplay(Engine& engine, const std::string& level);

@@ -135,18 +135,6 @@ Routine StartGame::TransitionToLevel(std::string generatorName, std::string from
     EnterGame(from, "QuickStart");
 }
 
-void StartGame::OnUpdate() {
-    Player* ship = Player::UserPlayer();
-    if (!ship || ship->IsBeingDestroyed() || !ship->isDead) {
-        _runEnded = false;
-        return;
-    }
-    if (_runEnded || Time::unscaledTime() - ship->TimeOfDeath < kRunEndAfterDeathSeconds) return;
-    _runEnded = true;
-    ship->OnAfterDeath();
-    Engine::Get().scenes().LoadScene("MainMenu", LoadSceneMode::Single);
-}
-
 // Whichever way the run is left (the hangar, a restart, the main menu), nothing pooled in it may
 // turn up in the next scene: the old run's bullets, effects and coins, parked or still out.
 void StartGame::EmptyThePoolWhenTheLevelIsLeft() {

@@ -34,15 +34,9 @@ public:
     // An empty levelID quick-launches the pre-loaded level.
     static void QuickLaunchLevel(const std::string& levelID = {}, const std::string& from = "QuickStart");
 
-    // Until the post-game panel offers the continue: a death ends the run this long after it
-    // (the panel's own delay), banking the coins and going back to the main menu.
-    static constexpr double kRunEndAfterDeathSeconds = 3.0;
-
     void OnCreate() override;
-    void OnUpdate() override;
 
 private:
-    bool _runEnded = false;
     static Routine LoadAssetsAsync();
     static Routine LoadBulletResourcesAsync();
     static Routine TransitionToLevel(std::string generatorName, std::string from);

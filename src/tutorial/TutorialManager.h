@@ -23,6 +23,10 @@ public:
     static bool TutorialsCompleted();
     // The level the running tutorial flies; empty when none.
     static std::string GetCurrentTutorialLevel();
+    // The post-game panel's calls; the stages fill them in (there is no run data to keep yet).
+    static void ClearGameData() {}
+    static void CachePlayerPosition() {}
+    static void EndActiveTutorial(bool /*completed*/) {}
     // Erasing all saved data: the tutorials count as not yet seen completed (the saved game forgets
     // the last tutorial itself).
     static void Reset();

@@ -9,6 +9,7 @@
 #include "ui/MainMenuUI.h"
 #include "ui/MenuPlayButton.h"
 #include "ui/PauseMenuUI.h"
+#include "ui/PostGameUI.h"
 #include "ui/SceneLinkButton.h"
 #include "ui/SettingsUI.h"
 #include "ui/SwitchImageUI.h"
@@ -30,6 +31,7 @@ void RegisterScreenTypes() {
     RegisterPauseMenuUIType();
     RegisterHangarStandInType();
     RegisterSceneLinkButtonType();
+    RegisterPostGameUIType();
 }
 
 }  // namespace brisal

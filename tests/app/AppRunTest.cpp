@@ -17,6 +17,12 @@
 #include <thread>
 
 #include "EngineFixture.h"
+#include "app/GameModule.h"
+#include "persistence/SaveDataManager.h"
+#include "platform/PlatformModule.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/storage/StorageModule.h"
 
 namespace brisal {
 namespace {
@@ -197,10 +203,26 @@ TEST(AppRun, AutoplayFliesTheNamedLevelOrTheQuickStartOne) {
     }
 }
 
-// With --autoplay-continue the bot takes the continue after a death and flies on: the run lasts
-// the seconds asked for and the summary counts more than one death.
+// A data directory whose bank holds coins, as that of a player who has played before.
+void SeedBank(const std::string& dir, int coins) {
+    Engine engine;
+    RegisterPlatformTypes();
+    RegisterGameTypes();
+    InstallStorage(engine, dir);
+    InstallPlatformSystems(engine, PlatformSetup{});
+    InstallGameLayers(engine);
+    engine.scenes().LoadScene("Boot");
+    for (int i = 0; i < 10; ++i) engine.Step(1.f / 60.f);
+    SaveDataManager::AddCoins(coins, "Test");
+    SaveDataManager::Get()->Save();
+}
+
+// With --autoplay-continue the bot pays for a continue after each death while the bank holds the
+// price and flies on: the run lasts the seconds asked for and the summary counts more than one
+// death.
 TEST(AppRun, AutoplayContinueFliesOnAfterEachDeath) {
     const std::string dir = testing::MakeTempDir("brisal-run-");
+    SeedBank(dir, 2000);
     const RunResult r = RunBrisal("--headless --autoplay --autoplay-continue --seconds 120 --seed 13 --level generator_0"
                                   " --data-dir " + dir);
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -211,6 +233,24 @@ TEST(AppRun, AutoplayContinueFliesOnAfterEachDeath) {
     ASSERT_NE(d, std::string::npos) << r.output;
     EXPECT_GT(std::stoi(r.output.substr(d + deaths.size())), 1) << r.output.substr(at, 200);
     EXPECT_NE(r.output.find(", 120.00 s, "), std::string::npos) << r.output.substr(at, 200);
+    EXPECT_NE(r.output.find("Event: OnCoinsContinue"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+// Without the continue the bot lets the countdown run out after the first death, presses through
+// the game-over pages and stops once the run has left the level; the summary names the coins the
+// run banked.
+TEST(AppRun, AutoplayWalksTheEndOfTheRunAndNamesTheCoinsBanked) {
+    const std::string dir = testing::MakeTempDir("brisal-run-");
+    const RunResult r = RunBrisal("--headless --autoplay --seconds 600 --seed 13 --level generator_0 --data-dir " + dir);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const size_t at = r.output.find("Autoplay: level generator_0, distance ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const std::string summary = r.output.substr(at, r.output.find('\n', at) - at);
+    EXPECT_NE(summary.find(", deaths 1, "), std::string::npos) << summary;
+    EXPECT_NE(summary.find(", coins banked "), std::string::npos) << summary;
+    EXPECT_NE(r.output.find("Event: OnEnteredScreen: GAMEOVER_CHALLENGES"), std::string::npos);
+    EXPECT_NE(r.output.find("Leaving the run for FortuneWheel"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

@@ -1,6 +1,6 @@
 // The first level flown by the autopilot on the booted game until the ship is destroyed: its guns
 // destroy enemies on the way, the death names its cause, and the end of the run banks the carried
-// coins, stores the best distance and returns to the main menu.
+// coins, stores the best distance and leaves the level (the bot walks the post-game pages).
 
 #include <gtest/gtest.h>
 
@@ -52,9 +52,10 @@ TEST_F(CombatScenarioTest, TheFirstLevelIsFoughtUntilTheShipIsDestroyed) {
     EXPECT_GE(gatesPassed.size(), 2u) << "died of " << cause << " after " << distance;
     EXPECT_TRUE(log_.ContainsSubstring("Player died: " + cause));
 
-    // The run ends a little after the death, back in the main menu.
-    for (int i = 0; i < 60 * (StartGame::kRunEndAfterDeathSeconds + 1) && ActiveScene() != "MainMenu"; ++i) Frames(1);
-    EXPECT_EQ(ActiveScene(), "MainMenu");
+    // The bot lets the continue run out and presses on through the game-over pages; the first
+    // finished run leaves for the fortune wheel.
+    for (int i = 0; i < 60 * 20 && ActiveScene() != "FortuneWheel"; ++i) Frames(1);
+    EXPECT_EQ(ActiveScene(), "FortuneWheel");
     EXPECT_EQ(SaveDataManager::GetCoins(), coinsBefore + carried);
     EXPECT_EQ(SaveDataManager::GetHighscore(GameCenter::getLeaderboardIDByLevel("generator_0")),
               static_cast<std::int64_t>(distance));
