@@ -105,6 +105,8 @@ protected:
 
         popup = Widget<GenericPopupUI>(canvas, "SkipPopup", {0, 0}, {1000, 560});
         hud->_skipTutorialPopup.Set(popup);
+        for (auto* icon : {&hud->_equippedGuns, &hud->_equippedMissiles, &hud->_equippedBombs})
+            icon->Set(Widget<UiImage>(canvas, "Icon", {0, 0}, {96, 96}));
     }
 
     struct Ability {
@@ -233,6 +235,17 @@ TEST_F(LevelUIPanelTest, CoinBannerOnlyWhenTheChallengeIsDone) {
     challenges->OnChallengeProgressUpdated.Raise(coins);
     Seconds(0.5f);
     EXPECT_EQ(banner->text, "Done ch06");
+}
+
+// This content has no weapon image data: the icons are drawn from shapes, never left blank.
+TEST_F(LevelUIPanelTest, WeaponIconsWithoutPicturesAreDrawnShapes) {
+    Steps(1);
+    MakeFlyingShip();
+    for (auto* icon : {&hud->_equippedGuns, &hud->_equippedMissiles, &hud->_equippedBombs}) {
+        EXPECT_TRUE((*icon)->sprite.empty());
+        EXPECT_GE((*icon)->shapes.size(), 2u);
+        EXPECT_TRUE((*icon)->object().activeSelf());
+    }
 }
 
 TEST_F(LevelUIPanelTest, CancellingTheSkipPopupResumesOnlyItsOwnPause) {

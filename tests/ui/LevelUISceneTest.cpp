@@ -76,6 +76,11 @@ TEST_F(LevelUISceneTest, EveryPartOfTheDisplayIsInTheScene) {
     EXPECT_EQ(LevelUI::TutorialMovementGraphic(), hud->_tutorialMovementGraphic.Get());
     EXPECT_FALSE(hud->m_xSpecialAbilityContainer->activeSelf()) << "no panel outside slow motion";
     EXPECT_FALSE(hud->_skipTutorialPopup->IsShown());
+    // The weapon icons show the weapon image data's pictures.
+    for (const UiImage* icon : {hud->_equippedGuns.Get(), hud->_equippedMissiles.Get(), hud->_equippedBombs.Get()}) {
+        EXPECT_EQ(icon->sprite.rfind("Weapons/", 0), 0u) << icon->name();
+        EXPECT_TRUE(icon->shapes.empty()) << icon->name();
+    }
 }
 
 // The parts that stay on screen, laid out on phone screens: inside the safe-area margin, above the
