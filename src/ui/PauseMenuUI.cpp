@@ -53,7 +53,9 @@ void PauseMenuUI::OnUpdate() {
     const InputSystem& in = Input().input();
     if (in.FocusLost()) Pause("focus lost");
     const bool toggle = in.BackPressed() || in.KeyDown(keys::kGamepadStart);
-    if (!toggle) return;
+    // An overlay on top (the settings) has the keys: its back closes it, not the run too.
+    SceneManager& scenes = Engine::Get().scenes();
+    if (!toggle || scenes.GetSceneAt(scenes.sceneCount() - 1) != object().scene()) return;
     if (_pausedByPanel) Resume();
     else Pause("pause key");
 }

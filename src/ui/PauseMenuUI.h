@@ -3,7 +3,7 @@
 // pause a flying ship and show the pause panel; Resume (or the same keys again) flies on, Quit to
 // menu banks the carried coins as the end of a run does and returns to the main menu. Only a
 // pause this panel made is undone by it: a ship already paused (its ready pause, a death) is left
-// as it is.
+// as it is. While an overlay is loaded on top (the settings), the back and Start keys are its own.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ContentRefs.h"

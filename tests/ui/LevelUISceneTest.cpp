@@ -17,6 +17,8 @@
 #include "ship/Player.h"
 #include "ui/LevelUI.h"
 #include "ui/PauseMenuUI.h"
+#include "ui/SettingsUI.h"
+#include "platform/ui/UiTestDriver.h"
 
 namespace brisal::testing {
 namespace {
@@ -182,6 +184,29 @@ TEST_F(LevelUISceneTest, QuitFromThePauseBanksTheCarriedCoins) {
     for (int i = 0; i < 30 && ActiveScene() != "MainMenu"; ++i) Frames(1);
     EXPECT_EQ(ActiveScene(), "MainMenu");
     EXPECT_EQ(SaveDataManager::GetCoins(), banked + 7);
+}
+
+// The settings button opens the overlay over a run that goes on; the back key closes the overlay
+// only, leaving the run flying and unpaused.
+TEST_F(LevelUISceneTest, SettingsOverTheRunAndBackToIt) {
+    Player* ship = EnterLevel();
+    ASSERT_NE(ship, nullptr);
+    FramesUntil([&] { return !ship->isPaused; }, 10);
+    UiTestDriver driver(engine());
+    ASSERT_TRUE(driver.Click("HUDCanvas/SafeArea/Settings")) << driver.lastError();
+    Frames(2);
+    ASSERT_TRUE(SettingsUI::IsOpen());
+    const float distance = ship->PlayerTravelDistance();
+    Frames(30);
+    EXPECT_GT(ship->PlayerTravelDistance(), distance) << "the run is not paused by the overlay";
+    Input().Queue(InputEvent{InputEventType::Back});
+    Frames(2);
+    EXPECT_FALSE(SettingsUI::IsOpen());
+    EXPECT_EQ(ActiveScene(), "Main");
+    const PauseMenuUI* pause = engine().FindObjectOfType<PauseMenuUI>();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->IsShowing()) << "the back key that closed the overlay does not pause the run too";
+    EXPECT_FALSE(ship->isPaused);
 }
 
 }  // namespace
