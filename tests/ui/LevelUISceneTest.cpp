@@ -144,7 +144,7 @@ TEST_F(LevelUISceneTest, EveryWeaponAndRankPictureIsADrawnSprite) {
     EXPECT_TRUE(log_.Errors().empty());
 }
 
-TEST_F(LevelUISceneTest, FireControlIsAtLeastNineMillimetresOnPhones) {
+TEST_F(LevelUISceneTest, ThumbControlsAreAtLeastNineMillimetresOnPhones) {
     ASSERT_NE(EnterLevel(), nullptr);
     const LevelUI* hud = engine().FindObjectOfType<LevelUI>();
     ASSERT_NE(hud, nullptr);
@@ -162,6 +162,12 @@ TEST_F(LevelUISceneTest, FireControlIsAtLeastNineMillimetresOnPhones) {
         const UiRect& r = hud->m_xFireButton->GetComponent<RectTransform>()->screenRect();
         const float pixelsPerMm = p.dpi / 25.4f;
         EXPECT_GE(std::min(r.width, r.height) / pixelsPerMm, 9.f) << p.pixels.x << "x" << p.pixels.y;
+        // The other controls a thumb presses mid-flight: the slow motion and the abilities.
+        for (const Button* b : {hud->m_xSlowMotionButton.Get(), hud->m_xBombButton.Get(), hud->m_xMissileButton.Get(),
+                                hud->m_xAirstrikeButton.Get()}) {
+            const UiRect c = RectTransform::ComputePlacement(b->object()).rect;
+            EXPECT_GE(std::min(c.width, c.height) / pixelsPerMm, 9.f) << b->name() << " on " << p.pixels.x;
+        }
         // Under the right thumb: in the right-hand quarter of the screen.
         EXPECT_GT(r.x, p.pixels.x * 0.75f);
         EXPECT_LE(r.x + r.width, p.pixels.x);
