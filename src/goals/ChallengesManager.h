@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "goals/ChallengeData.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
 
 namespace brisal {
 
@@ -16,6 +18,12 @@ public:
         std::string _challengeID;
         float _completionPercent = 0;
     };
+
+    // The counter id of coin collection, whose progress the in-level banner never shows.
+    static constexpr const char* CH_COLLECT_COINS = "ch06";
+
+    // Raised when the counter of a tracked challenge changes (the in-level banner listens).
+    Signal<const ChallengeData&> OnChallengeProgressUpdated;
 
     static ChallengesManager* instance();
 

@@ -5,7 +5,9 @@
 #include "shared/ErasedRecords.h"
 #include "shared/TutorialState.h"
 #include "persistence/SaveDataManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
 
 namespace brisal {
 
@@ -40,5 +42,19 @@ bool TutorialManager::TutorialsCompleted() {
 }
 
 std::string TutorialManager::GetCurrentTutorialLevel() { return {}; }
+
+void TutorialManager::SkipAllTutorials() {
+    Log::Info("Skipping all tutorials");
+    TutorialManager* m = Get();
+    if (m && !m->tutorialIDs.empty() && SaveDataManager::Initialised()) {
+        SaveDataManager::SetLastTutorialID(m->tutorialIDs.back());
+        SaveDataManager::RequestSave();
+    }
+    EngineStatics::ResetAtTeardown(&_tutorialsWereCompleted, [] { _tutorialsWereCompleted = false; });
+    _tutorialsWereCompleted = true;
+    SceneManager& scenes = Engine::Get().scenes();
+    if (const Scene* active = scenes.GetActiveScene(); active && active->name() == "Main")
+        scenes.LoadScene("Hangar", LoadSceneMode::Single);
+}
 
 }  // namespace brisal

@@ -27,6 +27,9 @@ public:
     static void ClearGameData() {}
     static void CachePlayerPosition() {}
     static void EndActiveTutorial(bool /*completed*/) {}
+    // The player gave up the guided runs: the final tutorial counts as reached, and a run in the
+    // level scene goes back to the hangar.
+    static void SkipAllTutorials();
     // Erasing all saved data: the tutorials count as not yet seen completed (the saved game forgets
     // the last tutorial itself).
     static void Reset();

@@ -18,8 +18,7 @@ constexpr const char* kWeaponImageData = "GameData/WeaponImageData";
 bool SpriteExists(const std::string& name) {
     Engine* engine = Engine::Current();
     if (!engine || name.empty()) return false;
-    const std::string path = name.find('/') == std::string::npos ? SpriteLibrary::kFolder + name : name;
-    return engine->resources().Exists(path);
+    return engine->resources().Exists(SpriteLibrary::PathFor(name, engine->resources()));
 }
 
 SpriteShape Shape(ShapeType type, Color color, Vec4 box) {

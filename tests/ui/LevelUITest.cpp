@@ -5,16 +5,8 @@
 
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyCodes.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
-#include "ship/ShipFixture.h"
-#include "ui/CoinPanelUI.h"
 #include "ui/GunIconSelector.h"
-#include "ui/LevelUI.h"
-#include "ui/PauseMenuUI.h"
-#include "weapons/Guns.h"
+#include "ui/LevelUIFixture.h"
 
 namespace brisal::testing {
 namespace {
@@ -50,61 +42,6 @@ TEST(GunIcon, NineIconsByTypeThenLevelAndNeverBlank) {
         for (int level = 0; level < 3; ++level)
             EXPECT_EQ(GunIconSelector::FallbackShapes(type, level).size(), 2u + level + 1);
 }
-
-// A ship, input and the UI system, with a small display: a fire control at the lower right,
-// bars, a distance text, a carried-coin counter and the pause panel.
-class LevelUITest : public ShipTest {
-protected:
-    void SetUp() override {
-        ShipTest::SetUp();
-        RegisterUiTypes();
-        ui = engine().AddSystem(std::make_unique<UiSystem>());
-        ui->SetScreenSize({1920, 1080});
-        ui->SetInput(&Input().input());
-        Object* canvas = engine().CreateObject("HUD");
-        canvas->AddComponent<Canvas>();
-        fire = Widget<Button>(canvas, "Fire", {760, -300}, {280, 280});
-        fire->object().AddComponent<UiImage>();
-        shieldBar = Widget<ProgressBar>(canvas, "Shield", {0, 450}, {400, 30});
-        distance = Widget<Text>(canvas, "Distance", {0, 500}, {400, 100});
-        coins = Widget<CoinPanelUI>(canvas, "Coins", {700, 500}, {200, 80});
-        coins->object().AddComponent<Text>()->raycastTarget = false;
-        coins->m_bUsePlayerCarriedCoins = true;
-        panel = engine().CreateObject("PausePanel", &canvas->transform());
-        hud = canvas->AddComponent<LevelUI>();
-        hud->m_xFireButton.Set(fire);
-        hud->m_xShieldProgressBar.Set(shieldBar);
-        hud->m_xDistanceText.Set(distance);
-        pause = canvas->AddComponent<PauseMenuUI>();
-        pause->m_xPanel = ObjectRefTo(panel);
-    }
-
-    template <typename T>
-    T* Widget(Object* parent, const char* name, Vec2 pos, Vec2 size) {
-        Object* o = engine().CreateObject(name, &parent->transform());
-        auto* rt = o->AddComponent<RectTransform>();
-        rt->anchoredPosition = pos;
-        rt->sizeDelta = size;
-        return o->AddComponent<T>();
-    }
-    static ObjectRef ObjectRefTo(Object* o) {
-        ObjectRef r;
-        r.Resolve(o);
-        return r;
-    }
-    // The fire control's centre in screen pixels (the canvas is at its reference size).
-    static Vec2 FireCentre() { return {960.f + 760.f, 540.f - 300.f}; }
-    bool Shooting(Player* p) { return p->m_xGuns && p->m_xGuns->enableShooting; }
-
-    UiSystem* ui = nullptr;
-    Button* fire = nullptr;
-    ProgressBar* shieldBar = nullptr;
-    Text* distance = nullptr;
-    CoinPanelUI* coins = nullptr;
-    Object* panel = nullptr;
-    LevelUI* hud = nullptr;
-    PauseMenuUI* pause = nullptr;
-};
 
 TEST_F(LevelUITest, ShowsZerosWhileThereIsNoShip) {
     Steps(2);

@@ -18,7 +18,7 @@ std::shared_ptr<const UiSprite> SpriteLibrary::Load(const std::string& name) con
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
     Resources& res = engine->resources();
-    const std::string path = name.find('/') == std::string::npos ? kFolder + name : name;
+    const std::string path = PathFor(name, res);
     if (!res.Exists(path)) {
         Log::Error("UI sprite \"{}\" not found ({}): drawn as a placeholder", name, res.FileFor(path));
         return nullptr;
@@ -33,6 +33,12 @@ std::shared_ptr<const UiSprite> SpriteLibrary::Load(const std::string& name) con
     }
     ReadRecord(*json, *sprite, ctx);
     return sprite;
+}
+
+std::string SpriteLibrary::PathFor(std::string_view name, const Resources& resources) {
+    std::string inFolder = kFolder + std::string(name);
+    if (name.find('/') == std::string_view::npos || resources.Exists(inFolder)) return inFolder;
+    return std::string(name);
 }
 
 const UiSprite& SpriteLibrary::Placeholder() {

@@ -1,6 +1,7 @@
 #pragma once
-// Vector sprites by name: "Coin" is the resource assets/UI/Sprites/Coin.json; a name with a slash
-// is a resource path of its own. Each sprite is read once; a missing or broken one is one error,
+// Vector sprites by name: "Coin" is the resource assets/UI/Sprites/Coin.json, "Weapons/gun_L1"
+// assets/UI/Sprites/Weapons/gun_L1.json; a name with a slash that is not under UI/Sprites/ is a
+// resource path of its own. Each sprite is read once; a missing or broken one is one error,
 // after which its images draw the placeholder (magenta with a dark diamond), so the gap shows.
 
 #include <memory>
@@ -12,6 +13,8 @@
 
 namespace brisal {
 
+class Resources;
+
 class SpriteLibrary {
 public:
     static constexpr const char* kFolder = "UI/Sprites/";
@@ -19,6 +22,8 @@ public:
     // Null when the sprite cannot be had (reported the first time).
     std::shared_ptr<const UiSprite> Get(std::string_view name);
     static const UiSprite& Placeholder();
+    // The resource path a sprite name reads (see above).
+    static std::string PathFor(std::string_view name, const Resources& resources);
     void Clear() { cache_.clear(); }
 
 private:

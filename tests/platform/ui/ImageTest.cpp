@@ -7,6 +7,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/UiImage.h"
 
 namespace brisal::testing {
@@ -96,6 +97,18 @@ TEST_F(ImageTest, NamedSpriteIsReadFromItsAsset) {
     EXPECT_EQ(v.size() % 3, 0u);
     EXPECT_GE(list.TriangleCount(), 16 + 10);
     EXPECT_TRUE(log_.Errors().empty());
+}
+
+TEST_F(ImageTest, SpriteNamesWithAFolderLookInTheSpriteFolderFirst) {
+    WriteAsset("UI/Sprites/Weapons/gun_L1", R"({"shapes": []})");
+    WriteAsset("Props/Badge", R"({"shapes": []})");
+    struct Case {
+        const char* name;
+        const char* path;
+    };
+    for (const Case& c : {Case{"Coin", "UI/Sprites/Coin"}, Case{"Weapons/gun_L1", "UI/Sprites/Weapons/gun_L1"},
+                          Case{"Props/Badge", "Props/Badge"}, Case{"Ranks/99", "Ranks/99"}})
+        EXPECT_EQ(SpriteLibrary::PathFor(c.name, engine().resources()), c.path) << c.name;
 }
 
 TEST_F(ImageTest, MissingSpriteIsOneErrorAndAPlaceholder) {
