@@ -31,9 +31,16 @@ void PauseMenuUI::ShowPanel(bool show) {
     if (Object* panel = m_xPanel.Get(); panel && panel->activeSelf() != show) panel->SetActive(show);
 }
 
+// Only a flying ship is the panel's to pause: a dead one belongs to the post-game panel, a paused
+// one to whatever paused it.
+bool PauseMenuUI::CanPause() const {
+    const Player* ship = Player::UserPlayer();
+    return !_quitting && !_pausedByPanel && ship && !ship->isDead && !ship->isPaused;
+}
+
 bool PauseMenuUI::Pause(const char* why) {
+    if (!CanPause()) return false;
     Player* ship = Player::UserPlayer();
-    if (_quitting || _pausedByPanel || !ship || ship->isDead || ship->isPaused) return false;
     Log::Info("Run paused ({})", why);
     ship->enableShooting(false);
     ship->pauseGame(true);
@@ -116,7 +123,8 @@ void PauseMenuUI::PauseOnFocusLoss() {
 void PauseMenuUI::OnUpdate() {
     if (_quitting || !Engine::Get().GetSystem<InputModule>()) return;
     PauseOnFocusLoss();
-    if (KeysBelongElsewhere()) return;
+    // Keys the panel cannot act on are left to the screens that can (the continue page's cover).
+    if (KeysBelongElsewhere() || (!_pausedByPanel && !CanPause())) return;
     if (!TakePauseKey()) return;
     if (_pausedByPanel) Resume();
     else Pause("pause key");

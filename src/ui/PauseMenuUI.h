@@ -46,6 +46,7 @@ public:
 
 private:
     void ShowPanel(bool show);
+    bool CanPause() const;
     bool KeysBelongElsewhere() const;
     bool TakePauseKey() const;
     void PauseOnFocusLoss();
