@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "animals/Animal.h"
 #include "bot/Autopilot.h"
 #include "core/StartGame.h"
 #include "enemies/Enemy.h"
@@ -47,10 +48,12 @@ void AutoplaySession::OnFrameEnd() {
 }
 
 std::string AutoplaySession::Summary(const Engine& engine) const {
-    return fmt::format("Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames, enemies destroyed {}, deaths {}, "
+    std::string line = fmt::format("Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames, enemies destroyed {}, deaths {}, "
                        "last death {}",
                        level_, distance_, engine.clock().time, engine.clock().frameCount, Enemy::DestroyedCount(),
                        deaths_, lastDeath_.empty() ? "none" : lastDeath_);
+    line += fmt::format(", animals freed {}", Animal::FreedCount());
+    return line;
 }
 
 AutoplaySession& InstallAutoplay(Engine& engine, const std::string& level) {
