@@ -6,7 +6,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/physics/Collider.h"
-#include "shared/EngineStatics.h"
 #include "shared/GameObjectManager.h"
 #include "weapons/Bullet.h"
 
@@ -45,9 +44,6 @@ void Switch::HitByBullet(Object& other) {
 }
 
 void Switch::OnDestroyed() {
-    static const char key = 0;
-    EngineStatics::ResetAtTeardown(&key, [] { s_destroyed = 0; });
-    ++s_destroyed;
     if (IsGenerator())
         if (AchievementsManager* a = AchievementsManager::instance()) a->data.destroyedGenerators.Add(1);
     if (IsGateControl()) openGate();

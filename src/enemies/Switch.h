@@ -41,13 +41,8 @@ public:
 
     void OnTriggerEnter(Collider& other) override;
 
-    // Switches destroyed since the engine started.
-    static int DestroyedCount() { return s_destroyed; }
-
 private:
     void HitByBullet(Object& other);
-
-    static inline int s_destroyed = 0;
 };
 
 void RegisterSwitchFields();

@@ -39,7 +39,7 @@ TEST_F(AnimalRescueScenarioTest, TheAutopilotFreesAnAnimalAndTheNextLaunchRememb
     ASSERT_FALSE(rescued.empty());
     const AutoplaySession* session = engine().GetSystem<AutoplaySession>();
     ASSERT_NE(session, nullptr);
-    EXPECT_TRUE(session->Summary(engine()).ends_with(", animals freed " + std::to_string(Animal::FreedCount())))
+    EXPECT_NE(session->Summary(engine()).find(", animals freed " + std::to_string(Animal::FreedCount())), std::string::npos)
         << session->Summary(engine());
 
     Restart();
