@@ -1,10 +1,18 @@
 #include "animals/AnimalsTypes.h"
 
+#include "animals/Animal.h"
+#include "animals/AnimalData.h"
 #include "animals/AnimalManager.h"
+#include "animals/AnimalSpawner.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace brisal {
 
-void RegisterAnimalsTypes() { TypeRegistry::Get().Component<AnimalManager>("AnimalManager"); }
+void RegisterAnimalsTypes() {
+    RegisterAnimalData();
+    TypeRegistry::Get().Component<AnimalManager>("AnimalManager");
+    RegisterAnimalFields();
+    RegisterAnimalSpawnerFields();
+}
 
 }  // namespace brisal

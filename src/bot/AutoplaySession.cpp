@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "animals/Animal.h"
 #include "bot/Autopilot.h"
 #include "core/StartGame.h"
 #include "enemies/Enemy.h"
@@ -77,10 +78,13 @@ void AutoplaySession::AfterDeath(Engine& engine, double now) {
 }
 
 std::string AutoplaySession::Summary(const Engine& engine) const {
-    return fmt::format("Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames, enemies destroyed {}, deaths {}, "
-                       "last death {}, coins banked {}",
-                       level_, distance_, engine.clock().time, engine.clock().frameCount, Enemy::DestroyedCount(),
-                       deaths_, lastDeath_.empty() ? "none" : lastDeath_, coinsBanked());
+    std::string line = fmt::format(
+        "Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames, enemies destroyed {}, deaths {}, last death {}",
+        level_, distance_, engine.clock().time, engine.clock().frameCount, Enemy::DestroyedCount(), deaths_,
+        lastDeath_.empty() ? "none" : lastDeath_);
+    line += fmt::format(", coins banked {}", coinsBanked());
+    line += fmt::format(", animals freed {}", Animal::FreedCount());
+    return line;
 }
 
 AutoplaySession& InstallAutoplay(Engine& engine, const std::string& level) {

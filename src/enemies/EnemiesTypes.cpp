@@ -2,6 +2,7 @@
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyMissile.h"
+#include "enemies/Switch.h"
 #include "enemies/Turret.h"
 #include "enemies/UFO.h"
 #include "platform/engine/TypeRegistry.h"
@@ -32,6 +33,7 @@ void RegisterEnemiesTypes() {
         .Field("startDelay", &UFO::startDelay)
         .Field("loopType", &UFO::loopType)
         .Field("baseSpeed", &UFO::baseSpeed);
+    RegisterSwitchFields();
     r.Component<EnemyMissile>("EnemyMissile").Base<Bullet>().Field("isHeatseeking", &EnemyMissile::isHeatseeking);
 }
 
