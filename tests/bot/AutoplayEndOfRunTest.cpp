@@ -50,7 +50,9 @@ TEST_F(AutoplayEndOfRunTest, TheBotPaysWhileItCanThenWalksThePagesAndNamesTheCoi
         EXPECT_EQ(session->coinsBanked(), 9);
         const std::string summary = session->Summary(engine());
         EXPECT_NE(summary.find(", deaths " + std::to_string(c.paid + 1) + ","), std::string::npos) << summary;
-        EXPECT_TRUE(summary.ends_with(", coins banked 9")) << summary;
+        // Its own piece of the line, wherever later pieces follow it.
+        EXPECT_TRUE(summary.ends_with(", coins banked 9") || summary.find(", coins banked 9,") != std::string::npos)
+            << summary;
         EXPECT_FALSE(log_.ContainsSubstring("Autoplay: could not press")) << summary;
         Restart();
     }
