@@ -32,6 +32,7 @@ void AutoplaySession::OnFrameEnd() {
     shipSeen_ = true;
     deaths_ = player->NumDeaths;
     if (!player->DeathCause.empty()) lastDeath_ = player->DeathCause;
+    slowMotions_ = player->NumSloMoUsedSinceGameStart;
     if (player->startingZOffset()) distance_ = player->PlayerTravelDistance();
 
     if (!player->isDead) {
@@ -50,7 +51,8 @@ std::string AutoplaySession::Summary(const Engine& engine) const {
     return fmt::format("Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames, enemies destroyed {}, deaths {}, "
                        "last death {}",
                        level_, distance_, engine.clock().time, engine.clock().frameCount, Enemy::DestroyedCount(),
-                       deaths_, lastDeath_.empty() ? "none" : lastDeath_);
+                       deaths_, lastDeath_.empty() ? "none" : lastDeath_) +
+           fmt::format(", slow motions {}", slowMotions_);
 }
 
 AutoplaySession& InstallAutoplay(Engine& engine, const std::string& level) {

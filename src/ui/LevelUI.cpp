@@ -82,9 +82,7 @@ void LevelUI::OnEndFire() {
 }
 
 void LevelUI::OnSlowMotionSelected() {
-    // Starting slow motion comes with the ability launchers; the control is in place for them.
-    Log::Info("Slow-motion control pressed ({} s left)",
-              SlowMotion::instance() ? SlowMotion::instance()->remainingTime() : 0.f);
+    if (SlowMotion* slow = SlowMotion::instance()) slow->OnSlowMotion();
 }
 
 void LevelUI::OnSettingsButtonClicked() { Log::Info("Settings button pressed in the level"); }
