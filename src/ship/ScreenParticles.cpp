@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "shared/GameObjectManager.h"
 
 namespace brisal {
 
@@ -10,19 +11,22 @@ ScreenParticles* ScreenParticles::instance() {
     return engine ? engine->FindObjectOfType<ScreenParticles>() : nullptr;
 }
 
+// From the pool, like every effect that comes and goes during a run, so showing one costs no
+// allocation once the level has warmed it.
 void ScreenParticles::Show(const TemplateRef& templ, Ref<Object>& shown) {
     Hide(shown);
     if (!templ) return;
     // On the camera the effect moves with the view; without one it stays where the scene is.
-    Transform* parent = nullptr;
-    if (Camera* cam = Camera::main()) parent = &cam->transform();
-    else parent = &transform();
-    // The template's own place is taken relative to the parent, so it may sit ahead of the lens.
-    if (Object* fx = Instantiate(templ, parent)) shown = Ref<Object>(fx);
+    Camera* cam = Camera::main();
+    Transform& parent = cam ? cam->transform() : transform();
+    Object* fx = GameObjectManager::Spawn(templ, parent.position(), parent.rotation(), &parent);
+    if (!fx) return;
+    GameObjectManager::StartRecycledParticleSystems(fx);
+    shown = Ref<Object>(fx);
 }
 
 void ScreenParticles::Hide(Ref<Object>& shown) {
-    if (Object* fx = shown.Get()) Destroy(fx);
+    if (Object* fx = shown.Get()) GameObjectManager::TryDespawn(fx);
     shown.Reset();
 }
 
