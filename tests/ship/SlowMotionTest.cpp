@@ -1,8 +1,11 @@
 #include <vector>
 
+#include "KeyEvents.h"
 #include "ShipFixture.h"
 #include "TestNames.h"
+#include "platform/input/KeyCodes.h"
 #include "shared/TutorialState.h"
+#include "ship/DesktopSteering.h"
 
 namespace brisal::testing {
 namespace {
@@ -182,6 +185,22 @@ TEST_F(SlowMotionTest, ToggleOffAsksForHighlightsToGoAndIncDurationStaysInRange)
     EXPECT_FLOAT_EQ(slow->remainingTime(), 10);
     slow->incDuration(-100);
     EXPECT_FLOAT_EQ(slow->remainingTime(), 0);
+}
+
+// On the desktop either Shift is the control: each press toggles, holding it does not repeat.
+TEST_F(SlowMotionTest, ShiftTogglesSlowMotionLikeTheControl) {
+    ship->object().AddComponent<DesktopSteering>();
+    int started = 0;
+    slow->onStarted.Connect([&] { ++started; });
+    QueueKey(keys::kLeftShift, true);
+    Steps(5);
+    EXPECT_TRUE(slow->isActive);
+    QueueKey(keys::kLeftShift, false);
+    Steps(1);
+    QueueKey(keys::kRightShift, true);
+    Steps(1);
+    EXPECT_FALSE(slow->isActive);
+    EXPECT_EQ(started, 1);
 }
 
 }  // namespace
