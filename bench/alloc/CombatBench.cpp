@@ -1,8 +1,10 @@
 // Ten simulated minutes of the first level with combat, flown by the autopilot on the booted game,
 // headless, at 60 frames per second. The ship is kept indestructible so the run lasts the whole
 // ten minutes of shooting and being shot at. Measured: the time of a whole frame of logic and
-// physics, the bullets and effects alive, and the heap allocations of each frame in steady flight
-// (after the first 30 seconds), overall and in the frames that build no chunk.
+// physics, the objects, bullets and effects alive, and the heap allocations of each frame in steady
+// flight (after the first 30 seconds), overall and in the frames that build no chunk; and how often
+// the bot used slow motion and flew through boost and shield gates, which change every moving
+// part's speed while they last.
 
 #include <benchmark/benchmark.h>
 
@@ -58,8 +60,8 @@ void BM_CombatTenMinutes(benchmark::State& state) {
             break;
         }
         std::vector<double> frameUs, allocs, allocsNoChunk;
-        int bulletsMax = 0, effectsMax = 0;
-        double bulletsSum = 0, effectsSum = 0;
+        int bulletsMax = 0, effectsMax = 0, objectsMax = 0;
+        double bulletsSum = 0, effectsSum = 0, objectsSum = 0;
         int samples = 0;
         while (run.FlownSeconds() < kRunSeconds) {
             if (Player* ship = run.ship()) ship->setIndestructable(true);
@@ -79,6 +81,9 @@ void BM_CombatTenMinutes(benchmark::State& state) {
                 int effects = 0;
                 for (const ParticleSystem* ps : engine->FindObjectsOfType<ParticleSystem>())
                     effects += ps->IsPlaying();
+                const int objects = engine->ObjectCount();
+                objectsMax = std::max(objectsMax, objects);
+                objectsSum += objects;
                 bulletsMax = std::max(bulletsMax, bullets);
                 effectsMax = std::max(effectsMax, effects);
                 bulletsSum += bullets;
@@ -98,6 +103,8 @@ void BM_CombatTenMinutes(benchmark::State& state) {
         state.counters["frame_median_us"] = Percentile(frameUs, 0.5);
         state.counters["frame_p99_us"] = Percentile(frameUs, 0.99);
         state.counters["frame_max_us"] = Percentile(frameUs, 1.0);
+        state.counters["objects_mean"] = samples ? objectsSum / samples : 0;
+        state.counters["objects_max"] = objectsMax;
         state.counters["bullets_mean"] = samples ? bulletsSum / samples : 0;
         state.counters["bullets_max"] = bulletsMax;
         state.counters["effects_mean"] = samples ? effectsSum / samples : 0;
@@ -107,6 +114,13 @@ void BM_CombatTenMinutes(benchmark::State& state) {
         state.counters["allocs_no_chunk_frame_mean"] = mean(allocsNoChunk);
         state.counters["zero_alloc_frames_share"] = zeroShare(allocs);
         state.counters["enemies_destroyed"] = Enemy::DestroyedCount();
+        state.counters["slow_motions"] = run.ship() ? run.ship()->NumSloMoUsedSinceGameStart : 0;
+        const auto linesStarting = [&](std::string_view start) {
+            return std::count_if(log.Lines().begin(), log.Lines().end(),
+                                 [&](const LogLine& l) { return l.text.starts_with(start); });
+        };
+        state.counters["boost_gates"] = static_cast<double>(linesStarting("Boost: +"));
+        state.counters["shield_gates"] = static_cast<double>(linesStarting("Shield gate: "));
         state.counters["errors"] = log.CountLevel(LogLevel::Error);
         if (const auto errors = log.Errors(); !errors.empty()) state.SetLabel("first error: " + errors.front());
         engine.reset();

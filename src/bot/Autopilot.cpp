@@ -169,6 +169,18 @@ void Autopilot::UpdateFire(Player& player) {
     player.enableShooting(want);
 }
 
+void Autopilot::UpdateSlowMotion(const Player& player, bool tight) {
+    SlowMotion* slow = SlowMotion::instance();
+    if (!slow || player.isDead || player.isPaused) return;
+    if (!slow->isActive) {
+        openSeconds_ = 0;
+        if (tight && slow->remainingTime() >= slow->MaxDuration * 0.5f) slow->OnSlowMotion();
+        return;
+    }
+    openSeconds_ = tight ? 0.f : openSeconds_ + Time::deltaTime();
+    if (openSeconds_ > slowMotionLinger) slow->OnSlowMotion();
+}
+
 void Autopilot::OnUpdate() {
     Player* player = GetComponent<Player>();
     if (player) UpdateFire(*player);
@@ -210,7 +222,9 @@ void Autopilot::OnUpdate() {
     const bool gateAhead = GateAhead(ship).has_value();
     const bool waitGate = WaitForGate(ship, cam->moveSpeed * SlowMotion::playerSpeed());
     float ahead = gateAhead ? PlayerMovePanRecognizer::kMaxZAheadOfCamera - 0.5f : preferredAheadOfCamera;
-    if (bestFree_ < blockedDistance || waitGate) ahead = PlayerMovePanRecognizer::kMinZAheadOfCamera;
+    const bool tight = bestFree_ < blockedDistance || waitGate;
+    if (tight) ahead = PlayerMovePanRecognizer::kMinZAheadOfCamera;
+    UpdateSlowMotion(*player, tight);
     const float wantZ = camera.position().z + ahead;
 
     // The recogniser moves the ship (pixels / 5) x playerSpeed x level speed x fixed step along the

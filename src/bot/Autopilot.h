@@ -5,6 +5,9 @@
 // lanes across the corridor with rays and drifts towards the lane that is free the farthest
 // ahead, keeping the ship in the middle of the band in front of the camera. It holds fire while
 // the guns' probe fan finds an enemy or a switch ahead, and prefers an open lane that has one.
+// When every lane is closed close ahead or a gate makes it wait, and at least half the
+// slow-motion store is left, it presses the slow-motion control for time to get through, and
+// presses it again once the way has been open for a moment.
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +30,7 @@ public:
     float maxPixelsPerFrame = 40;
     float targetBonus = 6;         // score of a lane with a target in the guns' fan
     float blockedDistance = 7;     // a best lane closed nearer than this makes the bot hang back
+    float slowMotionLinger = 0.75f;  // seconds of open way before slow motion is switched off
 
     // The lane x the bot steers for; recomputed every frame.
     float targetX() const { return targetX_; }
@@ -47,9 +51,11 @@ private:
     float ChooseLane(const Player& player) const;
     void Release();
     void UpdateFire(Player& player);
+    void UpdateSlowMotion(const Player& player, bool tight);
 
     bool down_ = false;
     bool firing_ = false;
+    float openSeconds_ = 0;
     bool primed_ = false;          // the finger has crossed the steering threshold
     Vec2 finger_{960.f, 540.f};
     const void* recognizer_ = nullptr;

@@ -47,6 +47,7 @@ void AutoplaySession::OnFrameEnd() {
     shipSeen_ = true;
     deaths_ = player->NumDeaths;
     if (!player->DeathCause.empty()) lastDeath_ = player->DeathCause;
+    slowMotions_ = player->NumSloMoUsedSinceGameStart;
     if (player->startingZOffset()) distance_ = player->PlayerTravelDistance();
 
     if (!player->isDead) {
@@ -83,6 +84,7 @@ std::string AutoplaySession::Summary(const Engine& engine) const {
         level_, distance_, engine.clock().time, engine.clock().frameCount, Enemy::DestroyedCount(), deaths_,
         lastDeath_.empty() ? "none" : lastDeath_);
     line += fmt::format(", coins banked {}", coinsBanked());
+    line += fmt::format(", slow motions {}", slowMotions_);
     line += fmt::format(", animals freed {}", Animal::FreedCount());
     return line;
 }

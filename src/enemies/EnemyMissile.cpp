@@ -40,16 +40,16 @@ void EnemyMissile::OnDisable() {
     if (PlayerOuterTrigger* outer = OuterTrigger()) outer->Deregister(object());
 }
 
-void EnemyMissile::TurnTowards(const Vec3& dir) {
+void EnemyMissile::TurnTowards(const Vec3& dir, float maxDegrees) {
     const Quat current = transform().rotation();
     const Quat wanted = LookRotation(dir);
     const float angle = glm::degrees(glm::angle(glm::normalize(glm::inverse(current) * wanted)));
     const float a = angle > 180 ? 360 - angle : angle;
-    if (a <= kMaxTurnDegrees + 1e-4f) {
+    if (a <= maxDegrees + 1e-4f) {
         transform().SetRotation(wanted);
         return;
     }
-    transform().SetRotation(glm::slerp(current, wanted, kMaxTurnDegrees / a));
+    transform().SetRotation(glm::slerp(current, wanted, maxDegrees / a));
 }
 
 void EnemyMissile::OnFixedUpdate() {
@@ -69,7 +69,7 @@ void EnemyMissile::OnFixedUpdate() {
     }
     if (aim && glm::length(aimPoint - here) > 1e-5f) {
         lookDirection = glm::normalize(aimPoint - here);
-        TurnTowards(lookDirection);
+        TurnTowards(lookDirection, kMaxTurnDegrees * factor);
     }
     transform().SetPosition(here + transform().forward() * (factor * moveSpeed * Time::fixedDeltaTime()));
 }

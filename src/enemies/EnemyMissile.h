@@ -17,8 +17,9 @@ public:
     Vec3 offset{0.f};
 
     bool TryAutoDestroy() override;
-    // Turns the missile towards looking along dir by at most kMaxTurnDegrees.
-    void TurnTowards(const Vec3& dir);
+    // Turns the missile towards looking along dir by at most maxDegrees (a step's turn at full speed
+    // is kMaxTurnDegrees; slow motion scales it with the speed, so the path is the same, only slower).
+    void TurnTowards(const Vec3& dir, float maxDegrees = kMaxTurnDegrees);
 
     void OnEnable() override;
     void OnDisable() override;

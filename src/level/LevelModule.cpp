@@ -1,6 +1,7 @@
 #include "level/LevelModule.h"
 
 #include "level/AnimatedObstacle.h"
+#include "level/BoostGate.h"
 #include "level/Chunk.h"
 #include "level/LevelGenerator.h"
 #include "level/ObstacleGate.h"
@@ -19,6 +20,7 @@ void RegisterLevelTypes() {
     RegisterTreeType();
     RegisterObstacleGateType();
     RegisterAnimatedObstacleType();
+    RegisterPowerGateTypes();
     // Hazards standing in chunks carry it; the ship's collisions read it.
     RegisterPlayerDamageComponentType();
 }

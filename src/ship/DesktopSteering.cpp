@@ -7,6 +7,7 @@
 #include "platform/input/KeyCodes.h"
 #include "ship/Player.h"
 #include "ship/PlayerMovePanRecognizer.h"
+#include "ship/SlowMotion.h"
 
 namespace brisal {
 namespace {
@@ -36,6 +37,17 @@ bool DesktopSteering::FireHeld() {
     return in.KeyHeld(keys::kSpace) || in.KeyHeld(keys::kGamepadA) || in.RightTrigger() > kTriggerPulled;
 }
 
+bool DesktopSteering::SlowMotionPressed() {
+    const InputSystem& in = Input().input();
+    return in.KeyDown(keys::kLeftShift) || in.KeyDown(keys::kRightShift);
+}
+
+// The same toggle as the display's control, so the ability panel follows either.
+void DesktopSteering::UpdateSlowMotion() {
+    if (!SlowMotionPressed()) return;
+    if (SlowMotion* slow = SlowMotion::instance()) slow->OnSlowMotion();
+}
+
 // Only changes are passed on, so the autopilot or the fire control may hold fire as well.
 void DesktopSteering::UpdateFire() {
     const bool held = FireHeld();
@@ -61,6 +73,7 @@ void DesktopSteering::Lift() {
 
 void DesktopSteering::OnUpdate() {
     UpdateFire();
+    UpdateSlowMotion();
     const Player* player = GetComponent<Player>();
     const void* recognizer = player ? player->recognizer() : nullptr;
     // A new recogniser (a new life) only follows fingers that go down after it exists.

@@ -3,7 +3,7 @@
 // finger, so the ship is steered by exactly the path a real finger takes (the steering
 // recogniser, its threshold and its bounds). The finger goes down when a direction is held and is
 // lifted when none is. Space, the gamepad's A button or its right trigger hold the guns' fire the
-// way the on-screen fire control does.
+// way the on-screen fire control does, and Shift toggles slow motion like its control.
 
 #include <cstdint>
 
@@ -24,6 +24,8 @@ public:
     // Whether a fire key, the A button or the right trigger is held this frame.
     static bool FireHeld();
     static constexpr float kTriggerPulled = 0.5f;
+    // Whether a slow-motion key went down this frame.
+    static bool SlowMotionPressed();
 
     void OnUpdate() override;
     void OnDisable() override;
@@ -33,6 +35,7 @@ private:
     void Lift();
 
     void UpdateFire();
+    void UpdateSlowMotion();
 
     bool down_ = false;
     bool firing_ = false;

@@ -27,6 +27,7 @@
 #include "ship/PlayerOuterTrigger.h"
 #include "shared/TutorialState.h"
 #include "ship/ShipReadyPrompt.h"
+#include "ship/SlowMotion.h"
 #include "weapons/BombLauncher.h"
 #include "weapons/FireFormation.h"
 #include "weapons/Guns.h"
@@ -113,7 +114,14 @@ void Player::OnStart() {
     if (PlayerStats* stats = PlayerStats::instance()) stats->data.totalPlays.Add(1);
     isDead = false;
     m_iCarriedCoins = 0;
+    _invulnerable = 0;
     isIndestructable = false;
+}
+
+void Player::SetInvulnerable(Invulnerability source, bool held) {
+    const auto bit = static_cast<unsigned>(source);
+    _invulnerable = held ? (_invulnerable | bit) : (_invulnerable & ~bit);
+    isIndestructable = _invulnerable != 0;
 }
 
 void Player::Setup(bool init) {
@@ -147,6 +155,8 @@ void Player::Setup(bool init) {
     if (GestureManager* gestures = Gestures()) gestures->Add(_recognizer);
 
     StartRoutine("ReadyGo", ReadyGo());
+    // A death stopped the slow-motion refill; each life starts it again.
+    if (SlowMotion* slow = SlowMotion::instance()) slow->OnShipSetup();
 }
 
 ShipRunValues ShipRunValues::From(const ShipDataWrapper& ship) {

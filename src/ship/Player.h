@@ -110,7 +110,13 @@ public:
     void teardown();
     void OnTutorialComplete();
     void enableParticles(bool enable);
-    void setIndestructable(bool value) { isIndestructable = value; }
+    // Who holds the ship indestructible. Each source lets go on its own; the ship stays
+    // indestructible while any holds it, and isIndestructable says whether one does.
+    enum class Invulnerability : unsigned { Manual = 1, Continue = 2, Boost = 4, ShieldGate = 8 };
+    void SetInvulnerable(Invulnerability source, bool held);
+    bool HoldsInvulnerability(Invulnerability source) const { return (_invulnerable & static_cast<unsigned>(source)) != 0; }
+    // The development switches and tests: the manual source.
+    void setIndestructable(bool value) { SetInvulnerable(Invulnerability::Manual, value); }
     // Holds or releases the guns' fire (the fire control, or Space on the desktop).
     void enableShooting(bool val);
     float GetAmmoPercent() const;
@@ -174,6 +180,7 @@ private:
     void CreateCollisionEffect();
 
     Ref<PlayerBoost> _boost;
+    unsigned _invulnerable = 0;  // Invulnerability bits
     Ref<GameManager> _gameManager;
     TemplateRef _challengeProgressVFXTemplate;
     Ref<Rigidbody> _rigidBody;

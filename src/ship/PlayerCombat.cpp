@@ -199,10 +199,11 @@ void Player::OnContinue() {
     if (!isDead) return;
     isDead = false;
     Setup(false);
-    isIndestructable = true;
+    SetInvulnerable(Invulnerability::Continue, true);
     pauseGame(false);
     CancelInvoke("EndContinueInvulnerability");
-    Invoke("EndContinueInvulnerability", kContinueInvulnerableSeconds, [this] { isIndestructable = false; });
+    Invoke("EndContinueInvulnerability", kContinueInvulnerableSeconds,
+           [this] { SetInvulnerable(Invulnerability::Continue, false); });
     if (Guns* guns = m_xGuns.Get()) guns->OnContinue();
     Analytics::OnEnteredScreen("InGame", "Continue", "none");
 }

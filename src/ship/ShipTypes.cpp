@@ -11,6 +11,7 @@
 #include "ship/PlayerDummy.h"
 #include "ship/PlayerHull.h"
 #include "ship/PlayerOuterTrigger.h"
+#include "ship/ScreenParticles.h"
 #include "ship/SlowMotion.h"
 
 namespace brisal {
@@ -35,7 +36,13 @@ void RegisterShipTypes() {
     r.Component<DesktopSteering>("DesktopSteering").Field("pixelsPerSecond", &DesktopSteering::pixelsPerSecond);
     r.Component<SlowMotion>("SlowMotion")
         .Field("slowMoPlayerSpeed", &SlowMotion::slowMoPlayerSpeed)
-        .Field("slowMoGameSpeed", &SlowMotion::slowMoGameSpeed);
+        .Field("slowMoGameSpeed", &SlowMotion::slowMoGameSpeed)
+        .Field("tickInterval", &SlowMotion::tickInterval)
+        .Field("uiParticlesOver50", &SlowMotion::uiParticlesOver50)
+        .Field("uiParticlesBelow50", &SlowMotion::uiParticlesBelow50);
+    r.Component<ScreenParticles>("ScreenParticles")
+        .Field("sloMoTemplate", &ScreenParticles::sloMoTemplate)
+        .Field("boostTemplate", &ScreenParticles::boostTemplate);
     r.Component<FollowCamera>("FollowCamera")
         .Field("moveSpeed", &FollowCamera::moveSpeed)
         .Field("moveSpeedMod", &FollowCamera::moveSpeedMod)

@@ -174,9 +174,7 @@ void LevelUI::OnEndFire() {
 }
 
 void LevelUI::OnSlowMotionSelected() {
-    // Starting slow motion belongs to the slow-motion component; the control is in place for it.
-    Log::Info("Slow-motion control pressed ({} s left)",
-              SlowMotion::instance() ? SlowMotion::instance()->remainingTime() : 0.f);
+    if (SlowMotion* slow = SlowMotion::instance()) slow->OnSlowMotion();
 }
 
 // The run goes on under the overlay, as the player asked for settings, not for a pause.

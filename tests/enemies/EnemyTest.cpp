@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "../weapons/WeaponsFixture.h"
 #include "enemies/EnemyMissile.h"
@@ -156,6 +159,26 @@ TEST_F(EnemyTest, HeatSeekerFacesAPointNinetyDegreesOffInFortyFiveSteps) {
         ++steps;
     }
     EXPECT_EQ(steps, 45);
+}
+
+// In slow motion a heat seeker turns as much less per step as it flies slower, so it draws the
+// same curve: 90 degrees take five times the steps at the world's factor of 0.2.
+TEST_F(EnemyTest, HeatSeekerTurnsSlowerInSlowMotion) {
+    SlowMotion* slow = engine().CreateObject("SlowMotion")->AddComponent<SlowMotion>();
+    slow->gameSpeedMod = 0.2f;
+    Object* o = engine().CreateObject("Missile");
+    o->SetTag("EnemyBullet");
+    o->transform().SetPosition(Vec3(0, 1, 50));
+    EnemyMissile* m = o->AddComponent<EnemyMissile>();
+    m->isHeatseeking = true;
+    Player* ship = MakeShip(Vec3(0, 1, 5));
+    Steps(1);
+    ship->transform().SetPosition(Vec3(500, 1, 50));  // 90 degrees off to the right
+    m->offset = Vec3(0.f);
+    const Vec3 before = o->transform().forward();
+    Steps(10);
+    const float turned = glm::degrees(std::acos(std::clamp(glm::dot(before, o->transform().forward()), -1.f, 1.f)));
+    EXPECT_NEAR(turned, 10 * EnemyMissile::kMaxTurnDegrees * 0.2f, 0.5f);
 }
 
 TEST_F(EnemyTest, EnemiesWithoutAShipDoNothing) {

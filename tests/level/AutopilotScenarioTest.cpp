@@ -1,6 +1,7 @@
 // A minute of the first level flown by the autopilot on the booted game, with the real content:
-// the corridor is built ahead and removed behind without growing, and the ship flies the level's
-// speed once its ready pause is over.
+// the corridor is built ahead and removed behind without growing, the camera flies the level's
+// speed (with the boosts and slow motion the bot meets) once the ready pause is over, and the
+// bot uses slow motion.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include "AutopilotRun.h"
 #include "GameFixture.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "ship/SlowMotion.h"
 
 namespace brisal::testing {
 namespace {
@@ -35,8 +38,15 @@ TEST_F(AutopilotScenarioTest, AMinuteOfTheFirstLevelUnderTheAutopilot) {
     CorridorCensus most;
     int mostChunksListed = 0;  // start, middles and end of the longest segment
     float leastAhead = 1e30f;
+    // What the camera should have flown: each physics step moves it by the level speed plus any
+    // boost, times the slow-motion factor twice, except while the ship is paused.
+    float expectedCamera = 0;
+    const auto& clock = engine().clock();
     while (run.FlownSeconds() < 60) {
+        const float perSecond = run.ship()->isPaused ? 0.f : cam->getSpeed() * SlowMotion::playerSpeed();
+        const long long steps0 = clock.fixedStepCount;
         Frames(1);
+        expectedCamera += perSecond * static_cast<float>(clock.fixedStepCount - steps0) * Time::fixedDeltaTime();
         const CorridorCensus now = run.Census();
         most.segmentsListed = std::max(most.segmentsListed, now.segmentsListed);
         most.segmentsAlive = std::max(most.segmentsAlive, now.segmentsAlive);
@@ -49,11 +59,14 @@ TEST_F(AutopilotScenarioTest, AMinuteOfTheFirstLevelUnderTheAutopilot) {
         ASSERT_FALSE(run.ship()->isDead) << "after " << run.FlownSeconds() << " s";
     }
 
-    // The camera flies the level speed for all but the ready pause; the ship keeps pace, give or
-    // take its place in the band in front of the camera (2 to 9 units).
-    const float flying = static_cast<float>(run.FlownSeconds()) - Player::kReadyPauseSeconds;
-    EXPECT_NEAR(cam->transform().position().z - camStart, levelSpeed * flying, levelSpeed * 0.05f);
-    EXPECT_NEAR(run.ship()->PlayerTravelDistance(), levelSpeed * flying, 7.f);
+    // The camera flies its speed for all but the ready pause (a gate's boost may begin within a
+    // step, hence a unit's slack); the ship keeps pace, give or take its place in the band in front
+    // of the camera (2 to 9 units).
+    const float camFlown = cam->transform().position().z - camStart;
+    EXPECT_NEAR(camFlown, expectedCamera, 1.f);
+    EXPECT_GT(camFlown, 0.5f * levelSpeed * 60);
+    EXPECT_NEAR(run.ship()->PlayerTravelDistance(), camFlown, 7.f);
+    EXPECT_GE(run.ship()->NumSloMoUsedSinceGameStart, 1);
     const AutoplaySession* session = engine().GetSystem<AutoplaySession>();
     ASSERT_NE(session, nullptr);
     // The session reports how far the ship flew from where it started.

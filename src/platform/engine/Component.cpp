@@ -56,6 +56,10 @@ void Component::StopRoutine(const RoutineHandle& handle) {
     if (handle) object_->engine().StopRoutine(handle.id);
 }
 
+bool Component::IsRoutineRunning(std::string_view name) const {
+    return object_ && !name.empty() && object_->engine().IsRoutineRunning(*this, name);
+}
+
 void Component::StopAllRoutines() { object_->engine().StopRoutines(*this, {}); }
 
 void Component::Invoke(std::string_view method, float delaySeconds) {

@@ -51,6 +51,8 @@ public:
     void StopRoutine(std::string_view name);
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
+    // A routine of this name is waiting to resume (it has neither ended nor been stopped).
+    bool IsRoutineRunning(std::string_view name) const;
 
     // Delayed calls of methods registered by name for this component's type, or of a callback.
     void Invoke(std::string_view method, float delaySeconds);

@@ -470,6 +470,12 @@ int Engine::RunningRoutineCount() const {
                                           [](const auto& r) { return !r->stopped && !r->routine.Done(); }));
 }
 
+bool Engine::IsRoutineRunning(const Component& owner, std::string_view name) const {
+    return std::any_of(routines_.begin(), routines_.end(), [&](const auto& r) {
+        return !r->stopped && !r->routine.Done() && r->owner.Get() == &owner && r->name == name;
+    });
+}
+
 static bool WaitIsOver(const RoutineWait& w, RoutineWait::Kind phase, const Clock& c) {
     using K = RoutineWait::Kind;
     switch (w.kind) {

@@ -79,6 +79,8 @@ public:
     void StopRoutines(Component& owner, std::string_view name);  // empty name: all of them
     void StopRoutine(int id);
     int RunningRoutineCount() const;
+    // Whether a routine of this name started by owner has neither ended nor been stopped.
+    bool IsRoutineRunning(const Component& owner, std::string_view name) const;
     void AddInvoke(Component& owner, std::string name, double delay, double repeat, std::function<void()> call);
     void CancelInvokes(Component& owner, std::string_view name);  // empty name: all of them
     bool IsInvoking(const Component& owner, std::string_view name) const;

@@ -13,5 +13,6 @@ static_assert(kA == SDLK_a && kD == SDLK_d && kS == SDLK_s && kW == SDLK_w);
 static_assert(kF11 == SDLK_F11);
 static_assert(kRight == SDLK_RIGHT && kLeft == SDLK_LEFT && kDown == SDLK_DOWN && kUp == SDLK_UP);
 static_assert(kAndroidBack == SDLK_AC_BACK);
+static_assert(kLeftShift == SDLK_LSHIFT && kRightShift == SDLK_RSHIFT);
 
 }  // namespace brisal::keys

@@ -19,6 +19,8 @@ inline constexpr int kRight = 79 | kScancodeMask;
 inline constexpr int kLeft = 80 | kScancodeMask;
 inline constexpr int kDown = 81 | kScancodeMask;
 inline constexpr int kUp = 82 | kScancodeMask;
+inline constexpr int kLeftShift = 225 | kScancodeMask;
+inline constexpr int kRightShift = 229 | kScancodeMask;
 inline constexpr int kAndroidBack = 270 | kScancodeMask;  // the "AC Back" key SDL reports on Android
 // The gamepad's A button, reported as a key far above every scancode SDL uses.
 inline constexpr int kGamepadA = 1000 | kScancodeMask;

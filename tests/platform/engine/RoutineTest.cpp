@@ -133,6 +133,17 @@ TEST_F(RoutineTest, StopByNameDisableAndDestroy) {
     EXPECT_EQ(engine().RunningRoutineCount(), 0);
 }
 
+TEST_F(RoutineTest, IsRunningUntilItEndsOrIsStopped) {
+    runner->StartRoutine("wait", runner->Seconds(0.05));
+    runner->StartRoutine("loop", runner->Forever());
+    EXPECT_TRUE(runner->IsRoutineRunning("wait"));
+    EXPECT_FALSE(runner->IsRoutineRunning("other"));
+    runner->StopRoutine("loop");
+    EXPECT_FALSE(runner->IsRoutineRunning("loop"));
+    Frames(10);
+    EXPECT_FALSE(runner->IsRoutineRunning("wait"));
+}
+
 TEST_F(RoutineTest, InactiveComponentCannotStartRoutines) {
     runner->SetEnabled(false);
     EXPECT_FALSE(runner->StartRoutine("s", runner->Seconds(1)));
