@@ -2,9 +2,11 @@
 
 #include "hazards/ZapperPairs.h"
 #include "persistence/PlayerStats.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/SphereCollider.h"
+#include "shared/GameObjectManager.h"
 #include "ship/FollowCamera.h"
 #include "ship/Player.h"
 
@@ -41,6 +43,11 @@ void Zappers::OnTriggerEnter(Collider& other) {
     if (isActive || !other.object().CompareTag("Player")) return;
     if (Player* p = other.object().GetComponentInParent<Player>()) _player = Ref<Player>(p);
     isActive = true;
+    // The rack flies on with the ship for longer than its chunk stays in view or in the corridor:
+    // it leaves the chunk, like a projectile, and removes itself once it has slid away.
+    Object* bullets = FindObject("Bullets");
+    transform().SetParent(bullets ? &bullets->transform() : nullptr, true);
+    _leftChunk = true;
     onEnterScene();
 }
 
@@ -104,8 +111,16 @@ void Zappers::onExitScene() {
     rack->stopShooting();
     _rackTween.Kill();
     _swooping = false;
-    _rackTween = Tweens().Move(&rack->object(), rack->transform().position() + Vec3(-kExitDistance, 0, 0), kExitSeconds,
-                               Ease::CubicOut);
+    _rackTween = Tweens()
+                     .Move(&rack->object(), rack->transform().position() + Vec3(-kExitDistance, 0, 0), kExitSeconds,
+                           Ease::CubicOut)
+                     .OnComplete([this] { RemoveAfterExit(); });
+}
+
+void Zappers::RemoveAfterExit() {
+    if (!_leftChunk) return;  // still part of its chunk, which removes it
+    GameObjectManager::ReturnPooledUnder(object());
+    Destroy(&object());
 }
 
 }  // namespace brisal

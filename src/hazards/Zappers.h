@@ -4,7 +4,8 @@
 // with the level camera while its pairs switch their beams in their pattern. Once the rack has
 // travelled followingDistance since the ship entered (the swoop included) it is dismissed: the
 // beams stop, its delayed starts are cancelled and it slides off to the left; a ship that was not
-// destroyed meanwhile counts a dodged zapper.
+// destroyed meanwhile counts a dodged zapper. Once engaged the zapper leaves its chunk for the
+// level's "Bullets" object (its flight outlasts the chunk) and removes itself after the exit.
 
 #include "platform/engine/Component.h"
 #include "platform/tween/TweenSystem.h"
@@ -46,10 +47,12 @@ private:
     Player* ship() const;
     float CameraSpeed() const;
     void SetRackCollidersEnabled(bool enabled);
+    void RemoveAfterExit();
 
     Ref<Player> _player;
     bool _playerDiedForZapper = false;
     bool _swooping = false;
+    bool _leftChunk = false;
     TweenHandle _rackTween;
 };
 

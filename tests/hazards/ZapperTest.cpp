@@ -74,7 +74,7 @@ protected:
         root->transform().SetPosition(at);
         Object* rackObject = engine().CreateObject("Rack", &root->transform());
         rackObject->transform().SetLocalPosition(Vec3(17, 2, 12));
-        rack = rackObject->AddComponent<ZapperPairs>();
+        rack = Ref<ZapperPairs>(rackObject->AddComponent<ZapperPairs>());
         rack->pattern = pattern;
         for (int i = 0; i < n; ++i) {
             Object* pairObject = engine().CreateObject("Pair" + std::to_string(i), &rackObject->transform());
@@ -91,15 +91,17 @@ protected:
         }
         return root->AddComponent<Zappers>();
     }
+    // The pairs shining now; none once the zapper has removed itself.
     std::vector<int> Lit() const {
         std::vector<int> lit;
+        if (!rack) return lit;
         for (size_t i = 0; i < rack->pairs.size(); ++i)
             if (rack->pairs[i]->IsShooting()) lit.push_back(static_cast<int>(i));
         return lit;
     }
     Collider* ShipCollider(Player& p) { return p.object().AddComponent<BoxCollider>(); }
 
-    ZapperPairs* rack = nullptr;
+    Ref<ZapperPairs> rack;
 };
 
 TEST_F(ZapperTest, EachStepWaitsHalfASecondThenShinesForOneAndAHalf) {
@@ -151,11 +153,15 @@ TEST_F(ZapperTest, SwoopsAheadOfTheShipFliesEighteenUnitsAndSlidesOffLeft) {
     EXPECT_NEAR(z->deltaZ, 18, 0.41f);
     EXPECT_EQ(stats->data.dodgedZappers.Value(), 1);
     for (SphereCollider* s : z->object().GetComponentsInChildren<SphereCollider>(true)) EXPECT_FALSE(s->enabled());
-    // The exit: two seconds to 30 units left of where it was dismissed.
+    // The exit: two seconds to 30 units left of where it was dismissed, then the zapper, which
+    // left its chunk for the "Bullets" object when the ship came, removes itself.
+    EXPECT_EQ(z->transform().parent(), &bulletsHolder->transform());
     const Vec3 dismissedAt = rack->transform().position();
-    Seconds(2.1f);
-    EXPECT_NEAR(glm::distance(rack->transform().position(), dismissedAt + Vec3(-30, 0, 0)), 0, 1e-3f);
+    Seconds(1.96f);
     EXPECT_TRUE(Lit().empty());
+    EXPECT_NEAR(glm::distance(rack->transform().position(), dismissedAt + Vec3(-30, 0, 0)), 0, 0.01f);
+    Seconds(0.1f);
+    EXPECT_EQ(engine().Find("Zapper"), nullptr);
 }
 
 // At 40 units a second the rack is dismissed before its beams were due: they never come on, the
@@ -167,7 +173,7 @@ TEST_F(ZapperTest, DismissalCancelsTheBeamsStillWaitingToStart) {
     Steps(1);
     z->OnTriggerEnter(*ShipCollider(*p));
     bool everLit = false;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 100; ++i) {
         Steps(1);
         everLit = everLit || !Lit().empty();
     }
@@ -187,7 +193,8 @@ TEST_F(ZapperTest, AShipDestroyedWhileTheRackFliesCountsNoDodgeEvenAfterAContinu
     p->OnDeath("Zapper");
     Steps(1);
     p->OnContinue();
-    Seconds(3);
+    Seconds(1.2f);
+    EXPECT_FALSE(z->isActive);
     EXPECT_TRUE(z->PlayerDiedForZapper());
     EXPECT_EQ(stats->data.dodgedZappers.Value(), 0);
 }
