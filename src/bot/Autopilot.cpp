@@ -39,7 +39,9 @@ double ThreadMicroseconds() {
 }
 
 unsigned ObstacleMask() {
-    return Layers::kAll & ~Layers::Mask("Player", "Pickup", "UI", "IgnoreRaycast");
+    // Hazards (on "Trigger") are judged by HazardSense, which knows a beam about to light from an
+    // unlit one; their solid parts are no walls.
+    return Layers::kAll & ~Layers::Mask("Player", "Pickup", "UI", "IgnoreRaycast", "Trigger");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ constexpr float kMineRadius = 0.65f;
 
 HazardSense HazardSense::Survey(const Vec3& ship, float lookAhead) {
     HazardSense sense;
+    sense.shipX_ = ship.x;
     Engine* engine = Engine::Current();
     if (!engine) return sense;
     const auto ahead = [&](float z, float behind) { return z > ship.z - behind && z < ship.z + lookAhead; };
@@ -44,7 +45,7 @@ HazardSense HazardSense::Survey(const Vec3& ship, float lookAhead) {
             if (i >= 0 && i < static_cast<int>(rack->pairs.size()))
                 if (const ZapperPair* pair = rack->pairs[static_cast<size_t>(i)].Get())
                     sense.threats_.push_back({pair->transform().position().x, kBeamHalfWidth + kShipClearance,
-                                              kBeamHalfWidth + kShipClearance + 0.5f, kBeamWeight});
+                                              kBeamHalfWidth + kShipClearance + 0.5f, kBeamWeight, pair->IsShooting()});
     }
     for (const Orb* orb : engine->FindObjectsOfType<Orb>()) {
         const Vec3 at = orb->transform().position();
@@ -65,6 +66,7 @@ float HazardSense::LanePenalty(float x) const {
         const float d = std::fabs(x - t.x);
         if (d <= t.halfWidth) penalty += t.weight;
         else if (d < t.reach) penalty += t.weight * (t.reach - d) / (t.reach - t.halfWidth);
+        else if (t.wall && (t.x - shipX_) * (t.x - x) < 0) penalty += t.weight;  // across a lit beam
     }
     return penalty;
 }

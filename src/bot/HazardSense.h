@@ -26,8 +26,10 @@ private:
         float halfWidth;
         float reach;
         float weight;
+        bool wall = false;  // a lit beam: costly to cross on the way to a lane beyond it
     };
     std::vector<Threat> threats_;
+    float shipX_ = 0;
 };
 
 }  // namespace brisal

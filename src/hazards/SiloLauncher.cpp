@@ -10,9 +10,11 @@
 
 namespace brisal {
 
-// The zone meets solid colliders only; a trigger reported here (a bullet) struck the silo's body.
+// The ship opens the silo. Coins, saucers and other moving things in its zone leave it shut: a
+// missile sent up for them would fall far from the ship. A trigger reported here (a bullet)
+// struck the silo's body rather than entering its zone.
 void SiloLauncher::OnTriggerEnter(Collider& other) {
-    if (!other.isTrigger()) Launch();
+    if (!other.isTrigger() && other.object().CompareTag("Player")) Launch();
 }
 
 void SiloLauncher::Launch() {

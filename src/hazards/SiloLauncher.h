@@ -1,5 +1,5 @@
 #pragma once
-// A missile silo: an enemy that opens when anything enters its trigger zone and, once its "Open"
+// A missile silo: an enemy that opens when the ship enters its trigger zone and, once its "Open"
 // animation has played, sends up one missile from its launch node ("silolauncher") under the
 // level's "Bullets" object. It opens once.
 

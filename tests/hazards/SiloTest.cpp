@@ -29,7 +29,8 @@ TEST_F(SiloTest, LauncherEnteredTwiceLaunchesOneMissileFromItsLaunchNode) {
     SiloLauncher* silo = MakeHazard<SiloLauncher>("Silo", Vec3(6, 0, 30));
     silo->siloTemplate = TemplateRef("Test/SiloMissile");
     engine().CreateObject("silolauncher", &silo->transform())->transform().SetLocalPosition(Vec3(0, 1.2f, 0));
-    Object* zoneVisitor = engine().CreateObject("Visitor");
+    Object* zoneVisitor = engine().CreateObject("ShipBody");
+    zoneVisitor->SetTag("Player");
     Collider* visitor = zoneVisitor->AddComponent<BoxCollider>();
     Steps(1);
     silo->OnTriggerEnter(*visitor);
@@ -45,13 +46,17 @@ TEST_F(SiloTest, LauncherEnteredTwiceLaunchesOneMissileFromItsLaunchNode) {
     EXPECT_EQ(log_.Count("open anim end"), 1);
 }
 
-TEST_F(SiloTest, ABulletStrikingTheSiloDoesNotOpenIt) {
+TEST_F(SiloTest, OnlyTheShipsBodyOpensTheSilo) {
     SiloLauncher* silo = MakeHazard<SiloLauncher>("Silo", Vec3(6, 0, 30));
     Object* bullet = engine().CreateObject("Bullet");
-    Collider* c = bullet->AddComponent<BoxCollider>();
-    c->SetTrigger(true);
+    bullet->SetTag("Player");  // even a trigger of the ship's own, striking the silo's body
+    Collider* shot = bullet->AddComponent<BoxCollider>();
+    shot->SetTrigger(true);
+    Object* coin = engine().CreateObject("Coin");
+    Collider* passing = coin->AddComponent<BoxCollider>();
     Steps(1);
-    silo->OnTriggerEnter(*c);
+    silo->OnTriggerEnter(*shot);
+    silo->OnTriggerEnter(*passing);
     EXPECT_FALSE(silo->isOpen);
 }
 
