@@ -11,6 +11,7 @@
 #include "data/DataTypes.h"
 #include "enemies/EnemiesTypes.h"
 #include "goals/GoalsTypes.h"
+#include "hazards/HazardsTypes.h"
 #include "level/LevelModule.h"
 #include "persistence/PersistenceTypes.h"
 #include "persistence/SaveDataManager.h"
@@ -37,6 +38,7 @@ void RegisterGameTypes() {
     RegisterShipTypes();
     RegisterWeaponsTypes();
     RegisterEnemiesTypes();
+    RegisterHazardsTypes();
     RegisterScreenTypes();
     RegisterLevelTypes();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "bot/HazardSense.h"
 #include "level/ObstacleGate.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
@@ -38,7 +39,9 @@ double ThreadMicroseconds() {
 }
 
 unsigned ObstacleMask() {
-    return Layers::kAll & ~Layers::Mask("Player", "Pickup", "UI", "IgnoreRaycast");
+    // Hazards (on "Trigger") are judged by HazardSense, which knows a beam about to light from an
+    // unlit one; their solid parts are no walls.
+    return Layers::kAll & ~Layers::Mask("Player", "Pickup", "UI", "IgnoreRaycast", "Trigger");
 }
 
 }  // namespace
@@ -96,6 +99,7 @@ float Autopilot::ChooseLane(const Player& player) const {
     const std::optional<Vec3> gate = GateAhead(ship);
     const std::optional<float> gateX = gate ? std::optional<float>(gate->x) : std::nullopt;
     const float roomLeft = SideRoom(ship, -1, mask), roomRight = SideRoom(ship, 1, mask);
+    const HazardSense hazards = HazardSense::Survey(ship, lookAhead);
     for (float x = -edge; x <= edge + 1e-3f; x += laneSpacing) {
         // A lane past a wall beside the ship cannot be reached without scraping it.
         const float across = std::fabs(x - ship.x) + laneHalfWidth;
@@ -103,7 +107,12 @@ float Autopilot::ChooseLane(const Player& player) const {
         float free = lookAhead;
         for (float dx : {-laneHalfWidth, -0.5f * laneHalfWidth, 0.f, 0.5f * laneHalfWidth, laneHalfWidth})
             free = std::min(free, FreeDistance(Vec3(x + dx, ship.y, ship.z - 0.5f), mask));
-        float score = free - 0.25f * std::fabs(x - ship.x);
+        // A hazard makes an open lane worse than a safe open lane, but never worse than a wall:
+        // among such lanes the one free the farthest still comes first.
+        const float open = free - blockedDistance;
+        const float judged =
+            open > 0 ? std::max(blockedDistance + 0.5f + 0.25f * open, free - hazards.LanePenalty(x)) : free;
+        float score = judged - 0.25f * std::fabs(x - ship.x);
         // Through a gate, the middle of the doorway: the doors close from the sides, so the middle
         // is open longest and a closing door never sweeps into the ship's flank there.
         if (gateX) score -= kGateCentring * std::fabs(x - *gateX);

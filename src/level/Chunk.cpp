@@ -53,7 +53,8 @@ void Chunk::SetViewState(bool inView) {
     if (Object* point = respawnPoint.Get()) point->SetActive(inView);
     for (const auto& ref : _meshRenderers) {
         MeshRenderer* r = ref.Get();
-        if (!r) continue;
+        // A part that has left the chunk (a zapper rack flying on with the ship) is no longer its to hide.
+        if (!r || !r->transform().IsChildOf(transform())) continue;
         r->SetEnabled(inView);
         r->receiveShadows = inView;
         r->castShadows = inView;

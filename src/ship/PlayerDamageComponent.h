@@ -1,7 +1,8 @@
 #pragma once
 // Marks a hazard by the damage its contact does to the ship. Hazards marked InstantDeath are kept
 // in a process-wide set while they exist, so the ship's contact handling can ask about any object.
-// For now a data holder; the damage itself comes with collisions and damage.
+// Any object with this component (or below one) is a hazard rather than level geometry: its own
+// component deals its damage, and the ship adds no push-back, wall damage or head-on death.
 
 #include <unordered_set>
 
@@ -16,6 +17,11 @@ public:
     DamageType _damageType = Default;
 
     static bool IsDamageInstantDeath(const Object& object) { return _instantDeathObjects.contains(&object); }
+    // Hazards that deal their own damage (mines, silo missiles, zapper beams) mark themselves, so a
+    // template cannot leave them to be treated as walls.
+    static void MarkAsHazard(Object& object) {
+        if (!object.GetComponent<PlayerDamageComponent>()) object.AddComponent<PlayerDamageComponent>();
+    }
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -133,6 +133,18 @@ TEST_F(ChunkTest, SettingTheSameViewStateTwiceChangesNothing) {
     EXPECT_TRUE(r->enabled());
 }
 
+// A zapper rack that flies on with the ship leaves its chunk; the chunk going out of view must
+// not hide it.
+TEST_F(ChunkTest, APartThatLeftTheChunkIsNotHiddenWithIt) {
+    WriteChunk("T/Chunk", 10);
+    Chunk* c = PlaceChunk(0);
+    c->SetViewState(true);
+    MeshRenderer* r = c->object().GetComponentInChildren<MeshRenderer>(true);
+    r->transform().SetParent(nullptr, true);
+    c->SetViewState(false);
+    EXPECT_TRUE(r->enabled());
+}
+
 class ChunkMonitorTest : public LevelTest {};
 
 TEST_F(ChunkMonitorTest, WarnsOfSlowChunksOnlyOnceSixteenHaveBeenTimed) {

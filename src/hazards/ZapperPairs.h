@@ -1,0 +1,49 @@
+#pragma once
+// A zapper rack: its emitter pairs (in hierarchy order) and the pattern they fire in. Each step
+// waits half a second, switches the step's pairs on for laserDuration and off again, then moves on
+// to the next step. Single lights pair i, Double pairs i and i + 1, Pair pairs i and i + 2; a
+// partner that would lie past the end of a short rack is left out, so no step reaches outside it.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace brisal {
+
+class ZapperPair;
+
+class ZapperPairs : public Component {
+public:
+    enum SHOOTING_PATTERN { Single = 0, Double = 1, Pair = 2 };
+    static constexpr float kStepWaitSeconds = 0.5f;
+
+    SHOOTING_PATTERN pattern = Single;
+    std::vector<Ref<ZapperPair>> pairs;
+    float laserDuration = 1.5f;
+
+    // The pairs lit at step i of a rack of n pairs, and how many steps make one sweep (0 for an
+    // empty rack).
+    static std::vector<int> StepPairs(SHOOTING_PATTERN pattern, int n, int i);
+    static int StepCount(SHOOTING_PATTERN pattern, int n);
+    static std::string_view RoutineName(SHOOTING_PATTERN pattern);
+
+    void startShooting();
+    void stopShooting();
+    // The pairs lit now, or those the next step lights while the rack waits between steps: where
+    // the ship should not be.
+    std::vector<int> ThreatenedPairs() const;
+    bool IsShooting() const { return _step >= 0; }
+
+    void OnStart() override;
+    void OnDisable() override;
+
+private:
+    void CollectPairs();
+    Routine Shooting(SHOOTING_PATTERN which);
+    void SetStep(const std::vector<int>& lit, bool on);
+    int _step = -1;  // the step running (waiting or lit), -1 while not shooting
+    SHOOTING_PATTERN _running = Single;
+};
+
+}  // namespace brisal
