@@ -14,6 +14,7 @@
 #include "level/LevelModule.h"
 #include "persistence/PersistenceTypes.h"
 #include "persistence/SaveDataManager.h"
+#include "pickups/PickupsTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -36,6 +37,7 @@ void RegisterGameTypes() {
     RegisterTutorialTypes();
     RegisterShipTypes();
     RegisterWeaponsTypes();
+    RegisterPickupsTypes();
     RegisterEnemiesTypes();
     RegisterScreenTypes();
     RegisterLevelTypes();

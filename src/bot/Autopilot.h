@@ -4,7 +4,8 @@
 // steered by the same recogniser, threshold and bounds as a player's finger. Each frame it probes
 // lanes across the corridor with rays and drifts towards the lane that is free the farthest
 // ahead, keeping the ship in the middle of the band in front of the camera. It holds fire while
-// the guns' probe fan finds an enemy or a switch ahead, and prefers an open lane that has one.
+// the guns' probe fan finds an enemy or a switch ahead, and prefers an open lane that has one,
+// or that has coins and pickups to collect.
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,7 @@ public:
     float preferredAheadOfCamera = 5;
     float maxPixelsPerFrame = 40;
     float targetBonus = 6;         // score of a lane with a target in the guns' fan
+    float pickupBonus = 3;         // score of a lane with a coin or a pickup ahead
     float blockedDistance = 7;     // a best lane closed nearer than this makes the bot hang back
 
     // The lane x the bot steers for; recomputed every frame.
@@ -40,6 +42,7 @@ public:
 private:
     float FreeDistance(const Vec3& from, unsigned mask) const;
     bool TargetInLane(const Vec3& from) const;
+    bool PickupInLane(const Vec3& from, float distance) const;
     std::optional<Vec3> GateAhead(const Vec3& ship) const;
     float DoorwayHalfWidth(const Vec3& gate, float y) const;
     bool WaitForGate(const Vec3& ship, float speed);

@@ -6,6 +6,7 @@
 #include "core/StartGame.h"
 #include "enemies/Enemy.h"
 #include "persistence/SaveDataManager.h"
+#include "pickups/PlayerPickup.h"
 #include "platform/engine/Engine.h"
 #include "ship/Player.h"
 
@@ -31,6 +32,7 @@ void AutoplaySession::OnFrameEnd() {
     if (!player->GetComponent<Autopilot>()) player->object().AddComponent<Autopilot>();
     shipSeen_ = true;
     deaths_ = player->NumDeaths;
+    if (const PlayerPickup* pickups = player->GetPlayerPickup()) pickups_ = pickups->PickupsCollected();
     if (!player->DeathCause.empty()) lastDeath_ = player->DeathCause;
     if (player->startingZOffset()) distance_ = player->PlayerTravelDistance();
 
@@ -50,7 +52,8 @@ std::string AutoplaySession::Summary(const Engine& engine) const {
     return fmt::format("Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames, enemies destroyed {}, deaths {}, "
                        "last death {}",
                        level_, distance_, engine.clock().time, engine.clock().frameCount, Enemy::DestroyedCount(),
-                       deaths_, lastDeath_.empty() ? "none" : lastDeath_);
+                       deaths_, lastDeath_.empty() ? "none" : lastDeath_) +
+           fmt::format(", pickups {}", pickups_);
 }
 
 AutoplaySession& InstallAutoplay(Engine& engine, const std::string& level) {
