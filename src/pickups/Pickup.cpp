@@ -1,6 +1,7 @@
 #include "pickups/Pickup.h"
 
 #include <array>
+#include <map>
 
 #include "pickups/PlayerPickup.h"
 #include "platform/engine/Engine.h"
@@ -10,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/CameraView.h"
 #include "platform/render/MeshRenderer.h"
+#include "shared/EngineStatics.h"
 #include "shared/GameObjectManager.h"
 #include "ship/FollowCamera.h"
 #include "ship/Player.h"
@@ -81,19 +83,34 @@ int Pickup::PickupWeaponLevel(PICKUPS p) {
     return (static_cast<int>(p) - Gun_LVL1) % 3;
 }
 
-std::optional<Pickup::PICKUPS> Pickup::TemplatePickupType(const TemplateRef& templ) {
-    Engine* engine = Engine::Current();
-    if (!engine || !templ.IsSet()) return std::nullopt;
-    const std::shared_ptr<const Template> t = engine->resources().LoadTemplate(templ.path());
-    if (!t || !t->root.is_object()) return std::nullopt;
-    const auto components = t->root.find("components");
-    if (components == t->root.end() || !components->is_array()) return std::nullopt;
+namespace {
+
+std::optional<Pickup::PICKUPS> ReadTemplatePickupType(const Template& t) {
+    if (!t.root.is_object()) return std::nullopt;
+    const auto components = t.root.find("components");
+    if (components == t.root.end() || !components->is_array()) return std::nullopt;
     for (const auto& c : *components) {
         if (!c.is_object() || c.value("type", std::string()) != "Pickup") continue;
         const auto type = c.find("pickupType");
-        return type != c.end() && type->is_number_integer() ? FromInt(type->get<int>()) : Invalid;
+        return type != c.end() && type->is_number_integer() ? Pickup::FromInt(type->get<int>()) : Pickup::Invalid;
     }
     return std::nullopt;
+}
+
+// Spawn rings ask this for every coin they throw: each template is read once per engine.
+std::map<std::string, std::optional<Pickup::PICKUPS>, std::less<>> s_templateKinds;
+
+}  // namespace
+
+std::optional<Pickup::PICKUPS> Pickup::TemplatePickupType(const TemplateRef& templ) {
+    Engine* engine = Engine::Current();
+    if (!engine || !templ.IsSet()) return std::nullopt;
+    if (const auto known = s_templateKinds.find(templ.path()); known != s_templateKinds.end()) return known->second;
+    EngineStatics::ResetAtTeardown(&s_templateKinds, [] { s_templateKinds.clear(); });
+    const std::shared_ptr<const Template> t = engine->resources().LoadTemplate(templ.path());
+    const std::optional<PICKUPS> kind = t ? ReadTemplatePickupType(*t) : std::nullopt;
+    s_templateKinds.emplace(templ.path(), kind);
+    return kind;
 }
 
 Rigidbody* Pickup::RigidBody() const { return GetComponent<Rigidbody>(); }
