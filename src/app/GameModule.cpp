@@ -15,6 +15,7 @@
 #include "level/LevelModule.h"
 #include "persistence/PersistenceTypes.h"
 #include "persistence/SaveDataManager.h"
+#include "pickups/PickupsTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -37,6 +38,7 @@ void RegisterGameTypes() {
     RegisterTutorialTypes();
     RegisterShipTypes();
     RegisterWeaponsTypes();
+    RegisterPickupsTypes();
     RegisterEnemiesTypes();
     RegisterHazardsTypes();
     RegisterScreenTypes();

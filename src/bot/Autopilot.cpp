@@ -59,6 +59,12 @@ bool Autopilot::TargetInLane(const Vec3& from) const {
     return fan.CalculateFireRay(FirePoint{from, Vec3(0, 0, 1), {}}, aimed);
 }
 
+// Coins and pickups are triggers on their own layer: a ray that looks for nothing else.
+bool Autopilot::PickupInLane(const Vec3& from, float distance) const {
+    RaycastHit hit;
+    return Physics().Raycast(from, Vec3(0, 0, 1), hit, distance, Layers::Mask("Pickup"), TriggerQuery::Collide);
+}
+
 // Every lane scores the distance it is free ahead (the narrowest of five rays across the ship's
 // width and a margin: a wall the ship only grazes still costs it shield), less a small cost for the way across, so the bot keeps its lane unless another is
 // clearly better.
@@ -118,6 +124,8 @@ float Autopilot::ChooseLane(const Player& player) const {
         if (gateX) score -= kGateCentring * std::fabs(x - *gateX);
         // A lane with an enemy or a switch in the guns' fan is worth a detour, if it is open.
         if (free > blockedDistance && TargetInLane(Vec3(x, ship.y, ship.z + 1.f))) score += targetBonus;
+        // Coins and pickups on the way, where the lane is open past them and no gate needs the middle.
+        if (free > blockedDistance && !gateX && PickupInLane(Vec3(x, ship.y, ship.z), free - 1.f)) score += pickupBonus;
         if (score > bestScore + 1e-3f) {
             bestScore = score;
             bestX = x;

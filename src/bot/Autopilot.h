@@ -4,10 +4,10 @@
 // steered by the same recogniser, threshold and bounds as a player's finger. Each frame it probes
 // lanes across the corridor with rays and drifts towards the lane that is free the farthest
 // ahead, keeping the ship in the middle of the band in front of the camera. It holds fire while
-// the guns' probe fan finds an enemy or a switch ahead, and prefers an open lane that has one.
-// When every lane is closed close ahead or a gate makes it wait, and at least half the
-// slow-motion store is left, it presses the slow-motion control for time to get through, and
-// presses it again once the way has been open for a moment.
+// the guns' probe fan finds an enemy or a switch ahead, and prefers an open lane that has one,
+// or that has coins and pickups to collect. When every lane is closed close ahead or a gate makes
+// it wait, and at least half the slow-motion store is left, it presses the slow-motion control for
+// time to get through, and presses it again once the way has been open for a moment.
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +29,7 @@ public:
     float preferredAheadOfCamera = 5;
     float maxPixelsPerFrame = 40;
     float targetBonus = 6;         // score of a lane with a target in the guns' fan
+    float pickupBonus = 3;         // score of a lane with a coin or a pickup ahead
     float blockedDistance = 7;     // a best lane closed nearer than this makes the bot hang back
     float slowMotionLinger = 0.75f;  // seconds of open way before slow motion is switched off
 
@@ -44,6 +45,7 @@ public:
 private:
     float FreeDistance(const Vec3& from, unsigned mask) const;
     bool TargetInLane(const Vec3& from) const;
+    bool PickupInLane(const Vec3& from, float distance) const;
     std::optional<Vec3> GateAhead(const Vec3& ship) const;
     float DoorwayHalfWidth(const Vec3& gate, float y) const;
     bool WaitForGate(const Vec3& ship, float speed);

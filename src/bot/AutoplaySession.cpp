@@ -7,6 +7,7 @@
 #include "core/StartGame.h"
 #include "enemies/Enemy.h"
 #include "persistence/SaveDataManager.h"
+#include "pickups/PlayerPickup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "ship/Player.h"
@@ -46,6 +47,7 @@ void AutoplaySession::OnFrameEnd() {
     if (!player->GetComponent<Autopilot>()) player->object().AddComponent<Autopilot>();
     shipSeen_ = true;
     deaths_ = player->NumDeaths;
+    if (const PlayerPickup* pickups = player->GetPlayerPickup()) pickups_ = pickups->PickupsCollected();
     if (!player->DeathCause.empty()) lastDeath_ = player->DeathCause;
     slowMotions_ = player->NumSloMoUsedSinceGameStart;
     if (player->startingZOffset()) distance_ = player->PlayerTravelDistance();
@@ -84,6 +86,7 @@ std::string AutoplaySession::Summary(const Engine& engine) const {
         level_, distance_, engine.clock().time, engine.clock().frameCount, Enemy::DestroyedCount(), deaths_,
         lastDeath_.empty() ? "none" : lastDeath_);
     line += fmt::format(", coins banked {}", coinsBanked());
+    line += fmt::format(", pickups {}", pickups_);
     line += fmt::format(", slow motions {}", slowMotions_);
     line += fmt::format(", animals freed {}", Animal::FreedCount());
     return line;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pickups/Pickup.h"
+#include "pickups/PlayerPickup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -78,9 +80,11 @@ void Enemy::spawnCollectable() {
         if (!Engine::Get().resources().Exists(kDefaultCollectablePath)) return;
         templ = TemplateRef(kDefaultCollectablePath);
     }
+    templ = PlayerPickup::ValidSpawnTemplate(templ);
     // Made rather than pooled: the drop stays in the enemy's chunk and goes when the chunk is
     // clipped, and its spawn point throws its ring each time one is made.
-    GameObjectManager::Instantiate(templ, transform().position(), Quat(1, 0, 0, 0), transform().parent());
+    Object* drop = GameObjectManager::Instantiate(templ, transform().position(), Quat(1, 0, 0, 0), transform().parent());
+    if (Pickup* pickup = drop ? drop->GetComponent<Pickup>() : nullptr) pickup->Origin = name();
 }
 
 void Enemy::ReturnPooledChildren() {

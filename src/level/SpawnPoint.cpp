@@ -1,5 +1,7 @@
 #include "level/SpawnPoint.h"
 
+#include "pickups/Pickup.h"
+#include "pickups/PlayerPickup.h"
 #include "shared/GameObjectManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -23,8 +25,10 @@ void SpawnPoint::spawn() {
 }
 
 void SpawnPoint::SpawnOne(int attempt, float startAngle) {
-    const TemplateRef& templ = pickupTemplates[Random::Range(0, static_cast<int>(pickupTemplates.size()))];
-    if (!templ) return;
+    const TemplateRef& chosen = pickupTemplates[Random::Range(0, static_cast<int>(pickupTemplates.size()))];
+    if (!chosen) return;
+    // A drop is thrown in full view, where a pickup no longer trades itself: ask first.
+    const TemplateRef templ = PlayerPickup::ValidSpawnTemplate(chosen);
 
     float angle = startAngle + attempt * 359.f / totalSpawns;
     if (angle > 360) angle -= 360;
@@ -36,7 +40,7 @@ void SpawnPoint::SpawnOne(int attempt, float startAngle) {
 
     Object* pickup = GameObjectManager::Spawn(templ, position, Quat(1, 0, 0, 0), &transform());
     if (!pickup) return;
-    // The pickup's Origin (who dropped it) is handed over once pickups carry one.
+    if (Pickup* p = pickup->GetComponentInChildren<Pickup>()) p->Origin = Origin;
     if (Rigidbody* body = pickup->GetComponentInChildren<Rigidbody>()) {
         const float up = Random::Range(1.f, 1.5f);
         const float out = Random::Range(2.f, 6.f);

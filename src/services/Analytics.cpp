@@ -45,6 +45,7 @@ void Analytics::OnGameStart(const std::string&, int, const std::vector<Challenge
     Event("GameStart");
 }
 void Analytics::OnReceivedCoins(int, const std::string&) { Event("OnReceivedCoins"); }
+void Analytics::OnCollectedCoins(int, const std::string&) { Event("OnCollectedCoins"); }
 void Analytics::OnSpentCoins(int, const std::string&) { Event("OnSpentCoins"); }
 void Analytics::OnShipMaxUpgrade(const std::string& ship) { Event("OnShipMaxUpgrade: " + ship); }
 void Analytics::OnRankUp(int) { Event("OnRankUp"); }

@@ -34,6 +34,8 @@ public:
     static void OnGameStart(const std::string& level, int rank,
                             const std::vector<ChallengesManager::ChallengeStatus>& challenges);
     static void OnReceivedCoins(int quantity, const std::string& reason);
+    // Coins picked up during a run, with who released them.
+    static void OnCollectedCoins(int quantity, const std::string& origin);
     static void OnSpentCoins(int quantity, const std::string& purchase);
     static void OnShipMaxUpgrade(const std::string& ship);
     static void OnRankUp(int rank);

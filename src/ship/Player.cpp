@@ -132,6 +132,7 @@ void Player::Setup(bool init) {
     if (const std::optional<ShipDataWrapper> ship = SaveDataManager::GetActiveShipData()) ApplyShipData(*ship);
     else Log::Warning("Player: no active ship data; flying with the template's shield of {}", maxShield);
 
+    if (_playerPickup) _playerPickup->OnShipSetup();
     if (_videoAdBoost == Pickup::Invalid) _videoAdBoost = SaveDataManager::GetAndConsumeVideoAdBoost();
     if (_videoAdBoost != Pickup::Invalid && _playerPickup) _playerPickup->HandlePickup(_videoAdBoost, "VideoAdBoost");
 
@@ -348,9 +349,13 @@ float Player::GetAmmoPercent() const {
     return std::clamp(static_cast<float>(guns->totalBullets) / static_cast<float>(guns->capacity), 0.f, 1.f);
 }
 
-void Player::OnShotTargetedMissile() { OnWeaponStatusChange.Raise(); }
+void Player::OnShotTargetedMissile() {
+    if (_playerPickup) _playerPickup->TryRevertTemporaryPickup(Pickup::Missle);
+    OnWeaponStatusChange.Raise();
+}
 
 void Player::OnLaunchedBomb() {
+    if (_playerPickup) _playerPickup->TryRevertTemporaryPickup(Pickup::Bomb);
     ++NumBombsUsed;
     ++NumBombsUsedSinceGameStart;
     OnWeaponStatusChange.Raise();

@@ -132,6 +132,13 @@ public:
     // The end of a run: coins banked, the fortune-wheel count raised, the best distance stored.
     void OnAfterDeath();
     void TransferCarriedCoinsToBank();
+    // Coins collected in this run, banked only at its end (PlayerCoins.cpp).
+    void AddCarriedCoins(int coins, const std::string& origin);
+    void RemoveCarriedCoins(int coins);
+    int GetCarriedCoins() const { return m_iCarriedCoins; }
+    void DoubleCarriedCoins();
+    // The ship's pickup rules; null only on a ship still being made.
+    PlayerPickup* GetPlayerPickup() const { return _playerPickup.Get(); }
     static std::string LevelId();
     // The level's trees answer the ship's contacts through this (they live above the ship).
     using TreeContactHandler = std::function<void(Object&, const Collision&)>;

@@ -184,6 +184,7 @@ void Player::OnDeath(const std::string& damageID) {
     }
     teardown();
     pauseGame(true);
+    if (PlayerPickup* pickups = _playerPickup.Get()) pickups->RevertTemporaryPickups();
     ++NumDeaths;
     SaveDataManager::RequestSave();
     TimeOfDeath = Time::unscaledTime();

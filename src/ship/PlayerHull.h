@@ -1,6 +1,6 @@
 #pragma once
-// The trigger that matches the ship's hull: hazards that enter it hurt the ship. For now it only
-// knows its ship; the hits come with collisions and damage.
+// The trigger that matches the ship's hull. Pickups that enter it are collected; hazards that
+// enter it hurt the ship.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -13,6 +13,8 @@ class PlayerHull : public Component {
 public:
     void SetPlayer(Player* player) { _player = Ref<Player>(player); }
     Player* player() const { return _player.Get(); }
+
+    void OnTriggerEnter(Collider& other) override;
 
 private:
     Ref<Player> _player;

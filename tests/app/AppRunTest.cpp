@@ -219,11 +219,12 @@ void SeedBank(const std::string& dir, int coins) {
 
 // With --autoplay-continue the bot pays for a continue after each death while the bank holds the
 // price and flies on: the run lasts the seconds asked for and the summary counts more than one
-// death.
+// death. The bot collects upgrades on its way and lives longer with them, so the run is long
+// enough for a second death.
 TEST(AppRun, AutoplayContinueFliesOnAfterEachDeath) {
     const std::string dir = testing::MakeTempDir("brisal-run-");
     SeedBank(dir, 2000);
-    const RunResult r = RunBrisal("--headless --autoplay --autoplay-continue --seconds 120 --seed 13 --level generator_0"
+    const RunResult r = RunBrisal("--headless --autoplay --autoplay-continue --seconds 240 --seed 13 --level generator_0"
                                   " --data-dir " + dir);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const std::string deaths = ", deaths ";
@@ -232,7 +233,7 @@ TEST(AppRun, AutoplayContinueFliesOnAfterEachDeath) {
     const size_t d = r.output.find(deaths, at);
     ASSERT_NE(d, std::string::npos) << r.output;
     EXPECT_GT(std::stoi(r.output.substr(d + deaths.size())), 1) << r.output.substr(at, 200);
-    EXPECT_NE(r.output.find(", 120.00 s, "), std::string::npos) << r.output.substr(at, 200);
+    EXPECT_NE(r.output.find(", 240.00 s, "), std::string::npos) << r.output.substr(at, 200);
     EXPECT_NE(r.output.find("Event: OnCoinsContinue"), std::string::npos);
     std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the pickup component and the pickup table's records.
+
+namespace brisal {
+
+void RegisterPickupsTypes();
+
+}  // namespace brisal
