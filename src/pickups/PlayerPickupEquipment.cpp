@@ -37,11 +37,9 @@ void PlayerPickup::AddMissiles(int count) { Log::Info("Missile ammunition picked
 
 void PlayerPickup::AddBombs(int count) { Log::Info("Bomb ammunition picked up: {}", count); }
 
-// The bar holds at most its full length.
+// The store holds at most its capacity (incDuration keeps it there).
 void PlayerPickup::AddSlowMotionTime(float seconds) {
-    SlowMotion* slowMotion = SlowMotion::instance();
-    if (!slowMotion) return;
-    slowMotion->remaining = std::clamp(slowMotion->remaining + seconds, 0.f, slowMotion->MaxDuration);
+    if (SlowMotion* slowMotion = SlowMotion::instance()) slowMotion->incDuration(seconds);
 }
 
 }  // namespace brisal
