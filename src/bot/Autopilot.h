@@ -5,6 +5,9 @@
 // lanes across the corridor with rays and drifts towards the lane that is free the farthest
 // ahead, keeping the ship in the middle of the band in front of the camera. It holds fire while
 // the guns' probe fan finds an enemy or a switch ahead, and prefers an open lane that has one.
+// Now and then, with an enemy or a switch ahead within the highlighter's reach, it starts slow
+// motion, presses the missile or the bomb button (taking turns) and taps the target with a second
+// finger, as a player would.
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +22,7 @@ class Player;
 class Autopilot : public Component {
 public:
     static constexpr std::int64_t kFingerId = 900'001;
+    static constexpr std::int64_t kTapFingerId = 900'002;
 
     float lookAhead = 16;          // units probed ahead of the ship
     float laneSpacing = 1;         // between candidate lanes
@@ -27,6 +31,8 @@ public:
     float maxPixelsPerFrame = 40;
     float targetBonus = 6;         // score of a lane with a target in the guns' fan
     float blockedDistance = 7;     // a best lane closed nearer than this makes the bot hang back
+    float abilityInterval = 8;     // game seconds between two missile or bomb launches
+    float minTargetAhead = 4;      // a target must be this far ahead of the ship to be worth one
 
     // The lane x the bot steers for; recomputed every frame.
     float targetX() const { return targetX_; }
@@ -47,6 +53,10 @@ private:
     float ChooseLane(const Player& player) const;
     void Release();
     void UpdateFire(Player& player);
+    void UpdateAbilities(Player& player);
+    Object* AbilityTarget(const Player& player) const;
+    bool Choosing(const Player& player) const;
+    void TapTarget(const Object& target);
 
     bool down_ = false;
     bool firing_ = false;
@@ -57,6 +67,10 @@ private:
     double sensingMicroseconds_ = 0;
     std::optional<float> gateGap_;  // the doorway's half width last frame
     mutable float bestFree_ = 0;  // how far the chosen lane is free, from the last ChooseLane
+    double nextAbilityTime_ = 3;  // game clock
+    double choosingSince_ = -1;
+    double nextTapTime_ = 0;
+    bool bombNext_ = false;
 };
 
 }  // namespace brisal

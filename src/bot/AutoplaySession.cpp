@@ -8,6 +8,8 @@
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
 #include "ship/Player.h"
+#include "weapons/BombLauncher.h"
+#include "weapons/MissileLauncher.h"
 
 namespace brisal {
 
@@ -31,6 +33,8 @@ void AutoplaySession::OnFrameEnd() {
     if (!player->GetComponent<Autopilot>()) player->object().AddComponent<Autopilot>();
     shipSeen_ = true;
     deaths_ = player->NumDeaths;
+    if (const MissileLauncher* m = player->m_xMissileLauncher.Get()) missiles_ = m->LaunchCount();
+    if (const BombLauncher* b = player->m_xBombLauncher.Get()) bombs_ = b->LaunchCount();
     if (!player->DeathCause.empty()) lastDeath_ = player->DeathCause;
     if (player->startingZOffset()) distance_ = player->PlayerTravelDistance();
 
@@ -48,9 +52,9 @@ void AutoplaySession::OnFrameEnd() {
 
 std::string AutoplaySession::Summary(const Engine& engine) const {
     return fmt::format("Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames, enemies destroyed {}, deaths {}, "
-                       "last death {}",
+                       "last death {}, missiles {}, bombs {}",
                        level_, distance_, engine.clock().time, engine.clock().frameCount, Enemy::DestroyedCount(),
-                       deaths_, lastDeath_.empty() ? "none" : lastDeath_);
+                       deaths_, lastDeath_.empty() ? "none" : lastDeath_, missiles_, bombs_);
 }
 
 AutoplaySession& InstallAutoplay(Engine& engine, const std::string& level) {

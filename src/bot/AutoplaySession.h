@@ -30,7 +30,8 @@ public:
     float distance() const { return distance_; }
     bool shipSeen() const { return shipSeen_; }
     // "Autoplay: level generator_0, distance 118.40, 60.00 s, 3600 frames, enemies destroyed 4,
-    // deaths 1, last death Panel" (the cause as the ship's OnDeath received it, or none)
+    // deaths 1, last death Panel, missiles 1, bombs 1" (the cause as the ship's OnDeath received it,
+    // or none; missile launches and bombs thrown)
     std::string Summary(const Engine& engine) const;
 
 private:
@@ -44,6 +45,7 @@ private:
     int deaths_ = 0;
     bool takeContinue_ = false;
     std::string lastDeath_;
+    int missiles_ = 0, bombs_ = 0;
 };
 
 AutoplaySession& InstallAutoplay(Engine& engine, const std::string& level);

@@ -3,7 +3,8 @@
 // finger, so the ship is steered by exactly the path a real finger takes (the steering
 // recogniser, its threshold and its bounds). The finger goes down when a direction is held and is
 // lifted when none is. Space, the gamepad's A button or its right trigger hold the guns' fire the
-// way the on-screen fire control does.
+// way the on-screen fire control does. The keys 1, 2 and 3 press the missile, bomb and airstrike
+// buttons.
 
 #include <cstdint>
 
@@ -24,6 +25,8 @@ public:
     // Whether a fire key, the A button or the right trigger is held this frame.
     static bool FireHeld();
     static constexpr float kTriggerPulled = 0.5f;
+    // Whether an ability key was pressed in this run, so the buttons show their keys.
+    static bool KeyboardUsed();
 
     void OnUpdate() override;
     void OnDisable() override;
@@ -33,6 +36,7 @@ private:
     void Lift();
 
     void UpdateFire();
+    void UpdateAbilityKeys();
 
     bool down_ = false;
     bool firing_ = false;

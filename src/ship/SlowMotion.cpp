@@ -21,6 +21,18 @@ bool SlowMotion::isSlowMotionActive() {
     return s && s->isActive;
 }
 
+void SlowMotion::startSlowMotion() {
+    if (remaining <= 0) return;
+    isActive = true;
+    playerSpeedMod = slowMoPlayerSpeed;
+    gameSpeedMod = slowMoGameSpeed;
+}
+
+void SlowMotion::endSlowMotion() {
+    isActive = false;
+    playerSpeedMod = gameSpeedMod = 1.f;
+}
+
 // One per level scene: it goes with the scene rather than living across loads.
 void SlowMotion::OnCreate() { SingleInstance<SlowMotion>::Claim(*this, false); }
 

@@ -29,6 +29,9 @@ public:
     static float playerSpeed();
     static float gameSpeed();
     static bool isSlowMotionActive();
+    // Switch the two factors; spending and refilling the time come with the slow-motion control.
+    void startSlowMotion();
+    void endSlowMotion();
 
     void OnCreate() override;
 };

@@ -1,12 +1,14 @@
 #include "ui/ScreenTypes.h"
 
 #include "platform/engine/TypeRegistry.h"
+#include "ui/BombSelector.h"
 #include "ui/CoinPanelUI.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/GunIconSelector.h"
 #include "ui/LevelUI.h"
 #include "ui/MainMenuUI.h"
 #include "ui/MenuPlayButton.h"
+#include "ui/MissileSelector.h"
 #include "ui/PauseMenuUI.h"
 #include "ui/SettingsUI.h"
 #include "ui/SwitchImageUI.h"
@@ -25,6 +27,8 @@ void RegisterScreenTypes() {
     RegisterLevelUITypes();
     RegisterCoinPanelUIType();
     RegisterGunIconSelectorType();
+    RegisterMissileSelectorType();
+    RegisterBombSelectorType();
     RegisterPauseMenuUIType();
 }
 
