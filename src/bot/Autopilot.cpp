@@ -9,6 +9,7 @@
 #include "level/ObstacleGate.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/input/InputModule.h"
 #include "platform/physics/Physics.h"
@@ -197,6 +198,8 @@ Object* Autopilot::AbilityTarget(const Player& player) const {
         const Vec3 screen = camera->WorldToScreenPoint(at);
         const Vec2 size = UiSystem::CurrentScreenSize();
         if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x > size.x || screen.y > size.y) continue;
+        // A tap there would land on the display, not on the target.
+        if (const UiSystem* ui = UiSystem::Current(); ui && ui->IsPointerOverUi(Vec2(screen.x, screen.y))) continue;
         const float d = glm::distance(at, ship);
         if (d < bestDistance) {
             bestDistance = d;
@@ -220,6 +223,7 @@ void Autopilot::UpdateAbilities(Player& player) {
     if (Choosing(player)) {
         if (choosingSince_ < 0) choosingSince_ = now;
         if (now - choosingSince_ > 3) {
+            Log::Info("Autopilot: no target to tap; the choice is given up");
             if (SlowMotion* slow = SlowMotion::instance()) slow->endSlowMotion();
             if (Highlighter* h = Highlighter::Find()) h->RemoveHighlights();
             if (MissileLauncher* m = player.m_xMissileLauncher.Get()) m->startTracking = false;
@@ -235,6 +239,8 @@ void Autopilot::UpdateAbilities(Player& player) {
     }
     choosingSince_ = -1;
     if (now < nextAbilityTime_ || player.isPaused) return;
+    // Only with the way clear ahead: the tap holds the steering back for a frame or two.
+    if (bestFree_ < lookAhead - 0.5f || GateAhead(player.transform().position())) return;
     Object* target = AbilityTarget(player);
     if (!target) return;
     const bool haveMissile = Abilities::Remaining(Abilities::Missile) > 0;
@@ -256,7 +262,7 @@ void Autopilot::UpdateAbilities(Player& player) {
 void Autopilot::OnUpdate() {
     Player* player = GetComponent<Player>();
     if (player) UpdateFire(*player);
-    if (player && !player->isDead) UpdateAbilities(*player);
+    if (player && !player->isDead && useAbilities) UpdateAbilities(*player);
     const FollowCamera* cam = FollowCamera::MainCamera();
     if (!player || !cam || player->isDead) {
         Release();

@@ -31,6 +31,7 @@ public:
     float maxPixelsPerFrame = 40;
     float targetBonus = 6;         // score of a lane with a target in the guns' fan
     float blockedDistance = 7;     // a best lane closed nearer than this makes the bot hang back
+    bool useAbilities = true;      // missiles and bombs at targets in reach
     float abilityInterval = 8;     // game seconds between two missile or bomb launches
     float minTargetAhead = 4;      // a target must be this far ahead of the ship to be worth one
 

@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/physics/Physics.h"
 #include "shared/GameObjectManager.h"
@@ -113,6 +114,7 @@ Bomb* BombLauncher::LaunchBomb(Object* target) {
         body->AddForce(v, ForceMode::VelocityChange);
     }
     ++_launches;
+    Log::Info("Bomb thrown at {} (frame {})", target->name(), Time::frameCount());
     if (AchievementsManager* achievements = AchievementsManager::instance()) achievements->data.droppedBombs.Add(1);
     if (Player* ship = ShipPlayer()) ship->OnLaunchedBomb();
     return bomb;

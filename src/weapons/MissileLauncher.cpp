@@ -8,6 +8,7 @@
 #include "persistence/ShipDataWrapper.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
 #include "shared/GameObjectManager.h"
 #include "ship/Player.h"
@@ -98,6 +99,7 @@ void MissileLauncher::shootStraightMissiles() {
         SpawnMissile(missileTemplateStraight, aimed.position, aimed.direction, nullptr, 1.f);
     }
     ++_launches;
+    Log::Info("Straight missiles away: {} (frame {})", _points.size(), Time::frameCount());
     if (Player* ship = ShipPlayer()) {
         ++ship->NumMissilesUsed;
         ++ship->NumMissilesUsedSinceGameStart;
@@ -115,6 +117,8 @@ void MissileLauncher::shootTrackingMissiles(Object* target) {
     else _points.clear();
     for (const FirePoint& point : _points) SpawnMissile(templ, point.position, point.direction, target, twice ? 2.f : 1.f);
     ++_launches;
+    Log::Info("Homing missiles away: {} at {} (frame {})", _points.size(), target ? target->name() : "nothing",
+              Time::frameCount());
     const PlayerData* data = PlayerData::Get();
     if (!(data && data->debugInfiniteAmmo)) totalBullets = std::clamp(totalBullets - 1, 0, capacity);
     if (Player* ship = ShipPlayer()) ship->OnShotTargetedMissile();

@@ -3,13 +3,18 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "KeyEvents.h"
 #include "LaunchersFixture.h"
+#include "platform/input/KeyCodes.h"
+#include "ship/DesktopSteering.h"
+#include "weapons/Abilities.h"
 #include "ship/SlowMotion.h"
 
 namespace brisal {
 namespace {
 
 using testing::LaunchersTest;
+using testing::QueueKey;
 using MT = MissileLauncher::MISSILE_TYPE;
 using FF = FireFormation::FIRE_FORMATION;
 
@@ -209,6 +214,66 @@ TEST_F(LaunchersTest, AHomingMissileFliesOnWhenItsTargetIsDestroyed) {
     EXPECT_EQ(m->lookDirection, heading);
     EXPECT_LT(DegreesBetween(m->transform().forward(), heading), 0.5f);
 }
+
+// Highlighting gives the target's meshes their own materials: another object sharing the
+// material keeps its look, and the target gets its own back afterwards.
+TEST_F(LaunchersTest, HighlightingNeverTintsASharedMaterialsOtherUsers) {
+    Enemy* enemy = MakeEnemy(Vec3(0, 1, 8));
+    Object* bystander = engine().CreateObject("Bystander");
+    MeshRenderer* other = bystander->AddComponent<MeshRenderer>();
+    Steps(2);
+    MeshRenderer* mesh = enemy->object().GetComponentInChildren<MeshRenderer>();
+    ASSERT_EQ(mesh->sharedMaterial(), other->sharedMaterial());
+    const Color before = other->sharedMaterial()->RimColor();
+    highlighter->AddHighlights();
+    Steps(10);  // a few pulses
+    EXPECT_EQ(RimOf(*enemy), Highlighter::kSelectableRim);
+    EXPECT_GT(highlighter->RunningPulseCount(), 0);
+    EXPECT_EQ(other->sharedMaterial()->RimColor(), before);
+    highlighter->RemoveHighlights();
+    EXPECT_EQ(RimOf(*enemy), before);
+    EXPECT_FLOAT_EQ(mesh->sharedMaterial()->RimStrength(), other->sharedMaterial()->RimStrength());
+}
+
+struct KeyCase {
+    const char* name;
+    bool slowMotion;
+    int key;
+    int missilesAway;
+};
+
+class AbilityKeyTable : public LaunchersTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// The desktop keys press the ability buttons, which work only during slow motion.
+TEST_P(AbilityKeyTable, KeysPressTheButtonsDuringSlowMotion) {
+    const KeyCase& c = GetParam();
+    SlowMotion* slow = MakeSlowMotion(1.f);
+    if (c.slowMotion) slow->startSlowMotion();
+    Object* ship = MakeCarrier("Player", Vec3(0, 1, 5));
+    engine().CreateObject("OuterTrigger", &ship->transform())->AddComponent<PlayerOuterTrigger>();
+    MissileLauncher* m = engine().CreateObject("Launchers", &ship->transform())->AddComponent<MissileLauncher>();
+    m->missileTemplateStraight = TemplateRef("Test/Missile");
+    ship->AddComponent<Player>();
+    ship->AddComponent<DesktopSteering>();
+    Steps(2);
+    m->type = MT::STRAIGHT;
+    m->totalBullets = 3;
+    int used = -1;
+    Abilities::Used().Connect([&](int a) { used = a; });
+    QueueKey(c.key, true);
+    Steps(1);
+    QueueKey(c.key, false);
+    Steps(1);
+    EXPECT_EQ(static_cast<int>(MissilesInFlight().size()), c.missilesAway);
+    EXPECT_EQ(used, c.missilesAway > 0 ? Abilities::Missile : -1);
+    EXPECT_TRUE(DesktopSteering::KeyboardUsed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AbilityKeyTable,
+                         ::testing::Values(KeyCase{"MissileKeyInSlowMotion", true, keys::k1, 1},
+                                           KeyCase{"MissileKeyOutsideSlowMotion", false, keys::k1, 0},
+                                           KeyCase{"BombKeyLaunchesNoMissile", true, keys::k2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brisal
