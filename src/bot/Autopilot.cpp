@@ -190,7 +190,8 @@ Object* Autopilot::AbilityTarget(const Player& player) const {
     const Vec3 ship = player.transform().position();
     Object* best = nullptr;
     float bestDistance = 1e9f;
-    for (Collider* c : Physics().OverlapSphere(ship, Highlighter::kReach)) {
+    Physics().OverlapSphere(ship, Highlighter::kReach, nearby_);
+    for (Collider* c : nearby_) {
         Object& o = c->object();
         if (!Highlighter::IsSelectable(o) || o.IsBeingDestroyed()) continue;
         const Vec3 at = Missile::AimPoint(o);

@@ -11,12 +11,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
 namespace brisal {
 
+class Collider;
 class Player;
 
 class Autopilot : public Component {
@@ -72,6 +74,7 @@ private:
     double choosingSince_ = -1;
     double nextTapTime_ = 0;
     bool bombNext_ = false;
+    mutable std::vector<Collider*> nearby_;  // kept, so looking for a target allocates nothing
 };
 
 }  // namespace brisal

@@ -6,6 +6,7 @@
 #include "LaunchersFixture.h"
 #include "platform/engine/Random.h"
 #include "ship/SlowMotion.h"
+#include "weapons/WeaponHits.h"
 
 namespace brisal {
 namespace {
@@ -216,6 +217,34 @@ TEST_F(LaunchersTest, AnAirstrikeMissileSplashesWhereItLands) {
     EXPECT_FLOAT_EQ(away->health, 150);
     EXPECT_EQ(CountNamed("AirBlast"), 1);
     EXPECT_TRUE(engine().FindObjectsOfType<AirstrikeMissile>().empty());
+}
+
+// Switches are hurt through the rule they register; a hit that destroys a generator is told
+// apart, and an "Enemy" without an Enemy anywhere takes nothing.
+TEST_F(LaunchersTest, BlastsReachSwitchesThroughTheirRule) {
+    Object* sw = engine().CreateObject("Switch");
+    sw->SetTag("Switch");
+    sw->transform().SetPosition(Vec3(1, 0.5f, 20));
+    sw->AddComponent<BoxCollider>()->SetSize(Vec3(1));
+    Object* decoy = engine().CreateObject("Decoy");
+    decoy->SetTag("Enemy");
+    decoy->transform().SetPosition(Vec3(-1, 0.5f, 20));
+    decoy->AddComponent<BoxCollider>()->SetSize(Vec3(1));
+    int hits = 0;
+    float dealt = 0;
+    WeaponHits::SetSwitchRule([&](Object& target, float damage) {
+        EXPECT_EQ(&target, sw);
+        ++hits;
+        dealt = damage;
+        return SwitchHitResult{hits == 1, true, true};
+    });
+    BombLauncher* b = MakeBombLauncher(BT::SINGLE);
+    Steps(2);
+    b->damageEnemies(Vec3(0, 0.5f, 20), b->bombRadius);
+    EXPECT_EQ(hits, 1);
+    EXPECT_FLOAT_EQ(dealt, BombLauncher::kBlastDamage);
+    EXPECT_FALSE(WeaponHits::Damage(*sw, 5, "missile"));  // destroyed before this hit: no generator kill
+    EXPECT_FALSE(WeaponHits::Damage(*decoy, 5, "missile"));
 }
 
 }  // namespace
