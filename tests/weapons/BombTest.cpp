@@ -44,8 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
                               Vec3(0, -3.f * 11.f + 0.5f * 9.81f / 11.f, 11)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A thrown bomb comes down on its target and bursts there.
+// A thrown bomb comes down on its target and bursts there, wherever the projectiles' holder is.
 TEST_F(LaunchersTest, ABombLandsOnItsTarget) {
+    bulletsHolder->transform().SetPosition(Vec3(4, 5, 6));
     MakeGround();
     Enemy* target = MakeEnemy(Vec3(0, 0.5f, 11), 5000);
     Enemy* far = MakeEnemy(Vec3(0, 0.5f, 30), 5000);

@@ -80,12 +80,18 @@ TEST_F(LaunchersTest, TappingAHighlightedTargetLaunchesHomingMissilesAtIt) {
     EXPECT_TRUE(m->startTracking);
     EXPECT_TRUE(MissilesInFlight().empty());
 
+    // The holder's own place does not move the missiles off their fire points.
+    bulletsHolder->transform().SetPosition(Vec3(4, 5, 6));
     TapAt(enemy->transform().position());
     Steps(2);
     EXPECT_FALSE(m->startTracking);
     const auto away = MissilesInFlight();
     ASSERT_EQ(away.size(), 2u);
-    for (Missile* missile : away) EXPECT_EQ(missile->trackingTarget.Get(), &enemy->object());
+    for (Missile* missile : away) {
+        EXPECT_EQ(missile->trackingTarget.Get(), &enemy->object());
+        EXPECT_LT(std::fabs(missile->transform().position().x), 1.f);
+        EXPECT_LT(std::fabs(missile->transform().position().y - 1.f), 0.5f);
+    }
     EXPECT_EQ(m->totalBullets, 2);
     EXPECT_FALSE(SlowMotion::isSlowMotionActive());
     EXPECT_EQ(RimOf(*enemy), Highlighter::kSelectedRim);
