@@ -235,7 +235,7 @@ void Highlighter::OnLateUpdate() {
         explosiveTargetHUDInstance->transform().SetPosition(t->transform().position());
     if (Object* t = _gunsTarget.Get(); Exists(t) && highlightedTargetHUDInstance)
         highlightedTargetHUDInstance->transform().SetPosition(t->transform().position());
-    else if (_gunsTarget.Get() || !Exists(_gunsTarget.Get())) HideMarker(highlightedTargetHUDInstance.Get());
+    else HideMarker(highlightedTargetHUDInstance.Get());
 }
 
 void Highlighter::OnDestroy() {

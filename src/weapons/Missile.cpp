@@ -61,6 +61,8 @@ void Missile::TurnTowards(const Vec3& direction, float maxDegrees) {
 
 void Missile::OnFixedUpdate() {
     if (!isLaunched || _exploded) return;
+    // Held where it is while the run is paused.
+    if (const Player* ship = Player::UserPlayer(); ship && ship->isPaused) return;
     const float factor = SlowMotion::playerSpeed();
     const float dt = Time::fixedDeltaTime();
     _flightSeconds += dt;

@@ -241,6 +241,19 @@ TEST_F(LaunchersTest, HighlightingNeverTintsASharedMaterialsOtherUsers) {
     EXPECT_FLOAT_EQ(mesh->sharedMaterial()->RimStrength(), other->sharedMaterial()->RimStrength());
 }
 
+// A missile in flight holds still while the run is paused and flies on after.
+TEST_F(LaunchersTest, AMissileHoldsStillWhileTheRunIsPaused) {
+    Player* ship = MakeFlyingShip(Vec3(0, 1, -10));
+    Missile* m = LaunchOne(TemplateRef("Test/Missile"), Vec3(0, 50, 0), Vec3(0, 0, 1));
+    ship->pauseGame(true);
+    const Vec3 at = m->transform().position();
+    Steps(10);
+    EXPECT_EQ(m->transform().position(), at);
+    ship->pauseGame(false);
+    Steps(10);
+    EXPECT_GT(m->transform().position().z, at.z + 2.f);
+}
+
 struct KeyCase {
     const char* name;
     bool slowMotion;
