@@ -38,6 +38,7 @@ constexpr float kGateCentring = 3.f;
 // The ship's body (1.5 x 1.8) and a gate door's depth (0.25 x the gate's z scale of 4).
 constexpr float kShipHalfWidth = 0.75f, kShipHalfLength = 0.9f, kDoorHalfDepth = 0.5f;
 constexpr float kDoorMargin = 0.25f;
+constexpr double kTargetSearchSeconds = 0.25;
 
 double ThreadMicroseconds() {
     timespec t{};
@@ -240,13 +241,16 @@ void Autopilot::UpdateAbilities(Player& player) {
     }
     choosingSince_ = -1;
     if (now < nextAbilityTime_ || player.isPaused) return;
-    // Only with the way clear ahead: the tap holds the steering back for a frame or two.
-    if (bestFree_ < lookAhead - 0.5f || GateAhead(player.transform().position())) return;
-    Object* target = AbilityTarget(player);
-    if (!target) return;
     const bool haveMissile = Abilities::Remaining(Abilities::Missile) > 0;
     const bool haveBomb = Abilities::Remaining(Abilities::Bomb) > 0;
     if (!haveMissile && !haveBomb) return;
+    // Only with the way clear ahead: the tap holds the steering back for a frame or two. The
+    // search runs a few times a second, not every frame.
+    if (bestFree_ < lookAhead - 0.5f) return;
+    nextAbilityTime_ = now + kTargetSearchSeconds;
+    if (GateAhead(player.transform().position())) return;
+    Object* target = AbilityTarget(player);
+    if (!target) return;
     const Abilities::Ability ability = (bombNext_ && haveBomb) || !haveMissile ? Abilities::Bomb : Abilities::Missile;
     SlowMotion* slow = SlowMotion::instance();
     if (slow && !slow->isActive) slow->startSlowMotion();
