@@ -10,15 +10,23 @@
 #include "level/ObstacleGate.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/input/InputModule.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
 #include "ship/FollowCamera.h"
 #include "ship/Player.h"
 #include "ship/PlayerMovePanRecognizer.h"
 #include "ship/SlowMotion.h"
+#include "weapons/Abilities.h"
+#include "weapons/BombLauncher.h"
 #include "weapons/FireAdjuster.h"
 #include "weapons/Guns.h"
+#include "weapons/Highlighter.h"
+#include "weapons/Missile.h"
+#include "weapons/MissileLauncher.h"
 
 namespace brisal {
 namespace {
@@ -31,6 +39,7 @@ constexpr float kGateCentring = 3.f;
 // The ship's body (1.5 x 1.8) and a gate door's depth (0.25 x the gate's z scale of 4).
 constexpr float kShipHalfWidth = 0.75f, kShipHalfLength = 0.9f, kDoorHalfDepth = 0.5f;
 constexpr float kDoorMargin = 0.25f;
+constexpr double kTargetSearchSeconds = 0.25;
 
 double ThreadMicroseconds() {
     timespec t{};
@@ -188,7 +197,8 @@ void Autopilot::UpdateFire(Player& player) {
 
 void Autopilot::UpdateSlowMotion(const Player& player, bool tight) {
     SlowMotion* slow = SlowMotion::instance();
-    if (!slow || player.isDead || player.isPaused) return;
+    // While a missile or a bomb waits for its target, slow motion is the launcher's to end.
+    if (!slow || player.isDead || player.isPaused || Choosing(player)) return;
     if (!slow->isActive) {
         openSeconds_ = 0;
         if (tight && slow->remainingTime() >= slow->MaxDuration * 0.5f) slow->OnSlowMotion();
@@ -198,9 +208,96 @@ void Autopilot::UpdateSlowMotion(const Player& player, bool tight) {
     if (openSeconds_ > slowMotionLinger) slow->OnSlowMotion();
 }
 
+bool Autopilot::Choosing(const Player& player) const {
+    const MissileLauncher* missiles = player.m_xMissileLauncher.Get();
+    const BombLauncher* bombs = player.m_xBombLauncher.Get();
+    return (missiles && missiles->startTracking) || (bombs && bombs->tracking);
+}
+
+// The nearest enemy or switch ahead within the highlighter's reach that shows on the screen.
+Object* Autopilot::AbilityTarget(const Player& player) const {
+    const Camera* camera = Camera::main();
+    if (!camera) return nullptr;
+    const Vec3 ship = player.transform().position();
+    Object* best = nullptr;
+    float bestDistance = 1e9f;
+    Physics().OverlapSphere(ship, Highlighter::kReach, nearby_);
+    for (Collider* c : nearby_) {
+        Object& o = c->object();
+        if (!Highlighter::IsSelectable(o) || o.IsBeingDestroyed()) continue;
+        const Vec3 at = Missile::AimPoint(o);
+        if (at.z < ship.z + minTargetAhead) continue;
+        const Vec3 screen = camera->WorldToScreenPoint(at);
+        const Vec2 size = UiSystem::CurrentScreenSize();
+        if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x > size.x || screen.y > size.y) continue;
+        // A tap there would land on the display, not on the target.
+        if (const UiSystem* ui = UiSystem::Current(); ui && ui->IsPointerOverUi(Vec2(screen.x, screen.y))) continue;
+        const float d = glm::distance(at, ship);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &o;
+        }
+    }
+    return best;
+}
+
+void Autopilot::TapTarget(const Object& target) {
+    const Camera* camera = Camera::main();
+    if (!camera) return;
+    const Vec3 screen = camera->WorldToScreenPoint(Missile::AimPoint(target));
+    Input().scripted().Press(kTapFingerId, Vec2(screen.x, screen.y)).Wait().Release(kTapFingerId);
+}
+
+// Slow motion, the button, then a tap on the target; a choice that found nothing to tap within
+// three seconds is given up (slow motion ends, the highlights go).
+void Autopilot::UpdateAbilities(Player& player) {
+    const double now = Time::time();
+    if (Choosing(player)) {
+        if (choosingSince_ < 0) choosingSince_ = now;
+        if (now - choosingSince_ > 3) {
+            Log::Info("Autopilot: no target to tap; the choice is given up");
+            if (SlowMotion* slow = SlowMotion::instance()) slow->endSlowMotion();
+            if (Highlighter* h = Highlighter::Find()) h->RemoveHighlights();
+            if (MissileLauncher* m = player.m_xMissileLauncher.Get()) m->startTracking = false;
+            if (BombLauncher* b = player.m_xBombLauncher.Get()) b->tracking = false;
+            choosingSince_ = -1;
+            return;
+        }
+        if (now >= nextTapTime_ && Input().scripted().FingerPosition(kTapFingerId) == std::nullopt) {
+            if (Object* target = AbilityTarget(player)) TapTarget(*target);
+            nextTapTime_ = now + 0.3;
+        }
+        return;
+    }
+    choosingSince_ = -1;
+    if (now < nextAbilityTime_ || player.isPaused) return;
+    const bool haveMissile = Abilities::Remaining(Abilities::Missile) > 0;
+    const bool haveBomb = Abilities::Remaining(Abilities::Bomb) > 0;
+    if (!haveMissile && !haveBomb) return;
+    // Only with the way clear ahead: the tap holds the steering back for a frame or two. The
+    // search runs a few times a second, not every frame.
+    if (bestFree_ < lookAhead - 0.5f) return;
+    nextAbilityTime_ = now + kTargetSearchSeconds;
+    if (GateAhead(player.transform().position())) return;
+    Object* target = AbilityTarget(player);
+    if (!target) return;
+    const Abilities::Ability ability = (bombNext_ && haveBomb) || !haveMissile ? Abilities::Bomb : Abilities::Missile;
+    SlowMotion* slow = SlowMotion::instance();
+    if (slow && !slow->isActive) slow->startSlowMotion();
+    if (!Abilities::Use(ability)) return;
+    nextAbilityTime_ = now + abilityInterval;
+    bombNext_ = ability == Abilities::Missile;
+    // A straight missile is away already; the others wait for the tap.
+    if (Choosing(player)) {
+        choosingSince_ = now;
+        nextTapTime_ = now;
+    }
+}
+
 void Autopilot::OnUpdate() {
     Player* player = GetComponent<Player>();
     if (player) UpdateFire(*player);
+    if (player && !player->isDead && useAbilities) UpdateAbilities(*player);
     const FollowCamera* cam = FollowCamera::MainCamera();
     if (!player || !cam || player->isDead) {
         Release();

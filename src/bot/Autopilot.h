@@ -8,20 +8,26 @@
 // or that has coins and pickups to collect. When every lane is closed close ahead or a gate makes
 // it wait, and at least half the slow-motion store is left, it presses the slow-motion control for
 // time to get through, and presses it again once the way has been open for a moment.
+// Now and then, with an enemy or a switch ahead within the highlighter's reach, it starts slow
+// motion, presses the missile or the bomb button (taking turns) and taps the target with a second
+// finger, as a player would.
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
 namespace brisal {
 
+class Collider;
 class Player;
 
 class Autopilot : public Component {
 public:
     static constexpr std::int64_t kFingerId = 900'001;
+    static constexpr std::int64_t kTapFingerId = 900'002;
 
     float lookAhead = 16;          // units probed ahead of the ship
     float laneSpacing = 1;         // between candidate lanes
@@ -32,6 +38,9 @@ public:
     float pickupBonus = 3;         // score of a lane with a coin or a pickup ahead
     float blockedDistance = 7;     // a best lane closed nearer than this makes the bot hang back
     float slowMotionLinger = 0.75f;  // seconds of open way before slow motion is switched off
+    bool useAbilities = true;      // missiles and bombs at targets in reach
+    float abilityInterval = 8;     // game seconds between two missile or bomb launches
+    float minTargetAhead = 4;      // a target must be this far ahead of the ship to be worth one
 
     // The lane x the bot steers for; recomputed every frame.
     float targetX() const { return targetX_; }
@@ -54,6 +63,10 @@ private:
     void Release();
     void UpdateFire(Player& player);
     void UpdateSlowMotion(const Player& player, bool tight);
+    void UpdateAbilities(Player& player);
+    Object* AbilityTarget(const Player& player) const;
+    bool Choosing(const Player& player) const;
+    void TapTarget(const Object& target);
 
     bool down_ = false;
     bool firing_ = false;
@@ -65,6 +78,11 @@ private:
     double sensingMicroseconds_ = 0;
     std::optional<float> gateGap_;  // the doorway's half width last frame
     mutable float bestFree_ = 0;  // how far the chosen lane is free, from the last ChooseLane
+    double nextAbilityTime_ = 3;  // game clock
+    double choosingSince_ = -1;
+    double nextTapTime_ = 0;
+    bool bombNext_ = false;
+    mutable std::vector<Collider*> nearby_;  // kept, so looking for a target allocates nothing
 };
 
 }  // namespace brisal

@@ -12,6 +12,8 @@
 #include "platform/engine/SceneManager.h"
 #include "ship/Player.h"
 #include "ui/PostGameUI.h"
+#include "weapons/BombLauncher.h"
+#include "weapons/MissileLauncher.h"
 
 namespace brisal {
 
@@ -48,6 +50,8 @@ void AutoplaySession::OnFrameEnd() {
     shipSeen_ = true;
     deaths_ = player->NumDeaths;
     if (const PlayerPickup* pickups = player->GetPlayerPickup()) pickups_ = pickups->PickupsCollected();
+    if (const MissileLauncher* m = player->m_xMissileLauncher.Get()) missiles_ = m->LaunchCount();
+    if (const BombLauncher* b = player->m_xBombLauncher.Get()) bombs_ = b->LaunchCount();
     if (!player->DeathCause.empty()) lastDeath_ = player->DeathCause;
     slowMotions_ = player->NumSloMoUsedSinceGameStart;
     if (player->startingZOffset()) distance_ = player->PlayerTravelDistance();
@@ -88,6 +92,7 @@ std::string AutoplaySession::Summary(const Engine& engine) const {
     line += fmt::format(", coins banked {}", coinsBanked());
     line += fmt::format(", pickups {}", pickups_);
     line += fmt::format(", slow motions {}", slowMotions_);
+    line += fmt::format(", missiles {}, bombs {}", missiles_, bombs_);
     line += fmt::format(", animals freed {}", Animal::FreedCount());
     return line;
 }

@@ -39,9 +39,9 @@ public:
     float distance() const { return distance_; }
     bool shipSeen() const { return shipSeen_; }
     // "Autoplay: level generator_0, distance 118.40, 60.00 s, 3600 frames, enemies destroyed 4,
-    // deaths 1, last death Panel, coins banked 12, pickups 2, slow motions 2, animals freed 1" (the
-    // cause as the ship's OnDeath received it, or none; pickups other than coins collected; slow
-    // motions started over the whole run)
+    // deaths 1, last death Panel, coins banked 12, pickups 2, slow motions 2, missiles 1, bombs 1,
+    // animals freed 1" (the cause as the ship's OnDeath received it, or none; pickups other than
+    // coins collected; slow motions started over the whole run; missile launches and bombs thrown)
     std::string Summary(const Engine& engine) const;
 
 private:
@@ -60,6 +60,7 @@ private:
     bool runOver_ = false;
     int slowMotions_ = 0;
     int pickups_ = 0;
+    int missiles_ = 0, bombs_ = 0;
 };
 
 AutoplaySession& InstallAutoplay(Engine& engine, const std::string& level);

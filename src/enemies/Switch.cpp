@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "shared/GameObjectManager.h"
 #include "weapons/Bullet.h"
+#include "weapons/WeaponHits.h"
 
 namespace brisal {
 namespace {
@@ -22,7 +23,21 @@ bool CallFirst(Object& root, std::string_view method) {
     return false;
 }
 
+// How the ship's missiles, bombs and airstrike reach a switch: through the switch on the object
+// struck or on the model it is a part of.
+SwitchHitResult HitSwitch(Object& target, float damage) {
+    Switch* s = target.GetComponent<Switch>();
+    if (!s) s = target.GetComponentInParent<Switch>();
+    if (!s) return {};
+    SwitchHitResult result{!s->IsDead(), false, s->IsGenerator()};
+    s->Damage(damage);
+    result.isDead = s->IsDead();
+    return result;
+}
+
 }  // namespace
+
+void Switch::OnCreate() { WeaponHits::SetSwitchRule(HitSwitch); }
 
 void Switch::Damage(float dmg) {
     if (IsDead()) return;

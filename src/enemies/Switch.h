@@ -39,6 +39,7 @@ public:
     void openGate();
     void releaseAnimals();
 
+    void OnCreate() override;
     void OnTriggerEnter(Collider& other) override;
 
 private:

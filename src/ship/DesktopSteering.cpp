@@ -5,9 +5,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/KeyCodes.h"
+#include "shared/EngineStatics.h"
 #include "ship/Player.h"
 #include "ship/PlayerMovePanRecognizer.h"
 #include "ship/SlowMotion.h"
+#include "weapons/Abilities.h"
 
 namespace brisal {
 namespace {
@@ -16,6 +18,8 @@ constexpr Vec2 kFingerStart{960.f, 540.f};
 // A finger this far from where it went down is lifted and put down again, so it never drifts
 // into huge coordinates however long a key is held.
 constexpr float kMaxTravelPixels = 4000.f;
+
+bool s_keyboardUsed = false;
 
 }  // namespace
 
@@ -48,6 +52,20 @@ void DesktopSteering::UpdateSlowMotion() {
     if (SlowMotion* slow = SlowMotion::instance()) slow->OnSlowMotion();
 }
 
+bool DesktopSteering::KeyboardUsed() { return s_keyboardUsed; }
+
+// Each key does what its button does: only while slow motion runs.
+void DesktopSteering::UpdateAbilityKeys() {
+    const InputSystem& in = Input().input();
+    for (int i = 0; i < Abilities::Count; ++i) {
+        const auto ability = static_cast<Abilities::Ability>(i);
+        if (!in.KeyDown(Abilities::Key(ability))) continue;
+        EngineStatics::ResetAtTeardown(&s_keyboardUsed, [] { s_keyboardUsed = false; });
+        s_keyboardUsed = true;
+        Abilities::Use(ability);
+    }
+}
+
 // Only changes are passed on, so the autopilot or the fire control may hold fire as well.
 void DesktopSteering::UpdateFire() {
     const bool held = FireHeld();
@@ -74,6 +92,7 @@ void DesktopSteering::Lift() {
 void DesktopSteering::OnUpdate() {
     UpdateFire();
     UpdateSlowMotion();
+    UpdateAbilityKeys();
     const Player* player = GetComponent<Player>();
     const void* recognizer = player ? player->recognizer() : nullptr;
     // A new recogniser (a new life) only follows fingers that go down after it exists.

@@ -3,7 +3,8 @@
 // finger, so the ship is steered by exactly the path a real finger takes (the steering
 // recogniser, its threshold and its bounds). The finger goes down when a direction is held and is
 // lifted when none is. Space, the gamepad's A button or its right trigger hold the guns' fire the
-// way the on-screen fire control does, and Shift toggles slow motion like its control.
+// way the on-screen fire control does, Shift toggles slow motion like its control, and the keys 1,
+// 2 and 3 press the missile, bomb and airstrike buttons.
 
 #include <cstdint>
 
@@ -26,6 +27,8 @@ public:
     static constexpr float kTriggerPulled = 0.5f;
     // Whether a slow-motion key went down this frame.
     static bool SlowMotionPressed();
+    // Whether an ability key was pressed in this run, so the buttons show their keys.
+    static bool KeyboardUsed();
 
     void OnUpdate() override;
     void OnDisable() override;
@@ -36,6 +39,7 @@ private:
 
     void UpdateFire();
     void UpdateSlowMotion();
+    void UpdateAbilityKeys();
 
     bool down_ = false;
     bool firing_ = false;

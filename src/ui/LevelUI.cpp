@@ -14,6 +14,8 @@
 #include "platform/tween/TweenSystem.h"
 #include "ship/Player.h"
 #include "ship/SlowMotion.h"
+#include "weapons/Abilities.h"
+#include "weapons/Highlighter.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/GunIconSelector.h"
@@ -117,8 +119,24 @@ void LevelUI::OnCreate() {
     SettingsUI::ProcessAllAudioComponents();
 }
 
+// The panel's buttons launch through the ship's launchers, unless something else was plugged in;
+// slow motion switched off clears the targets' highlights.
+void LevelUI::ConnectAbilities() {
+    const Abilities::Ability launchers[] = {Abilities::Bomb, Abilities::Missile, Abilities::AirstrikeAbility};
+    for (int i = 0; i < 3; ++i) {
+        const Abilities::Ability a = launchers[i];
+        if (!_abilities[i].launch) _abilities[i].launch = [a] { return Abilities::Use(a); };
+        if (!_abilities[i].remaining) _abilities[i].remaining = [a] { return Abilities::Remaining(a); };
+    }
+    if (SlowMotion* slow = SlowMotion::instance())
+        slow->onHighlightsRemoved.Connect([] {
+            if (Highlighter* highlighter = Highlighter::Find()) highlighter->RemoveHighlights();
+        });
+}
+
 void LevelUI::OnStart() {
     ConnectControls();
+    ConnectAbilities();
     const PlayerData* progress = PlayerData::Get();
     SetVisible(m_xCoinMultiplierImage, progress && progress->data.totalMultipliers() > 0);
     SetVisible(m_xCoinMagnetImage, progress && progress->data.totalMagnets() > 0);

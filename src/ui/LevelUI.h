@@ -132,6 +132,7 @@ public:
 private:
     void ConnectControls();
     void DisconnectControls();
+    void ConnectAbilities();
     void UpdateSlowMotionPanel();
     void UpdateAbilityCounts();
     void UpdateBars(const Player* ship);

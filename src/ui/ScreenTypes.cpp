@@ -1,6 +1,7 @@
 #include "ui/ScreenTypes.h"
 
 #include "platform/engine/TypeRegistry.h"
+#include "ui/BombSelector.h"
 #include "ui/CoinPanelUI.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/GunIconSelector.h"
@@ -8,6 +9,7 @@
 #include "ui/LevelUI.h"
 #include "ui/MainMenuUI.h"
 #include "ui/MenuPlayButton.h"
+#include "ui/MissileSelector.h"
 #include "ui/PauseMenuUI.h"
 #include "ui/PostGameUI.h"
 #include "ui/SceneLinkButton.h"
@@ -28,6 +30,8 @@ void RegisterScreenTypes() {
     RegisterLevelUITypes();
     RegisterCoinPanelUIType();
     RegisterGunIconSelectorType();
+    RegisterMissileSelectorType();
+    RegisterBombSelectorType();
     RegisterPauseMenuUIType();
     RegisterHangarStandInType();
     RegisterSceneLinkButtonType();

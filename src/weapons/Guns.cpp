@@ -16,6 +16,7 @@
 #include "ship/FollowCamera.h"
 #include "ship/SlowMotion.h"
 #include "weapons/Bullet.h"
+#include "weapons/Highlighter.h"
 #include "weapons/ProjectileEffect.h"
 
 namespace brisal {
@@ -148,8 +149,23 @@ void Guns::OnUpdate() {
         any = true;
         marked = upDownAdjust.CalculateFireRay(point, aimed) ? aimed.target.Get() : nullptr;
     }
-    if (any) _markedTarget = Ref<Object>(marked);
+    if (any) {
+        _markedTarget = Ref<Object>(marked);
+        ShowTargetMarker(marked);
+    }
     DrawProbeRays();
+}
+
+// The marker goes on what the straight-ahead fan finds, for the player's guns only.
+void Guns::ShowTargetMarker(Object* target) {
+    if (!CompareTag("Player")) return;
+    // Looked up once: a level without one never pays for the search again.
+    if (!_highlighterLooked) _highlighter = Ref<Highlighter>(Highlighter::Find());
+    _highlighterLooked = true;
+    Highlighter* h = _highlighter.Get();
+    if (!h) return;
+    if (target) h->PlaceTargetOnGameObject(target);
+    else h->RemoveTargetFromGameObject(nullptr);
 }
 
 // One thin line per probe ray of this frame's straight-ahead fans: red where it met an enemy or a

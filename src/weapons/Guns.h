@@ -18,6 +18,7 @@ namespace brisal {
 class Player;
 class ShipDataWrapper;
 class LineRenderer;
+class Highlighter;
 
 class Guns : public Component {
 public:
@@ -72,6 +73,9 @@ private:
 
     std::map<std::string, TemplateRef> _bulletTemplates;  // only the ones that loaded
     Ref<Object> _markedTarget;
+    Ref<Highlighter> _highlighter;
+    bool _highlighterLooked = false;
+    void ShowTargetMarker(Object* target);
     // The probe rays as lines, while the development switch for them is on.
     void DrawProbeRays();
     std::vector<Ref<LineRenderer>> _probeRayLines;

@@ -9,6 +9,7 @@
 
 #include "AutopilotRun.h"
 #include "GameFixture.h"
+#include "bot/Autopilot.h"
 #include "core/StartGame.h"
 #include "enemies/Enemy.h"
 #include "goals/GameCenter.h"
@@ -25,6 +26,9 @@ TEST_F(CombatScenarioTest, TheFirstLevelIsFoughtUntilTheShipIsDestroyed) {
     const int coinsBefore = SaveDataManager::GetCoins();
     AutopilotRun run(engine());
     ASSERT_TRUE(run.Enter("generator_0"));
+    // A run of guns and gates: what missiles and bombs destroy on the way changes the random
+    // numbers the corridor is built from, and with them which gates it meets.
+    if (Autopilot* bot = run.ship()->GetComponent<Autopilot>()) bot->useAbilities = false;
 
     constexpr double kCapSeconds = 600;
     int carried = 0;

@@ -11,6 +11,7 @@ static_assert(kEscape == SDLK_ESCAPE);
 static_assert(kSpace == SDLK_SPACE);
 static_assert(kA == SDLK_a && kD == SDLK_d && kS == SDLK_s && kW == SDLK_w);
 static_assert(kF11 == SDLK_F11);
+static_assert(k1 == SDLK_1 && k2 == SDLK_2 && k3 == SDLK_3);
 static_assert(kRight == SDLK_RIGHT && kLeft == SDLK_LEFT && kDown == SDLK_DOWN && kUp == SDLK_UP);
 static_assert(kAndroidBack == SDLK_AC_BACK);
 static_assert(kLeftShift == SDLK_LSHIFT && kRightShift == SDLK_RSHIFT);

@@ -11,6 +11,10 @@ inline constexpr int kA = 'a';
 inline constexpr int kD = 'd';
 inline constexpr int kS = 's';
 inline constexpr int kW = 'w';
+// The special abilities on the desktop: 1 missiles, 2 bombs, 3 the airstrike.
+inline constexpr int k1 = '1';
+inline constexpr int k2 = '2';
+inline constexpr int k3 = '3';
 
 // SDL marks keys without a character with bit 30 set on top of their scancode.
 inline constexpr int kScancodeMask = 1 << 30;
