@@ -14,12 +14,12 @@
 #include "platform/tween/TweenSystem.h"
 #include "ship/Player.h"
 #include "ship/SlowMotion.h"
-#include "weapons/Abilities.h"
-#include "weapons/Highlighter.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/GunIconSelector.h"
 #include "ui/SettingsUI.h"
+#include "weapons/Abilities.h"
+#include "weapons/Highlighter.h"
 
 namespace brisal {
 namespace {
