@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -37,10 +38,13 @@ protected:
 
     // Set before SetUp runs (in a derived fixture's constructor) to read content from elsewhere.
     std::string assetDir_;
+    // Likewise, to fly another corridor than the engine's fixed default.
+    std::optional<std::uint32_t> seed_;
 
     void MakeEngine() {
         EngineOptions options;
         options.assetDir = assetDir_;
+        if (seed_) options.seed = *seed_;
         engine_ = std::make_unique<Engine>(options);
         RegisterPlatformTypes();
         RegisterGameTypes();

@@ -110,12 +110,13 @@ void Player::CreateCollisionEffect() {
 void Player::OnStart() {
     FollowCamera* cam = FollowCamera::MainCamera();
     if (cam) cam->setCameraOffset(transform().position().z - cam->transform().position().z);
+    // A new run holds no protection from the last; set-up may give some (the development switch).
+    _invulnerable = 0;
+    isIndestructable = false;
     Setup(true);
     if (PlayerStats* stats = PlayerStats::instance()) stats->data.totalPlays.Add(1);
     isDead = false;
     m_iCarriedCoins = 0;
-    _invulnerable = 0;
-    isIndestructable = false;
 }
 
 void Player::SetInvulnerable(Invulnerability source, bool held) {
@@ -132,6 +133,9 @@ void Player::Setup(bool init) {
     if (const std::optional<ShipDataWrapper> ship = SaveDataManager::GetActiveShipData()) ApplyShipData(*ship);
     else Log::Warning("Player: no active ship data; flying with the template's shield of {}", maxShield);
 
+    // The development switch: nothing hurts the ship.
+    if (const PlayerData* data = PlayerData::Get(); data && data->debugIsImmortal)
+        SetInvulnerable(Invulnerability::Manual, true);
     if (_playerPickup) _playerPickup->OnShipSetup();
     if (_videoAdBoost == Pickup::Invalid) _videoAdBoost = SaveDataManager::GetAndConsumeVideoAdBoost();
     if (_videoAdBoost != Pickup::Invalid && _playerPickup) _playerPickup->HandlePickup(_videoAdBoost, "VideoAdBoost");

@@ -11,25 +11,34 @@
 #include "animals/Animal.h"
 #include "animals/AnimalManager.h"
 #include "persistence/SaveDataManager.h"
+#include "ship/Player.h"
 
 namespace brisal::testing {
 namespace {
 
-class AnimalRescueScenarioTest : public GameTest {};
+// A corridor whose open chunks, with their chambers and generators, lie on the bot's way early
+// (on the default one it steers round the generators for minutes).
+class AnimalRescueScenarioTest : public GameTest {
+protected:
+    AnimalRescueScenarioTest() { seed_ = 1; }
+};
 
 TEST_F(AnimalRescueScenarioTest, TheAutopilotFreesAnAnimalAndTheNextLaunchRemembersIt) {
     ASSERT_TRUE(Boot());
     AutopilotRun run(engine());
     ASSERT_TRUE(run.Enter("generator_3"));
-    // The run is about the rescue: a crash must not end it first.
-    run.ship()->setIndestructable(true);
     const std::set<std::string> species = [] {
         std::set<std::string> ids;
         for (const auto& a : AnimalManager::Get()->_levelAnimals) ids.insert(a._id);
         return ids;
     }();
     ASSERT_FALSE(species.empty());
-    while (Animal::FreedCount() == 0 && run.FlownSeconds() < 120) Frames(1);
+    // The run is about the rescue: a crash must not end it first (held each frame, so the ship's
+    // own start cannot undo it).
+    while (Animal::FreedCount() == 0 && run.FlownSeconds() < 120) {
+        if (Player* ship = run.ship()) ship->setIndestructable(true);
+        Frames(1);
+    }
     ASSERT_GE(Animal::FreedCount(), 1) << "no animal freed in " << run.FlownSeconds() << " s";
     Frames(2);  // the save asked for by the rescue is written on the next frame
 

@@ -19,7 +19,12 @@
 namespace brisal::testing {
 namespace {
 
-class CombatScenarioTest : public GameTest {};
+// A corridor on which the bot lives long enough to meet two gates: with the hazards and the
+// turrets it often dies sooner, which this scenario is not about.
+class CombatScenarioTest : public GameTest {
+protected:
+    CombatScenarioTest() { seed_ = 4; }
+};
 
 TEST_F(CombatScenarioTest, TheFirstLevelIsFoughtUntilTheShipIsDestroyed) {
     ASSERT_TRUE(Boot());

@@ -9,6 +9,7 @@
 #include "enemies/Enemy.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
+#include "ship/SlowMotion.h"
 #include "weapons/Airstrike.h"
 #include "weapons/Bomb.h"
 #include "weapons/BombLauncher.h"
@@ -50,6 +51,13 @@ protected:
         highlighter = h->AddComponent<Highlighter>();
         highlighter->targetHUDTemplate = TemplateRef("Test/Target");
         highlighter->_preTargetHUDTemplate = TemplateRef("Test/PreTarget");
+    }
+
+    // Slow motion running, as the control starts it for a living ship (these fixtures fly no ship).
+    static void RunSlowMotion(SlowMotion& slow) {
+        slow.isActive = true;
+        slow.playerSpeedMod = slow.slowMoPlayerSpeed;
+        slow.gameSpeedMod = slow.slowMoGameSpeed;
     }
 
     // A wide floor whose top is at height 0.

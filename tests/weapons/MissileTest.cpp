@@ -41,7 +41,7 @@ class MissileButtonTable : public LaunchersTest, public ::testing::WithParamInte
 TEST_P(MissileButtonTable, LaunchesOrOpensTheChoosingState) {
     const ButtonCase& c = GetParam();
     SlowMotion* slow = MakeSlowMotion(1.f);
-    slow->startSlowMotion();
+    RunSlowMotion(*slow);
     MakeEnemy(Vec3(0, 1, 12));
     MissileLauncher* m = MakeMissileLauncher(c.type, c.formation, c.stock);
     Steps(2);
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A tap on the highlighted target launches one missile per fire point for one from the stock;
 // the target turns red under the target marker, and a second later every highlight has gone.
 TEST_F(LaunchersTest, TappingAHighlightedTargetLaunchesHomingMissilesAtIt) {
-    MakeSlowMotion(1.f)->startSlowMotion();
+    RunSlowMotion(*MakeSlowMotion(1.f));
     Enemy* enemy = MakeEnemy(Vec3(0, 1, 12));
     MissileLauncher* m = MakeMissileLauncher(MT::HEAT, FF::TWIN, 3);
     Steps(2);
@@ -267,7 +267,7 @@ class AbilityKeyTable : public LaunchersTest, public ::testing::WithParamInterfa
 TEST_P(AbilityKeyTable, KeysPressTheButtonsDuringSlowMotion) {
     const KeyCase& c = GetParam();
     SlowMotion* slow = MakeSlowMotion(1.f);
-    if (c.slowMotion) slow->startSlowMotion();
+    if (c.slowMotion) RunSlowMotion(*slow);
     Object* ship = MakeCarrier("Player", Vec3(0, 1, 5));
     engine().CreateObject("OuterTrigger", &ship->transform())->AddComponent<PlayerOuterTrigger>();
     MissileLauncher* m = engine().CreateObject("Launchers", &ship->transform())->AddComponent<MissileLauncher>();
