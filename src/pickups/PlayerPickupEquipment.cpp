@@ -1,10 +1,9 @@
 // The parts of the ship that a pickup changes but other parts own: the missile and bomb launchers
-// and slow motion. Every pickup effect on them goes through these few functions, so when the
-// launchers take a type and a stock from outside, only this file changes.
+// and slow motion. Every pickup effect on them goes through these few functions.
 //
-// Until then the pickups keep the missile and bomb types the ship flies with themselves (the
-// launchers read the ship's own type at each set-up), and ammunition for the launchers and gems
-// are reported without changing a stock.
+// The pickups remember the missile and bomb type they gave (the launchers read the ship's own
+// type again at each set-up) and hand it to the launcher at once; ammunition fills the launcher's
+// stock up to its capacity.
 
 #include <algorithm>
 
@@ -12,6 +11,8 @@
 #include "platform/engine/Log.h"
 #include "ship/Player.h"
 #include "ship/SlowMotion.h"
+#include "weapons/BombLauncher.h"
+#include "weapons/MissileLauncher.h"
 
 namespace brisal {
 
@@ -29,13 +30,29 @@ PersistentData::BOMB_TYPE PlayerPickup::BombType() const {
     return static_cast<PersistentData::BOMB_TYPE>(std::clamp(own, 0, 2));
 }
 
-void PlayerPickup::SetMissileType(PersistentData::MISSILE_TYPE type) { _missileType = type; }
+void PlayerPickup::SetMissileType(PersistentData::MISSILE_TYPE type) {
+    _missileType = type;
+    if (Player* ship = player())
+        if (MissileLauncher* launcher = ship->m_xMissileLauncher.Get()) launcher->type = type;
+}
 
-void PlayerPickup::SetBombType(PersistentData::BOMB_TYPE type) { _bombType = type; }
+void PlayerPickup::SetBombType(PersistentData::BOMB_TYPE type) {
+    _bombType = type;
+    if (Player* ship = player())
+        if (BombLauncher* launcher = ship->m_xBombLauncher.Get()) launcher->type = type;
+}
 
-void PlayerPickup::AddMissiles(int count) { Log::Info("Missile ammunition picked up: {}", count); }
+void PlayerPickup::AddMissiles(int count) {
+    Log::Info("Missile ammunition picked up: {}", count);
+    if (Player* ship = player())
+        if (MissileLauncher* launcher = ship->m_xMissileLauncher.Get()) launcher->incBullets(count);
+}
 
-void PlayerPickup::AddBombs(int count) { Log::Info("Bomb ammunition picked up: {}", count); }
+void PlayerPickup::AddBombs(int count) {
+    Log::Info("Bomb ammunition picked up: {}", count);
+    if (Player* ship = player())
+        if (BombLauncher* launcher = ship->m_xBombLauncher.Get()) launcher->incBullets(count);
+}
 
 // The store holds at most its capacity (incDuration keeps it there).
 void PlayerPickup::AddSlowMotionTime(float seconds) {

@@ -17,6 +17,8 @@
 #include "ship/PlayerOuterTrigger.h"
 #include "weapons/FireFormation.h"
 #include "weapons/Guns.h"
+#include "weapons/MissileLauncher.h"
+#include "weapons/BombLauncher.h"
 
 namespace brisal::testing {
 
@@ -57,6 +59,9 @@ public:
         body->SetConstraints(RigidbodyConstraints::FreezeAll);
         o->AddComponent<FireFormation>();
         o->AddComponent<Guns>();
+        Object* launchers = engine().CreateObject("Launchers", &o->transform());
+        launchers->AddComponent<MissileLauncher>();
+        launchers->AddComponent<BombLauncher>();
         ship = o->AddComponent<Player>();
         rules = ship->GetPlayerPickup();
         Steps(2);

@@ -155,5 +155,31 @@ TEST_F(TemporaryPickupTest, ALaunchWithNoPickupRevertsNothing) {
     EXPECT_FALSE(rules->TryRevertTemporaryPickup(P::Bomb));
 }
 
+// Launcher pickups reach the launchers themselves: ammunition fills their stock (never past the
+// capacity), a type is what the next launch fires, and its end (here a death) gives the ship's
+// own type back.
+TEST_F(TemporaryPickupTest, LauncherPickupsChangeTheLaunchers) {
+    MakeShip();
+    MissileLauncher& missiles = *ship->m_xMissileLauncher.Get();
+    BombLauncher& bombs = *ship->m_xBombLauncher.Get();
+    missiles.totalBullets = 1;
+    bombs.totalBullets = bombs.capacity;
+    rules->HandlePickup(P::MissileAmmo, "Test");
+    rules->HandlePickup(P::BombAmmo, "Test");
+    EXPECT_EQ(missiles.totalBullets, 2);
+    EXPECT_EQ(bombs.totalBullets, bombs.capacity) << "a full launcher stays full";
+
+    const Equipment own = Own();
+    rules->HandlePickup(P::MissileHeat, "Test");
+    rules->HandlePickup(P::BombScatter, "Test");
+    EXPECT_EQ(missiles.type, PersistentData::MISSILE_TYPE::HEAT);
+    EXPECT_EQ(bombs.type, PersistentData::BOMB_TYPE::SCATTER);
+    ship->OnDeath("test");
+    Steps(1);
+    EXPECT_EQ(missiles.type, own.missile);
+    EXPECT_EQ(bombs.type, own.bomb);
+    EXPECT_EQ(missiles.totalBullets, 2) << "an expiry refills nothing";
+}
+
 }  // namespace
 }  // namespace brisal::testing
