@@ -49,7 +49,7 @@ TEST_F(LaunchersTest, ABombLandsOnItsTarget) {
     bulletsHolder->transform().SetPosition(Vec3(4, 5, 6));
     MakeGround();
     Enemy* target = MakeEnemy(Vec3(0, 0.5f, 11), 5000);
-    Enemy* far = MakeEnemy(Vec3(0, 0.5f, 30), 5000);
+    const Ref<Enemy> targetRef(target), farRef(MakeEnemy(Vec3(0, 0.5f, 30), 5000));
     BombLauncher* b = MakeBombLauncher(BT::SINGLE, 3, Vec3(0, 3, 0));
     Steps(2);
     ASSERT_NE(b->LaunchBomb(&target->object()), nullptr);
@@ -58,8 +58,8 @@ TEST_F(LaunchersTest, ABombLandsOnItsTarget) {
     Steps(60);
     EXPECT_EQ(b->BombsInFlight(), 0);
     EXPECT_EQ(CountNamed("BlastSingle"), 1);
-    EXPECT_TRUE(target->isDead);
-    EXPECT_FALSE(far->isDead);
+    EXPECT_TRUE(Killed(targetRef));
+    EXPECT_FALSE(Killed(farRef));
 }
 
 struct BlastCase {
@@ -74,13 +74,13 @@ class BlastRadiusTable : public LaunchersTest, public ::testing::WithParamInterf
 // A single blast reaches 5 units (bombRadius), a radial one 15; MAX throws but does not burst.
 TEST_P(BlastRadiusTable, KillsInsideItsRadius) {
     const BlastCase& c = GetParam();
-    Enemy* enemy = MakeEnemy(Vec3(c.distance, 0.5f, 20));
+    const Ref<Enemy> enemy(MakeEnemy(Vec3(c.distance, 0.5f, 20)));
     BombLauncher* b = MakeBombLauncher(c.type);
     Steps(2);
     // The enemy's box reaches half a unit towards the centre.
     b->explode(c.type, Vec3(0.5f, 0.5f, 20));
     Steps(1);
-    EXPECT_EQ(enemy->isDead, c.killed);
+    EXPECT_EQ(Killed(enemy), c.killed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Radii, BlastRadiusTable,
@@ -138,6 +138,7 @@ TEST_F(LaunchersTest, TwoBombsInFlightBurstEachWhereItLands) {
     MakeGround();
     Enemy* left = MakeEnemy(Vec3(-9, 0.5f, 10), 5000);
     Enemy* right = MakeEnemy(Vec3(9, 0.5f, 16), 5000);
+    const Ref<Enemy> leftRef(left), rightRef(right);
     BombLauncher* b = MakeBombLauncher(BT::SINGLE, 5, Vec3(0, 3, 0));
     Steps(2);
     b->LaunchBomb(&left->object());
@@ -146,8 +147,8 @@ TEST_F(LaunchersTest, TwoBombsInFlightBurstEachWhereItLands) {
     Steps(100);
     EXPECT_EQ(b->BombsInFlight(), 0);
     EXPECT_EQ(CountNamed("BlastSingle"), 2);
-    EXPECT_TRUE(left->isDead);
-    EXPECT_TRUE(right->isDead);
+    EXPECT_TRUE(Killed(leftRef));
+    EXPECT_TRUE(Killed(rightRef));
 }
 
 // A bomb that meets nothing still bursts when it falls below the ground line.

@@ -60,6 +60,9 @@ protected:
         slow.gameSpeedMod = slow.slowMoGameSpeed;
     }
 
+    // Killed: dead, or gone already (a destroyed enemy takes its object with it).
+    static bool Killed(const Ref<Enemy>& enemy) { return !enemy.Get() || enemy.Get()->isDead; }
+
     // A wide floor whose top is at height 0.
     Object* MakeGround() {
         Object* g = engine().CreateObject("Ground");
