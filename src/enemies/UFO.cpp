@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "enemies/OwnPath.h"
 #include "goals/AchievementsManager.h"
 #include "persistence/PlayerStats.h"
 #include "platform/engine/Engine.h"
@@ -62,23 +63,9 @@ void UFO::OnLateUpdate() {
 void UFO::startPath() {
     _startPending = false;
     PathFollower* follower = move.Get();
-    if (!follower || pathName.empty()) return;
-    if (!Engine::Get().resources().Exists(pathName)) {
-        Log::Warning("UFO {}: no path template \"{}\"", name(), pathName);
-        return;
-    }
-    // The path stays with the chunk the saucer stands in, so it goes when the chunk is clipped.
-    Object* instance = Instantiate(TemplateRef(pathName), transform().position(), Quat(1, 0, 0, 0), transform().parent());
-    WaypointPath* path = instance ? instance->GetComponent<WaypointPath>() : nullptr;
-    if (!path) {
-        if (instance) Destroy(instance);
-        return;
-    }
-    _pathInstance = Ref<Object>(instance);
-    pathManager = Ref<WaypointPath>(path);
-    // Each saucer follows its own instance, even where several share a path template.
-    follower->SetPath(path);
-    follower->Start();
+    if (!follower) return;
+    if (WaypointPath* path = StartOwnPath(*this, "UFO", pathName, *follower, _pathInstance))
+        pathManager = Ref<WaypointPath>(path);
 }
 
 void UFO::OnDamage(float dmg, const std::string& bulletType) {

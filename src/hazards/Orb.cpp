@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "enemies/OwnPath.h"
 #include "hazards/ZappersBeamScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -43,22 +44,9 @@ void Orb::OnStart() {
 
 void Orb::CreatePath() {
     PathFollower* follower = move.Get();
-    if (!follower || pathName.empty()) return;
-    if (!Engine::Get().resources().Exists(pathName)) {
-        Log::Warning("Orb {}: no path template \"{}\"", name(), pathName);
-        return;
-    }
-    // The path stays with the chunk the orb stands in, so it goes when the chunk is clipped.
-    Object* instance = Instantiate(TemplateRef(pathName), transform().position(), Quat(1, 0, 0, 0), transform().parent());
-    WaypointPath* path = instance ? instance->GetComponent<WaypointPath>() : nullptr;
-    if (!path) {
-        if (instance) Destroy(instance);
-        return;
-    }
-    _pathInstance = Ref<Object>(instance);
-    _pathManager = Ref<WaypointPath>(path);
-    follower->SetPath(path);
-    follower->Start();
+    if (!follower) return;
+    if (WaypointPath* path = StartOwnPath(*this, "Orb", pathName, *follower, _pathInstance))
+        _pathManager = Ref<WaypointPath>(path);
 }
 
 void Orb::OnEnable() {
