@@ -96,12 +96,12 @@ float Autopilot::SideRoom(const Vec3& ship, float side, unsigned mask) const {
 std::optional<Vec3> Autopilot::GateAhead(const Vec3& ship) const {
     std::optional<Vec3> best;
     float bestZ = 1e9f;
-    for (const ObstacleGate* gate : Engine::Current()->FindObjectsOfType<ObstacleGate>()) {
-        const Vec3 at = gate->transform().position();
-        if (at.z < ship.z - 1.5f || at.z > ship.z + lookAhead || at.z >= bestZ) continue;
+    Engine::Current()->ForEachObjectOfType<ObstacleGate>([&](const ObstacleGate& gate) {
+        const Vec3 at = gate.transform().position();
+        if (at.z < ship.z - 1.5f || at.z > ship.z + lookAhead || at.z >= bestZ) return;
         bestZ = at.z;
         best = at;
-    }
+    });
     return best;
 }
 

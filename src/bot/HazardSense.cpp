@@ -34,10 +34,10 @@ HazardSense HazardSense::Survey(const Vec3& ship, float lookAhead) {
     Engine* engine = Engine::Current();
     if (!engine) return sense;
     const auto ahead = [&](float z, float behind) { return z > ship.z - behind && z < ship.z + lookAhead; };
-    for (const Zappers* zapper : engine->FindObjectsOfType<Zappers>()) {
-        const ZapperPairs* rack = zapper->pairs.Get();
-        if (!zapper->IsEngaged() || !rack || std::fabs(rack->transform().position().z - ship.z) > kBeamHalfLength + 2)
-            continue;
+    engine->ForEachObjectOfType<Zappers>([&](const Zappers& zapper) {
+        const ZapperPairs* rack = zapper.pairs.Get();
+        if (!zapper.IsEngaged() || !rack || std::fabs(rack->transform().position().z - ship.z) > kBeamHalfLength + 2)
+            return;
         std::vector<int> danger = rack->ThreatenedPairs();
         // Between the swoop and the first step the rack will light its first step.
         if (!rack->IsShooting()) danger = ZapperPairs::StepPairs(rack->pattern, static_cast<int>(rack->pairs.size()), 0);
@@ -46,17 +46,17 @@ HazardSense HazardSense::Survey(const Vec3& ship, float lookAhead) {
                 if (const ZapperPair* pair = rack->pairs[static_cast<size_t>(i)].Get())
                     sense.threats_.push_back({pair->transform().position().x, kBeamHalfWidth + kShipClearance,
                                               kBeamHalfWidth + kShipClearance + 0.5f, kBeamWeight, pair->IsShooting()});
-    }
-    for (const Orb* orb : engine->FindObjectsOfType<Orb>()) {
-        const Vec3 at = orb->transform().position();
-        if (orb->isDead || !ahead(at.z, 2.f)) continue;
+    });
+    engine->ForEachObjectOfType<Orb>([&](const Orb& orb) {
+        const Vec3 at = orb.transform().position();
+        if (orb.isDead || !ahead(at.z, 2.f)) return;
         sense.threats_.push_back({at.x, kOrbZoneHalfWidth + kShipClearance, kOrbChaseReach, kOrbWeight});
-    }
-    for (const Mine* mine : engine->FindObjectsOfType<Mine>()) {
-        const Vec3 at = mine->transform().position();
-        if (mine->HasExploded() || !ahead(at.z, 1.f)) continue;
+    });
+    engine->ForEachObjectOfType<Mine>([&](const Mine& mine) {
+        const Vec3 at = mine.transform().position();
+        if (mine.HasExploded() || !ahead(at.z, 1.f)) return;
         sense.threats_.push_back({at.x, kMineRadius + kShipClearance, kMineRadius + kShipClearance + 0.5f, kMineWeight});
-    }
+    });
     return sense;
 }
 

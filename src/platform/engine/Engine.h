@@ -69,9 +69,15 @@ public:
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const auto& [c, t] : ComponentsOfType<T>())
-            if (Visible(*c, includeInactive)) out.push_back(static_cast<T*>(t));
+        ForEachObjectOfType<T>([&](T& t) { out.push_back(&t); }, includeInactive);
         return out;
+    }
+    // The same without building a list, for searches made every frame. The visit must not create
+    // or destroy components.
+    template <typename T, typename Visit>
+    void ForEachObjectOfType(Visit&& visit, bool includeInactive = false) const {
+        for (const auto& [c, t] : ComponentsOfType<T>())
+            if (Visible(*c, includeInactive)) visit(*static_cast<T*>(t));
     }
 
     // Routines and delayed calls (used through Component).

@@ -293,5 +293,30 @@ TEST_F(LifecycleTest, AComponentWithoutAnUpdateStillGetsItsOtherHooks) {
     EXPECT_EQ(g_calls, (Calls{"a.update", "late-only.late", "a.update", "late-only.late"}));
 }
 
+// Look-ups by type keep their list between searches; each search must still see components that
+// came, miss ones that went or sleep, and find subclasses.
+TEST_F(LifecycleTest, LookUpsByTypeFollowComponentsComingAndGoing) {
+    class Special : public Recorder {};
+    const auto labels = [this](bool includeInactive) {
+        std::vector<std::string> out;
+        engine_->ForEachObjectOfType<Recorder>([&](Recorder& r) { out.push_back(r.label); }, includeInactive);
+        return out;
+    };
+    Object* a = engine_->CreateObject("A");
+    AddRecorder(a, "a");
+    EXPECT_EQ(labels(false), (std::vector<std::string>{"a"}));
+    Object* b = engine_->CreateObject("B");
+    b->AddComponent<Special>()->label = "b";
+    EXPECT_EQ(labels(false), (std::vector<std::string>{"a", "b"})) << "a new one, a subclass";
+    a->SetActive(false);
+    EXPECT_EQ(labels(false), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(labels(true), (std::vector<std::string>{"a", "b"}));
+    engine_->Destroy(b);
+    engine_->Step(1.f / 60.f);
+    EXPECT_EQ(labels(true), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(engine_->FindObjectsOfType<Recorder>(true).size(), 1u);
+    EXPECT_EQ(engine_->FindObjectOfType<Recorder>(), nullptr) << "the one left is inactive";
+}
+
 }  // namespace
 }  // namespace brisal
