@@ -30,21 +30,6 @@ protected:
             {"type": "SphereCollider", "radius": 0.5}, {"type": "SiloMissile", "explosionTemplate": "Test/Blast"}]})");
     }
 
-    // A ship with a locked body and collider, as the ship templates have it, past its ready pause.
-    Player* MakeBodyShip(Vec3 at = Vec3(0, 1, 5)) {
-        Object* ship = engine().CreateObject("Ship");
-        ship->SetTag("Player");
-        ship->transform().SetPosition(at);
-        Rigidbody* body = ship->AddComponent<Rigidbody>();
-        body->SetUseGravity(false);
-        body->SetConstraints(RigidbodyConstraints::FreezeAll);
-        ship->AddComponent<BoxCollider>()->SetSize(Vec3(1.5f, 0.5f, 1.8f));
-        engine().CreateObject("OuterTrigger", &ship->transform())->AddComponent<PlayerOuterTrigger>();
-        Player* p = ship->AddComponent<Player>();
-        Steps(static_cast<int>(Player::kReadyPauseSeconds / kStep) + 3);
-        return p;
-    }
-
     // A plain object tagged "Player" where only the ship's place matters.
     Object* MakeMarker(Vec3 at) {
         Object* o = engine().CreateObject("ShipMarker");

@@ -13,20 +13,6 @@ namespace {
 
 class ShipCombatTest : public testing::WeaponsTest {
 protected:
-    // A flying ship with a locked body, as the ship templates have it.
-    Player* MakeCombatShip() {
-        Object* ship = engine().CreateObject("Ship");
-        ship->SetTag("Player");
-        ship->transform().SetPosition(Vec3(0, 1, 5));
-        Rigidbody* body = ship->AddComponent<Rigidbody>();
-        body->SetUseGravity(false);
-        body->SetConstraints(RigidbodyConstraints::FreezeAll);
-        ship->AddComponent<BoxCollider>()->SetSize(Vec3(1.5f, 0.5f, 1.8f));
-        engine().CreateObject("OuterTrigger", &ship->transform())->AddComponent<PlayerOuterTrigger>();
-        Player* p = ship->AddComponent<Player>();
-        Steps(static_cast<int>(Player::kReadyPauseSeconds / kStep) + 3);
-        return p;
-    }
     Object* Thing(const std::string& name) { return engine().CreateObject(name); }
 
     // A contact at a point offset from the ship, with the normal pointing back at the ship.
@@ -44,7 +30,7 @@ protected:
 };
 
 TEST_F(ShipCombatTest, FiftyShieldSurvivesOneWallHitAndDiesOnTheSecondNamingTheWall) {
-    Player* p = MakeCombatShip();
+    Player* p = MakeBodyShip();
     p->shield = 50;
     Object* wall = Thing("CliffLeft");
     p->HandleBodyContact(*wall, ContactAt(*p, kSide, wall));
@@ -59,7 +45,7 @@ TEST_F(ShipCombatTest, FiftyShieldSurvivesOneWallHitAndDiesOnTheSecondNamingTheW
 }
 
 TEST_F(ShipCombatTest, HeadOnKillsAtOnceWhateverTheShield) {
-    Player* p = MakeCombatShip();
+    Player* p = MakeBodyShip();
     p->shield = 1000;
     Object* building = Thing("BuildingTall");
     p->HandleBodyContact(*building, ContactAt(*p, kAhead, building));
@@ -81,7 +67,7 @@ class PushTable : public ShipCombatTest, public ::testing::WithParamInterface<Pu
 // Gates soften the push but not the damage; an indestructible ship is pushed and stunned, unhurt.
 TEST_P(PushTable, PushAndDamageFollowTheShipsState) {
     const PushCase& c = GetParam();
-    Player* p = MakeCombatShip();
+    Player* p = MakeBodyShip();
     p->shield = 50;
     if (c.insideGates) p->OnEvent(Player::EnteredShieldGates);
     p->setIndestructable(c.indestructible);
@@ -103,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(States, PushTable,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShipCombatTest, IndestructibleShipSurvivesHeadOn) {
-    Player* p = MakeCombatShip();
+    Player* p = MakeBodyShip();
     p->setIndestructable(true);
     Object* building = Thing("BuildingTall");
     p->HandleBodyContact(*building, ContactAt(*p, kAhead, building));
@@ -113,7 +99,7 @@ TEST_F(ShipCombatTest, IndestructibleShipSurvivesHeadOn) {
 
 // Straight above the ship the flattened push direction is zero: the ship is pushed backwards.
 TEST_F(ShipCombatTest, ContactStraightAbovePushesAlongTheBackwardAxis) {
-    Player* p = MakeCombatShip();
+    Player* p = MakeBodyShip();
     Object* roof = Thing("Overhang");
     p->HandleBodyContact(*roof, ContactAt(*p, Vec3(0, 0.5f, 0), roof));
     const Vec3 push = p->lastPushAcceleration;
@@ -123,7 +109,7 @@ TEST_F(ShipCombatTest, ContactStraightAbovePushesAlongTheBackwardAxis) {
 }
 
 TEST_F(ShipCombatTest, HazardsAreNotTreatedAsWalls) {
-    Player* p = MakeCombatShip();
+    Player* p = MakeBodyShip();
     p->shield = 50;
     Object* mine = Thing("Mine");
     mine->AddComponent<PlayerDamageComponent>();
@@ -134,7 +120,7 @@ TEST_F(ShipCombatTest, HazardsAreNotTreatedAsWalls) {
 }
 
 TEST_F(ShipCombatTest, InstantDeathHazardKillsUnlessIndestructible) {
-    Player* p = MakeCombatShip();
+    Player* p = MakeBodyShip();
     Object* zap = Thing("ZapperBeam");
     zap->AddComponent<PlayerDamageComponent>()->_damageType = PlayerDamageComponent::InstantDeath;
     // The set is filled when the component is created; re-run it with the type now set.
@@ -149,7 +135,7 @@ TEST_F(ShipCombatTest, InstantDeathHazardKillsUnlessIndestructible) {
 }
 
 TEST_F(ShipCombatTest, DamageWhileDeadOrWithNothingIsIgnored) {
-    Player* p = MakeCombatShip();
+    Player* p = MakeBodyShip();
     p->shield = 50;
     p->OnDamage(0, "x");
     p->OnDamage(-5, "x");
@@ -164,7 +150,7 @@ TEST_F(ShipCombatTest, DamageWhileDeadOrWithNothingIsIgnored) {
 }
 
 TEST_F(ShipCombatTest, EnemyBulletTakesItsDamageFromTheShield) {
-    Player* p = MakeCombatShip();
+    Player* p = MakeBodyShip();
     p->shield = 50;
     AutoFire* gun = MakeEnemyGun(FireFormation::SINGLE, Vec3(0, 1, 9));
     gun->transform().SetEulerAngles(Vec3(0, 180, 0));  // facing the ship
@@ -180,7 +166,7 @@ TEST_F(ShipCombatTest, EnemyBulletTakesItsDamageFromTheShield) {
 }
 
 TEST_F(ShipCombatTest, ContinueRestoresTheShipInvulnerableWithHalfTheGuns) {
-    Player* p = MakeCombatShip();
+    Player* p = MakeBodyShip();
     Guns* g = p->object().AddComponent<Guns>();
     p->m_xGuns = Ref<Guns>(g);
     g->capacity = 45;
@@ -205,7 +191,7 @@ protected:
 };
 
 TEST_F(DodgeTest, PassingCountsOnceTouchingNeverAndAgainOnlyAfterTenSeconds) {
-    Player* p = MakeCombatShip();
+    Player* p = MakeBodyShip();
     PlayerOuterTrigger* o = outer(p);
     Collider& passed = Building("Passed");
     Collider& touched = Building("Touched");
@@ -227,7 +213,7 @@ TEST_F(DodgeTest, PassingCountsOnceTouchingNeverAndAgainOnlyAfterTenSeconds) {
 }
 
 TEST_F(DodgeTest, RegisteredKindsCountAndUntaggedObjectsDoNot) {
-    Player* p = MakeCombatShip();
+    Player* p = MakeBodyShip();
     PlayerOuterTrigger* o = outer(p);
     Object* saucer = Thing("Saucer");
     Collider& c = *saucer->AddComponent<BoxCollider>();

@@ -5,6 +5,8 @@
 
 #include "EngineFixture.h"
 #include "platform/input/InputModule.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "ship/FollowCamera.h"
 #include "ship/Player.h"
@@ -39,6 +41,21 @@ protected:
         Player* p = MakeShip(at);
         Steps(static_cast<int>(Player::kReadyPauseSeconds / kStep) + 3);
         EXPECT_FALSE(p->isPaused);
+        return p;
+    }
+
+    // A ship with a locked body and collider, as the ship templates have it, past its ready pause.
+    Player* MakeBodyShip(Vec3 at = Vec3(0, 1, 5)) {
+        Object* ship = engine().CreateObject("Ship");
+        ship->SetTag("Player");
+        ship->transform().SetPosition(at);
+        Rigidbody* body = ship->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetConstraints(RigidbodyConstraints::FreezeAll);
+        ship->AddComponent<BoxCollider>()->SetSize(Vec3(1.5f, 0.5f, 1.8f));
+        engine().CreateObject("OuterTrigger", &ship->transform())->AddComponent<PlayerOuterTrigger>();
+        Player* p = ship->AddComponent<Player>();
+        Steps(static_cast<int>(Player::kReadyPauseSeconds / kStep) + 3);
         return p;
     }
 
