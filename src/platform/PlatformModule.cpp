@@ -58,6 +58,7 @@ void InstallPlatformSystems(Engine& engine, const PlatformSetup& setup) {
     ui->SetInput(&input.input());
     RenderSystem& render = InstallRender(engine, std::move(renderer), w, h);
     SetScreenSize(engine, w, h);
+    ui->SetDrawListWanted(!render.renderer().IsNull());
     if (!render.renderer().IsNull()) {
         auto adapter = std::make_shared<UiOverlayAdapter>(render.renderer());
         render.AddContributor([ui, adapter](RenderFrame& frame) { adapter->Append(ui->drawList(), frame.overlay); });

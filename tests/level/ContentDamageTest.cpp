@@ -330,6 +330,15 @@ std::vector<DamageCase> FileCases() {
          },
          "Bad.json: cannot be read: not a regular file",
          [](auto& t) { EXPECT_EQ(t.made, nullptr); }},
+        // Refused from its size on disk, before a byte of it is read (a sparse file costs nothing here).
+        {"TemplateLargerThanTheCap",
+         {{"Big", "{}"}},
+         [](auto& t) {
+             std::filesystem::resize_file(t.AssetFile("Big"), kMaxContentBytes + 1);
+             t.Make("Big");
+         },
+         "Big.json: cannot be read: larger than 4194304 bytes",
+         [](auto& t) { EXPECT_EQ(t.made, nullptr); }},
         {"ClipIsAPipe",
          {},
          [](auto& t) {

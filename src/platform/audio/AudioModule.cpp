@@ -1,12 +1,17 @@
 #include "platform/audio/AudioModule.h"
 
+#include <string_view>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 
 namespace brisal {
 
 AudioModule::AudioModule(AudioBackend backend, const std::string& assetDir)
-    : device_(AudioDevice::Open(backend)), clips_(assetDir, device_->Format()) {}
+    : device_(AudioDevice::Open(backend)), clips_(assetDir, device_->Format()) {
+    // The silent device never reads samples; a sounding one gets its tunes rendered ahead.
+    clips_.SetRenderAhead(std::string_view(device_->BackendName()) != "null");
+}
 
 AudioModule::~AudioModule() {
     if (device_) device_->StopAll();

@@ -1,7 +1,8 @@
 #include "platform/audio/ClipCache.h"
 
+#include <chrono>
+
 #include "platform/audio/ClipParser.h"
-#include "platform/audio/ClipSynthesizer.h"
 #include "platform/engine/ContentJson.h"
 #include "platform/engine/Log.h"
 
@@ -29,10 +30,21 @@ bool IsSafeResourcePath(std::string_view path) {
 ClipCache::ClipCache(std::filesystem::path assetRoot, AudioFormat format)
     : assetRoot_(std::move(assetRoot)), format_(format) {}
 
+ClipCache::~ClipCache() {
+    for (auto& render : ahead_) render.wait();
+}
+
 std::shared_ptr<const AudioClip> ClipCache::Get(std::string_view resourcePath) {
     if (auto it = clips_.find(resourcePath); it != clips_.end()) return it->second;
     auto clip = Load(resourcePath);
     clips_.emplace(std::string(resourcePath), clip);
+    if (renderAhead_ && clip->IsMusic() && !clip->IsSilent()) {
+        std::erase_if(ahead_, [](const std::future<void>& f) {
+            return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+        // The clip renders once whoever asks first: a Play before the worker is done waits for it.
+        ahead_.push_back(std::async(std::launch::async, [clip] { clip->Samples(); }));
+    }
     return clip;
 }
 
@@ -68,9 +80,9 @@ std::shared_ptr<const AudioClip> ClipCache::Load(std::string_view resourcePath) 
         Log::Error("{}: {}", file, parsed.error);
         return silent();
     }
-    bool music = parsed.clip->music.has_value();
-    return std::make_shared<const AudioClip>(name, format_, ClipSynthesizer::Render(*parsed.clip, format_),
-                                             music);
+    // Rendered when a device first plays it: a screen full of sources, or a silent device, costs
+    // no synthesis.
+    return std::make_shared<const AudioClip>(name, format_, std::move(*parsed.clip));
 }
 
 }  // namespace brisal

@@ -1,13 +1,16 @@
 #pragma once
-// Clips by resource path: "Audio/Shot" is assets/Audio/Shot.json, rendered once in the device's
-// format and shared by every source that plays it. A clip that cannot be read is logged once (file
-// and JSON location) and cached as a silent clip, so the game carries on without it.
+// Clips by resource path: "Audio/Shot" is assets/Audio/Shot.json, read once, rendered in the
+// device's format when first played and shared by every source that plays it. A clip that cannot
+// be read is logged once (file and JSON location) and cached as a silent clip, so the game carries
+// on without it.
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioFormat.h"
@@ -17,6 +20,14 @@ namespace brisal {
 class ClipCache {
 public:
     explicit ClipCache(std::filesystem::path assetRoot = BRISAL_ASSET_DIR, AudioFormat format = {});
+    ~ClipCache();
+    ClipCache(const ClipCache&) = delete;
+    ClipCache& operator=(const ClipCache&) = delete;
+
+    // For a device that plays what it is given: a music clip (seconds of synthesis) starts
+    // rendering on a worker as soon as it is loaded, so the tune's first Play rarely waits for it.
+    // Effects stay lazy; they take a fraction of a millisecond each.
+    void SetRenderAhead(bool on) { renderAhead_ = on; }
 
     // Never null; silent when the clip is missing or wrong.
     std::shared_ptr<const AudioClip> Get(std::string_view resourcePath);
@@ -34,6 +45,8 @@ private:
     std::filesystem::path assetRoot_;
     AudioFormat format_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+    bool renderAhead_ = false;
+    std::vector<std::future<void>> ahead_;  // renders under way; waited for on destruction
 };
 
 }  // namespace brisal

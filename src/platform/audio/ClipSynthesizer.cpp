@@ -95,11 +95,15 @@ std::size_t Frames(double seconds, int sampleRate) {
     return static_cast<std::size_t>(std::llround(seconds * sampleRate));
 }
 
-std::vector<float> RenderLayers(const std::vector<Layer>& layers, int sampleRate) {
+std::size_t LayersFrameCount(const std::vector<Layer>& layers, int sampleRate) {
     std::size_t total = 0;
     for (const Layer& l : layers)
         total = std::max(total, Frames(l.delay, sampleRate) + Frames(l.duration, sampleRate));
-    std::vector<float> out(total, 0.0f);
+    return total;
+}
+
+std::vector<float> RenderLayers(const std::vector<Layer>& layers, int sampleRate) {
+    std::vector<float> out(LayersFrameCount(layers, sampleRate), 0.0f);
     std::uint32_t seed = 1;
     for (const Layer& l : layers)
         AddTone(l.voice, l.frequency, Frames(l.delay, sampleRate), Frames(l.duration, sampleRate), sampleRate,
@@ -107,17 +111,22 @@ std::vector<float> RenderLayers(const std::vector<Layer>& layers, int sampleRate
     return out;
 }
 
-// Every track starts at the top of the loop; a shorter track rests until the longest one ends.
-std::vector<float> RenderMusic(const Music& music, int sampleRate) {
-    double secondsPerBeat = 60.0 / music.tempo;
-    auto frameAt = [&](double beats) { return Frames(beats * secondsPerBeat, sampleRate); };
+std::size_t MusicFrameCount(const Music& music, int sampleRate) {
+    const double secondsPerBeat = 60.0 / music.tempo;
     std::size_t total = 0;
     for (const Track& track : music.tracks) {
         double beats = 0.0;
         for (const Note& n : track.notes) beats += n.beats;
-        total = std::max(total, frameAt(beats));
+        total = std::max(total, Frames(beats * secondsPerBeat, sampleRate));
     }
-    std::vector<float> out(total, 0.0f);
+    return total;
+}
+
+// Every track starts at the top of the loop; a shorter track rests until the longest one ends.
+std::vector<float> RenderMusic(const Music& music, int sampleRate) {
+    double secondsPerBeat = 60.0 / music.tempo;
+    auto frameAt = [&](double beats) { return Frames(beats * secondsPerBeat, sampleRate); };
+    std::vector<float> out(MusicFrameCount(music, sampleRate), 0.0f);
     std::uint32_t seed = 1;
     for (const Track& track : music.tracks) {
         double beat = 0.0;
@@ -133,6 +142,10 @@ std::vector<float> RenderMusic(const Music& music, int sampleRate) {
 }
 
 }  // namespace
+
+std::size_t ClipSynthesizer::FrameCount(const ClipDefinition& clip, int sampleRate) {
+    return clip.music ? MusicFrameCount(*clip.music, sampleRate) : LayersFrameCount(clip.layers, sampleRate);
+}
 
 std::vector<float> ClipSynthesizer::RenderMono(const ClipDefinition& clip, int sampleRate) {
     std::vector<float> mono =

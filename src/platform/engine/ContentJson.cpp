@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace brisal {
@@ -16,11 +17,24 @@ ContentText ReadContentFile(const std::filesystem::path& file) {
     if (ec || !std::filesystem::exists(status)) return {std::nullopt, "missing", true};
     // A FIFO or a device would block or never end.
     if (!std::filesystem::is_regular_file(status)) return {std::nullopt, "not a regular file", false};
+    // The size on disk refuses a huge file before anything is allocated; the read below is still
+    // bounded, since a file can grow between the two.
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxContentBytes)
+        return {std::nullopt, fmt::format("larger than {} bytes", kMaxContentBytes), false};
     std::ifstream in(file, std::ios::binary);
     if (!in) return {std::nullopt, "cannot be opened", false};
-    std::string bytes(kMaxContentBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::string bytes;
+    // Sized to the file (plus one byte, to see growth), not to the cap: most content is a few KB.
+    std::size_t want = ec ? std::size_t{64} << 10 : static_cast<std::size_t>(size) + 1;
+    for (;;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(std::min(want, kMaxContentBytes + 1));
+        in.read(bytes.data() + had, static_cast<std::streamsize>(bytes.size() - had));
+        bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+        if (!in || bytes.size() > kMaxContentBytes) break;
+        want = bytes.size() * 2;
+    }
     if (bytes.size() > kMaxContentBytes)
         return {std::nullopt, fmt::format("larger than {} bytes", kMaxContentBytes), false};
     return {std::move(bytes), {}, false};

@@ -54,7 +54,9 @@ Resources::Parsed Resources::ParseBytes(const std::string& resourcePath, std::st
     if (!parsed.json && parsed.byte > 0)
         return {nullptr, fmt::format("{}.json: bad JSON at byte {}: {}", resourcePath, parsed.byte, parsed.error)};
     if (!parsed.json) return {nullptr, fmt::format("{}.json: {}", resourcePath, parsed.error)};
-    return {std::make_shared<const json>(std::move(*parsed.json)), {}};
+    // Made non-const (and handed out as const) so that a template can take the tree over once the
+    // cache is its only other holder; see TakeParsed.
+    return {std::make_shared<json>(std::move(*parsed.json)), {}};
 }
 
 bool Resources::AddFromBytes(std::string_view resourcePath, std::string_view bytes) {
@@ -77,6 +79,9 @@ std::shared_ptr<const json> Resources::LoadJson(std::string_view resourcePath) {
     const std::string key(resourcePath);
     WaitForPending(key);
     if (auto it = json_.find(key); it != json_.end()) return it->second;
+    // A template that took its file's tree over: the same tree, shared with the template.
+    if (auto it = templates_.find(key); it != templates_.end() && it->second->ownsFileTree)
+        return std::shared_ptr<const json>(it->second, &it->second->root);
     Parsed p = ReadAndParse(key);
     if (!p.json) {
         if (p.error != "refused path") Log::Error("{}", p.error);
@@ -84,6 +89,17 @@ std::shared_ptr<const json> Resources::LoadJson(std::string_view resourcePath) {
     }
     json_[key] = p.json;
     return p.json;
+}
+
+// A template without a base is its file's tree as it stands, so it takes that tree over: the cache
+// lets go of the parsed file and, when nothing else holds it, the tree moves into the template
+// instead of being copied. Each such template's JSON is held once; LoadJson of its path hands out
+// the template's root.
+json Resources::TakeParsed(const std::string& path, std::shared_ptr<const json> parsed) {
+    if (auto it = json_.find(path); it != json_.end() && it->second == parsed) json_.erase(it);
+    // Every tree in the cache was made non-const by ParseBytes, so moving from the sole holder's is sound.
+    if (parsed.use_count() == 1) return std::move(const_cast<json&>(*parsed));
+    return *parsed;
 }
 
 json MergeTemplate(const json& base, const json& variant) {
@@ -136,7 +152,8 @@ std::shared_ptr<const Template> Resources::ResolveTemplate(const std::string& pa
         Log::Error("{}.json: /: expected an object (a template), got {}", path, JsonTypeName(*parsed));
         return nullptr;
     }
-    json root = *parsed;
+    // A variant's own file stays cached as it is: its template is the merge, not the file.
+    json root = parsed->contains("base") ? *parsed : TakeParsed(path, std::move(parsed));
     if (root.contains("base")) {
         if (!root["base"].is_string()) {
             Log::Error("{}.json: /base: expected a resource path string, got {}", path, JsonTypeName(root["base"]));
@@ -149,7 +166,11 @@ std::shared_ptr<const Template> Resources::ResolveTemplate(const std::string& pa
         }
         root.erase("base");
     }
-    auto t = std::make_shared<const Template>(Template{path, std::move(root)});
+    Template made;
+    made.path = path;
+    made.root = std::move(root);
+    made.ownsFileTree = !json_.count(path);
+    auto t = std::make_shared<const Template>(std::move(made));
     templates_[path] = t;
     return t;
 }
@@ -164,7 +185,7 @@ std::shared_ptr<ResourceRequest> Resources::LoadTemplateAsync(std::string_view r
     auto request = std::make_shared<ResourceRequest>(key);
     for (auto& p : pending_)
         if (p.request->path() == key) return p.request;
-    if (json_.count(key) || FileFor(key).empty()) {
+    if (json_.count(key) || templates_.count(key) || FileFor(key).empty()) {
         // Already parsed (or refused): complete on the next poll without a thread.
         std::promise<Parsed> ready;
         ready.set_value({});
@@ -178,9 +199,11 @@ std::shared_ptr<ResourceRequest> Resources::LoadTemplateAsync(std::string_view r
 void Resources::FinishPending(Pending& p) {
     Parsed parsed = p.parsed.get();
     const std::string& key = p.request->path();
-    if (parsed.json && !json_.count(key)) json_[key] = parsed.json;
-    if (!parsed.json && !parsed.error.empty() && parsed.error != "refused path") Log::Error("{}", parsed.error);
-    p.request->template_ = (parsed.json || json_.count(key)) ? LoadTemplate(key) : nullptr;
+    const bool have = parsed.json || json_.count(key) || templates_.count(key);
+    // Handed to the cache, not shared with it, so the template can take the tree over.
+    if (parsed.json && !json_.count(key)) json_[key] = std::move(parsed.json);
+    if (!have && !parsed.error.empty() && parsed.error != "refused path") Log::Error("{}", parsed.error);
+    p.request->template_ = have ? LoadTemplate(key) : nullptr;
     p.request->done_ = true;
 }
 

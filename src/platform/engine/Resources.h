@@ -34,6 +34,8 @@ struct Template {
     std::string path;
     nlohmann::json root;
     mutable std::unordered_map<const nlohmann::json*, NestedMerge> nestedMerges{};
+    // The root is the file's tree itself (no base), and the cache keeps no other copy of it.
+    bool ownsFileTree = false;
 };
 
 // A background load; routines can co_await it.
@@ -103,6 +105,7 @@ private:
     Parsed ReadAndParse(const std::string& resourcePath) const;
     static Parsed ParseBytes(const std::string& resourcePath, std::string_view bytes);
     std::shared_ptr<const Template> ResolveTemplate(const std::string& path, std::vector<std::string>& chain);
+    nlohmann::json TakeParsed(const std::string& path, std::shared_ptr<const nlohmann::json> parsed);
     void FinishPending(Pending& p);
     void WaitForPending(const std::string& path);
 

@@ -593,24 +593,24 @@ void GlesRenderer::Finish() {
     if (impl_->valid) glFinish();
 }
 
-TextureId GlesRenderer::CreateTexture(const Image& image) {
+TextureId GlesRenderer::CreateTexture(Image image) {
     if (!impl_->valid) return 0;
     if (image.Empty()) {
         Log::Error("Renderer: cannot make a texture from an empty image");
         return 0;
     }
     const TextureId id = impl_->nextTexture++;
-    impl_->textures[id].pending = image;
+    impl_->textures[id].pending = std::move(image);
     return id;
 }
 
-void GlesRenderer::UpdateTexture(TextureId id, const Image& image) {
+void GlesRenderer::UpdateTexture(TextureId id, Image image) {
     auto it = impl_->textures.find(id);
     if (it == impl_->textures.end() || it->second.target || image.Empty()) {
         Log::Error("Renderer: texture {} cannot be updated (missing, a render texture, or an empty image)", id);
         return;
     }
-    it->second.pending = image;
+    it->second.pending = std::move(image);
 }
 
 TextureId GlesRenderer::CreateRenderTexture(int width, int height) {

@@ -36,8 +36,8 @@ public:
 
     void Render(const RenderFrame& frame) override;
     void Finish() override;
-    TextureId CreateTexture(const Image& image) override;
-    void UpdateTexture(TextureId id, const Image& image) override;
+    TextureId CreateTexture(Image image) override;
+    void UpdateTexture(TextureId id, Image image) override;
     TextureId CreateRenderTexture(int width, int height) override;
     void DestroyTexture(TextureId id) override;
     Image ReadPixels() override;

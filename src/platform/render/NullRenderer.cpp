@@ -4,7 +4,7 @@ namespace brisal {
 
 void NullRenderer::Render(const RenderFrame&) { ++frames_; }
 
-TextureId NullRenderer::CreateTexture(const Image&) { return nextTexture_++; }
+TextureId NullRenderer::CreateTexture(Image) { return nextTexture_++; }
 
 TextureId NullRenderer::CreateRenderTexture(int, int) { return nextTexture_++; }
 

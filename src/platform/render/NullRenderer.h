@@ -9,8 +9,8 @@ namespace brisal {
 class NullRenderer final : public Renderer {
 public:
     void Render(const RenderFrame& frame) override;
-    TextureId CreateTexture(const Image& image) override;
-    void UpdateTexture(TextureId, const Image&) override {}
+    TextureId CreateTexture(Image image) override;
+    void UpdateTexture(TextureId, Image) override {}
     TextureId CreateRenderTexture(int width, int height) override;
     void DestroyTexture(TextureId) override {}
     Image ReadPixels() override { return {}; }

@@ -28,8 +28,9 @@ public:
     virtual void Finish() {}
 
     // Textures the 2D overlay and materials can use. Pixels are RGBA8, rows bottom to top.
-    virtual TextureId CreateTexture(const Image& image) = 0;
-    virtual void UpdateTexture(TextureId id, const Image& image) = 0;
+    // The image is taken by value: a caller that hands over a temporary (or moves) copies nothing.
+    virtual TextureId CreateTexture(Image image) = 0;
+    virtual void UpdateTexture(TextureId id, Image image) = 0;
     // A texture a camera can draw into (CameraPass::target) and the overlay can show.
     virtual TextureId CreateRenderTexture(int width, int height) = 0;
     virtual void DestroyTexture(TextureId id) = 0;

@@ -1,7 +1,7 @@
 #include "platform/ui/Font.h"
 
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
@@ -13,6 +13,22 @@ namespace {
 constexpr float kFallbackAdvance = 0.6f;
 constexpr float kFallbackAscent = 0.8f;
 constexpr float kFallbackDescent = -0.2f;
+// Far above any face the game ships or finds on a system (a full CJK face is some 20 MB).
+constexpr std::uintmax_t kMaxFontBytes = 64u << 20;
+
+// The whole file in one read, sized from the disk; empty for anything that is not a regular file
+// of a plausible size.
+std::vector<unsigned char> ReadFontFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return {};
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0 || size > kMaxFontBytes) return {};
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> data(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    if (!in || in.gcount() != static_cast<std::streamsize>(data.size())) return {};
+    return data;
+}
 }  // namespace
 
 struct Font::Impl {
@@ -27,10 +43,9 @@ Font::~Font() = default;
 std::shared_ptr<Font> Font::Load(const std::string& path) {
     std::shared_ptr<Font> font(new Font());
     font->path_ = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return font;
     auto impl = std::make_unique<Impl>();
-    impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    impl->data = ReadFontFile(path);
+    if (impl->data.empty()) return font;
     const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
     if (impl->data.empty() || offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset))
         return font;

@@ -9,18 +9,29 @@ namespace brisal {
 namespace {
 constexpr int kPadding = 1;
 
+constexpr int kMinPageSide = 128;
+constexpr int kMaxPageSide = 2048;
+
 // Room for a few hundred glyphs of this size per page.
-int PageSideFor(int pixelSize) {
+int MaxPageSideFor(int pixelSize) {
     int side = 256;
-    while (side < pixelSize * 12 && side < 2048) side *= 2;
+    while (side < pixelSize * 12 && side < kMaxPageSide) side *= 2;
+    return side;
+}
+
+// The first page holds a word or two of this size (three rows of about three glyphs each).
+int FirstPageSideFor(int pixelSize, int maxSide) {
+    int side = kMinPageSide;
+    while (side < pixelSize * 3 && side < maxSide) side *= 2;
     return side;
 }
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(std::shared_ptr<const Font> font, int pixelSize)
-    : font_(std::move(font)), pixelSize_(std::max(1, pixelSize)), side_(PageSideFor(pixelSize_)) {}
+    : font_(std::move(font)), pixelSize_(std::max(1, pixelSize)), maxSide_(MaxPageSideFor(pixelSize_)) {}
 
 void GlyphAtlas::NewPage() {
+    side_ = side_ == 0 ? FirstPageSideFor(pixelSize_, maxSide_) : std::min(side_ * 2, maxSide_);
     auto page = std::make_shared<UiTextureImage>();
     page->width = side_;
     page->height = side_;
@@ -32,13 +43,14 @@ void GlyphAtlas::NewPage() {
 }
 
 bool GlyphAtlas::Allocate(int w, int h, int& outX, int& outY) {
-    if (w + kPadding > side_ || h + kPadding > side_) return false;
+    if (w + kPadding > maxSide_ || h + kPadding > maxSide_) return false;
     if (pages_.empty()) NewPage();
     if (shelfX_ + w + kPadding > side_) {
         shelfY_ += shelfHeight_;
         shelfX_ = shelfHeight_ = 0;
     }
-    if (shelfY_ + h + kPadding > side_) NewPage();
+    // A glyph that does not fit what is left starts a page (larger, until the largest) that holds it.
+    while (shelfX_ + w + kPadding > side_ || shelfY_ + h + kPadding > side_) NewPage();
     outX = shelfX_;
     outY = shelfY_;
     shelfX_ += w + kPadding;

@@ -1,7 +1,9 @@
 #pragma once
 // The glyphs of one font at one pixel size, rasterised on first use into RGBA pages (white, with
 // coverage as alpha) that the UI draws text from. Pages are packed shelf by shelf; a full page
-// starts a new one, so glyphs already placed never move.
+// starts a new one, so glyphs already placed never move. The first page is small and each new one
+// twice the side of the last, up to a side that holds a few hundred glyphs: a title of a few big
+// letters takes a small page, not the megabytes of a whole alphabet's.
 
 #include <memory>
 #include <unordered_map>
@@ -31,7 +33,8 @@ public:
     }
     int PageCount() const { return static_cast<int>(pages_.size()); }
     int pixelSize() const { return pixelSize_; }
-    int pageSide() const { return side_; }
+    // The side of the largest page this atlas makes.
+    int maxPageSide() const { return maxSide_; }
 
 private:
     bool Allocate(int w, int h, int& outX, int& outY);
@@ -39,7 +42,8 @@ private:
 
     std::shared_ptr<const Font> font_;
     int pixelSize_;
-    int side_;
+    int maxSide_;
+    int side_ = 0;  // of the page being filled
     std::vector<std::shared_ptr<UiTextureImage>> pages_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     std::unordered_map<char32_t, AtlasGlyph> glyphs_;

@@ -55,7 +55,7 @@ void UiSystem::OnFrameStart() {
 
 void UiSystem::OnRender() {
     Layout();
-    BuildDrawList();
+    if (drawListWanted_) BuildDrawList();
 }
 
 void UiSystem::Layout() {

@@ -73,6 +73,9 @@ public:
 
     void BuildDrawList();
     const UiDrawList& drawList() const { return drawList_; }
+    // Without a renderer nobody reads the draw list: the frame skips building it, and with it the
+    // glyph rasterising and the atlas pages. Layout and hit-testing run either way.
+    void SetDrawListWanted(bool wanted) { drawListWanted_ = wanted; }
 
     FontLibrary& fonts() { return *fonts_; }
     SpriteLibrary& sprites() { return *sprites_; }
@@ -118,6 +121,7 @@ private:
     std::vector<Node> nodes_;
     std::vector<Canvas*> canvases_;  // this frame's root canvases, kept to reuse the storage
     UiDrawList drawList_;
+    bool drawListWanted_ = true;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SpriteLibrary> sprites_;
 

@@ -3,8 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/audio/ClipCache.h"
+#include "platform/audio/ClipParser.h"
+#include "platform/audio/ClipSynthesizer.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/engine/Log.h"
 
 namespace brisal {
@@ -39,6 +44,52 @@ TEST_F(ClipCacheTest, LoadsRendersAndSharesAClip) {
     EXPECT_FALSE(a->IsMusic());
     EXPECT_EQ(cache.Get("Audio/Beep"), a);
     EXPECT_EQ(log_.CountLevel(LogLevel::Error), 0);
+}
+
+// Loading a clip costs no synthesis: a silent device plays it through without its samples, and the
+// first real read renders exactly what rendering the description gives.
+TEST_F(ClipCacheTest, RendersOnlyWhenTheSamplesAreFirstRead) {
+    const char* text =
+        R"({"layers":[{"wave":"noise","duration":0.2,"frequency":3000},{"wave":"sine","delay":0.1,"duration":0.3}]})";
+    Write("Audio/Burst", text);
+    const AudioFormat format{22050, 2};
+    ClipCache cache(root_, format);
+    auto clip = cache.Get("Audio/Burst");
+    EXPECT_FALSE(clip->IsRendered());
+    EXPECT_FALSE(clip->IsSilent());
+    EXPECT_NEAR(clip->Duration(), 0.4, 1e-3);
+
+    NullAudioDevice device(format);
+    const VoiceId voice = device.Play(clip, {}, false);
+    EXPECT_TRUE(device.IsPlaying(voice));
+    device.Update(0.5);
+    EXPECT_FALSE(device.IsPlaying(voice)) << "ended after its length";
+    EXPECT_FALSE(clip->IsRendered()) << "a silent device needs no samples";
+
+    const auto expected =
+        ClipSynthesizer::Render(*ClipParser::Parse(nlohmann::json::parse(text)).clip, format);
+    EXPECT_EQ(clip->Samples(), expected);
+    EXPECT_TRUE(clip->IsRendered());
+    EXPECT_EQ(clip->Samples().size(), clip->FrameCount() * 2);
+}
+
+// With render-ahead a tune renders on a worker without anyone asking for its samples, and gives
+// the same samples as rendering it on the spot; effects still wait to be played.
+TEST_F(ClipCacheTest, RenderAheadRendersTunesOnly) {
+    const char* tune = R"({"music":{"tempo":240,"tracks":[{"wave":"triangle","notes":["C4:1","E4:1"]}]}})";
+    Write("Audio/Tune", tune);
+    Write("Audio/Beep", R"({"layers":[{"wave":"sine","duration":0.1}]})");
+    const AudioFormat format{22050, 2};
+    ClipCache cache(root_, format);
+    cache.SetRenderAhead(true);
+    auto music = cache.Get("Audio/Tune");
+    auto beep = cache.Get("Audio/Beep");
+    for (int i = 0; i < 3000 && !music->IsRendered(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(music->IsRendered());
+    EXPECT_FALSE(beep->IsRendered());
+    EXPECT_EQ(music->Samples(),
+              ClipSynthesizer::Render(*ClipParser::Parse(nlohmann::json::parse(tune)).clip, format));
 }
 
 TEST_F(ClipCacheTest, MusicClipsAreMarked) {

@@ -46,10 +46,17 @@ TEST(ClipSynthesizer, FrameCountFollowsDurationDelayAndFormat) {
         {R"({"music":{"tempo":120,"tracks":[{"wave":"square","notes":["C4:4","R:2","G4:2"]}]}})",
          {44100, 2},
          176400},
+        // The longest track sets the loop: 3 beats at 120 beats per minute.
+        {R"({"music":{"tempo":120,"tracks":[{"wave":"sine","notes":["C4:1"]},{"wave":"saw","notes":["R:1","E4:2"]}]}})",
+         {44100, 1},
+         66150},
     };
     for (const Case& c : cases) {
-        auto pcm = ClipSynthesizer::Render(Parsed(c.json), c.format);
+        const ClipDefinition clip = Parsed(c.json);
+        auto pcm = ClipSynthesizer::Render(clip, c.format);
         EXPECT_EQ(pcm.size(), c.frames * c.format.channels) << c.json;
+        // Clips know their length before they are rendered; the two must never drift apart.
+        EXPECT_EQ(ClipSynthesizer::FrameCount(clip, c.format.sampleRate), c.frames) << c.json;
     }
 }
 
