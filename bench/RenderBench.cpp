@@ -3,7 +3,7 @@
 // uploaded or allocated by another preset carries over) and draws a few frames before timing; the
 // presets run in ascending, then descending order, so a machine that warms up or slows down during
 // the run does not favour one end. Each run reports the median and 99th percentile of its frame
-// times and the frame rate of the median. Set BRISAL_BENCH_SHOTS=DIR to also write one PNG per
+// times and the frame rate of the median, and the same for the process's processor time. Set BRISAL_BENCH_SHOTS=DIR to also write one PNG per
 // preset there, to see what each preset costs in looks.
 
 #include <benchmark/benchmark.h>
@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -117,17 +119,24 @@ void BM_RenderField(benchmark::State& state) {
         renderer.Render(frame);
         renderer.Finish();
     }
-    std::vector<double> frameMs;
+    std::vector<double> frameMs, cpuMs;
     frameMs.reserve(4096);
+    cpuMs.reserve(4096);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         renderer.Render(frame);
         renderer.Finish();
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpuMs.push_back(1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     }
     const double median = Percentile(frameMs, 0.5);
     state.counters["ms_median"] = median;
     state.counters["ms_p99"] = Percentile(frameMs, 0.99);
+    // Processor time of every thread of the process (the rasteriser's workers too): the work a
+    // frame takes, steadier than the wall clock on a machine shared with other jobs.
+    state.counters["cpu_ms_median"] = Percentile(cpuMs, 0.5);
+    state.counters["cpu_ms_p99"] = Percentile(cpuMs, 0.99);
     state.counters["fps"] = median > 0.0 ? 1000.0 / median : 0.0;
     const RenderStats stats = renderer.LastStats();
     state.counters["drawn"] = stats.itemsDrawn;
@@ -139,6 +148,46 @@ void BM_RenderField(benchmark::State& state) {
     if (const char* dir = std::getenv("BRISAL_BENCH_SHOTS"))
         renderer.SaveScreenshotPng(std::string(dir) + "/field_" + QualityPresets::Get(preset).name + ".png");
 }
+
+// The same field with the renderer waiting for the GPU after each pass, so each pass's share of a
+// frame can be read (the waits cost the overlap between passes: the sum is above BM_RenderField).
+void BM_RenderPasses(benchmark::State& state) {
+    Window& window = BenchWindow();
+    if (!window.HasContext()) {
+        state.SkipWithError("no offscreen OpenGL ES context");
+        return;
+    }
+    static const RenderFrame frame = BuildField();
+    const int preset = int(state.range(0));
+    GlesRendererOptions options;
+    options.quality = preset;
+    options.timePasses = true;
+    GlesRenderer renderer(options);
+    for (int i = 0; i < kWarmUpFrames; ++i) renderer.Render(frame);
+    std::vector<double> wall[5], cpu[5];
+    for (auto _ : state) {
+        renderer.Render(frame);
+        const RenderStats s = renderer.LastStats();
+        const PassTimes* times[2] = {&s.wallMs, &s.cpuMs};
+        for (int k = 0; k < 2; ++k) {
+            std::vector<double>* out = k == 0 ? wall : cpu;
+            out[0].push_back(times[k]->shadow);
+            out[1].push_back(times[k]->opaque);
+            out[2].push_back(times[k]->occlusion);
+            out[3].push_back(times[k]->transparent);
+            out[4].push_back(times[k]->overlay);
+        }
+    }
+    // Medians: wall clock, and processor time of all threads (steadier on a busy machine).
+    static const char* const kPasses[5] = {"shadow", "opaque", "ao", "transparent", "blit_ui"};
+    for (int i = 0; i < 5; ++i) {
+        state.counters[std::string(kPasses[i]) + "_ms"] = Percentile(wall[i], 0.5);
+        state.counters[std::string(kPasses[i]) + "_cpu"] = Percentile(cpu[i], 0.5);
+    }
+    state.SetLabel(QualityPresets::Get(preset).name + " (" + renderer.DeviceName() + ")");
+}
+
+BENCHMARK(BM_RenderPasses)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Up through the presets, then back down.
 void AlternatingPresets(benchmark::internal::Benchmark* b) {

@@ -78,15 +78,21 @@ void GlAmbientOcclusion::Run(GlSceneTarget& target, const PixelRect& viewport, c
     glUniform1f(ssao_.Uniform("uRadius"), settings.radius);
     glUniform1f(ssao_.Uniform("uIntensity"), settings.intensity * strength);
     glUniform4fv(ssao_.Uniform("uViewport"), 1, glm::value_ptr(viewportVec));
-    glUniform2fv(ssao_.Uniform("uTargetSize"), 1, glm::value_ptr(targetSize));
+    glUniform2i(ssao_.Uniform("uLastTexel"), target.Width() - 1, target.Height() - 1);
     glUniform1f(ssao_.Uniform("uStep"), 2.f);
+    glUniform4fv(ssao_.Uniform("uDepthRowZ"), 1, glm::value_ptr(Row(inverse, 2)));
+    glUniform4fv(ssao_.Uniform("uDepthRowW"), 1, glm::value_ptr(Row(inverse, 3)));
     glDrawArrays(GL_TRIANGLES, 0, 3);
 
     target.BindAo(1);
     blur_.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target.AoTexture(0));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, target.AoDepthTexture());
+    glActiveTexture(GL_TEXTURE0);
     glUniform1i(blur_.Uniform("uAo"), 0);
+    glUniform1i(blur_.Uniform("uAoDepth"), 1);
     glUniform2fv(blur_.Uniform("uTargetSize"), 1, glm::value_ptr(aoSize));
     glUniform4fv(blur_.Uniform("uViewport"), 1, glm::value_ptr(halfVec));
     glDrawArrays(GL_TRIANGLES, 0, 3);

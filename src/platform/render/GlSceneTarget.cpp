@@ -16,14 +16,14 @@ void CheckComplete(const char* what) {
 GlSceneTarget::~GlSceneTarget() { Release(); }
 
 void GlSceneTarget::Release() {
-    const GLuint textures[] = {color_, normal_, depth_, ao_[0], ao_[1]};
+    const GLuint textures[] = {color_, normal_, depth_, ao_[0], ao_[1], aoDepth_};
     const GLuint fbos[] = {geometryFbo_, colorFbo_, colorOnlyFbo_, aoFbo_[0], aoFbo_[1]};
     for (GLuint t : textures)
         if (t) glDeleteTextures(1, &t);
     for (GLuint f : fbos)
         if (f) glDeleteFramebuffers(1, &f);
     color_ = normal_ = depth_ = geometryFbo_ = colorFbo_ = colorOnlyFbo_ = 0;
-    ao_[0] = ao_[1] = aoFbo_[0] = aoFbo_[1] = 0;
+    ao_[0] = ao_[1] = aoFbo_[0] = aoFbo_[1] = aoDepth_ = 0;
     width_ = height_ = 0;
 }
 
@@ -70,10 +70,18 @@ void GlSceneTarget::BindColorOnly() {
 
 void GlSceneTarget::BindAo(int index) {
     if (!ao_[index]) {
-        ao_[index] = MakeGlTexture(kRed8, AoWidth(), AoHeight(), GL_NEAREST);
+        // Linear: the blur reads the raw occlusion two texels at a time.
+        ao_[index] = index == 0 ? MakeGlTexture(kRed8, AoWidth(), AoHeight(), GL_LINEAR)
+                                : MakeGlTexture(kRg32ui, AoWidth(), AoHeight(), GL_NEAREST);
         glGenFramebuffers(1, &aoFbo_[index]);
         glBindFramebuffer(GL_FRAMEBUFFER, aoFbo_[index]);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ao_[index], 0);
+        if (index == 0) {
+            aoDepth_ = MakeGlTexture(kR32ui, AoWidth(), AoHeight(), GL_NEAREST);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, aoDepth_, 0);
+            const GLenum both[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+            glDrawBuffers(2, both);
+        }
         CheckComplete("occlusion");
     }
     glBindFramebuffer(GL_FRAMEBUFFER, aoFbo_[index]);

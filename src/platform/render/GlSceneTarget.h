@@ -25,8 +25,9 @@ public:
     void BindColor() const;
     // Colour alone, so the occlusion pass can read the depth texture while it writes colour.
     void BindColorOnly();
-    // The occlusion buffers (0 = raw, 1 = blurred) at half the target's size in each direction,
-    // allocated on first use.
+    // The occlusion buffers at half the target's size in each direction, allocated on first use:
+    // 0 = raw occlusion, with the view depth of each texel's scene pixel beside it (the float's
+    // bits, so no float target is needed); 1 = the blurred occlusion (0..255) with that depth.
     void BindAo(int index);
     int AoWidth() const { return (width_ + 1) / 2; }
     int AoHeight() const { return (height_ + 1) / 2; }
@@ -35,6 +36,7 @@ public:
     GLuint NormalTexture() const { return normal_; }
     GLuint DepthTexture() const { return depth_; }
     GLuint AoTexture(int index) const { return ao_[index]; }
+    GLuint AoDepthTexture() const { return aoDepth_; }
     GLuint ColorFramebuffer() const { return colorFbo_; }
 
 private:
@@ -45,6 +47,7 @@ private:
     GLuint color_ = 0, normal_ = 0, depth_ = 0;
     GLuint geometryFbo_ = 0, colorFbo_ = 0, colorOnlyFbo_ = 0;
     GLuint ao_[2] = {0, 0};
+    GLuint aoDepth_ = 0;
     GLuint aoFbo_[2] = {0, 0};
 };
 

@@ -59,7 +59,6 @@ uniform vec3 uFogColor;
 uniform vec3 uFog;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform float uShadowTaps;
 uniform vec2 uShadowTexel;
 layout(location = 0) out vec4 outColor;
 layout(location = 1) out vec4 outNormal;
@@ -70,20 +69,23 @@ float Lit(float ndl) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = mix(0.0025, 0.0006, ndl);
     // One comparison with linear filtering already blends the four nearest texels' results.
-    float visible;
-    if (uShadowTaps > 1.5) {
-        visible = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias)) +
-                          texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias)) +
-                          texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias)) +
-                          texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias)));
-    } else {
-        visible = texture(uShadowMap, vec3(p.xy, p.z - bias));
-    }
+#ifdef SHADOW_TAPS4
+    float visible = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias)) +
+                            texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias)) +
+                            texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias)) +
+                            texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias)));
+#else
+    float visible = texture(uShadowMap, vec3(p.xy, p.z - bias));
+#endif
     return mix(1.0, visible, uShadowStrength);
 }
 
 void main() {
+#ifdef TEXTURED
     vec4 base = vColor * uColor * texture(uTexture, vUv);
+#else
+    vec4 base = vColor * uColor;  // the material's texture is the white texel
+#endif
 #ifdef ALPHA_CUTOFF
     // Only cut-out materials get this variant: a shader that can discard loses the early depth
     // test on tiled and software rasterisers.
@@ -146,9 +148,11 @@ void main() {
 )";
 
 // Hemisphere occlusion: samples around each pixel's view-space position along its normal. It runs
-// at half the scene's size; the apply pass brings it back up.
+// at half the scene's size; the apply pass brings it back up, weighing each texel by the view depth
+// written beside it here (as the float's bits: integer targets need no extension).
 constexpr const char* kSsaoFrag = R"(#version 300 es
 precision highp float;
+precision highp int;
 precision highp sampler2D;
 uniform sampler2D uDepth;
 uniform sampler2D uNormal;
@@ -160,32 +164,46 @@ uniform int uSamples;
 uniform float uRadius;
 uniform float uIntensity;
 uniform vec4 uViewport;
-uniform vec2 uTargetSize;
+uniform ivec2 uLastTexel;
 uniform float uStep;
-out vec4 outAo;
+uniform vec4 uDepthRowZ;
+uniform vec4 uDepthRowW;
+layout(location = 0) out vec4 outAo;
+layout(location = 1) out highp uint outDepth;
+
+// The scene's textures read at a pixel, clamped to their edge.
+ivec2 Texel(vec2 pixel) { return clamp(ivec2(pixel), ivec2(0), uLastTexel); }
 
 vec3 ViewPosition(vec2 pixel) {
-    float depth = texture(uDepth, pixel / uTargetSize).r;
+    float depth = texelFetch(uDepth, Texel(pixel), 0).r;
     vec2 ndc = (pixel - uViewport.xy) / uViewport.zw * 2.0 - 1.0;
     vec4 p = uInverseProjection * vec4(ndc, depth * 2.0 - 1.0, 1.0);
     return p.xyz / p.w;
 }
 
+// The view depth at a scene pixel's centre, worked out as the apply pass does for its own pixels.
+float ViewDepth(vec2 pixel) {
+    float depth = texelFetch(uDepth, Texel(pixel), 0).r;
+    vec4 ndc = vec4((pixel - uViewport.xy) / uViewport.zw * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    return dot(uDepthRowZ, ndc) / dot(uDepthRowW, ndc);
+}
+
 void main() {
     // This occlusion texel stands for the scene pixel at its lower left (uStep scene pixels apart).
     vec2 scenePixel = floor(gl_FragCoord.xy) * uStep + 0.5;
-    vec4 normalSample = texture(uNormal, scenePixel / uTargetSize);
+    outDepth = floatBitsToUint(ViewDepth(scenePixel));
+    vec4 normalSample = texelFetch(uNormal, Texel(scenePixel), 0);
     if (normalSample.a <= 0.0) { outAo = vec4(1.0); return; }
     vec3 p = ViewPosition(scenePixel);
     vec3 n = normalize(normalSample.xyz * 2.0 - 1.0);
-    vec3 random = vec3(texture(uNoise, gl_FragCoord.xy / 4.0).xy * 2.0 - 1.0, 0.0);
+    vec3 random = vec3(texelFetch(uNoise, ivec2(gl_FragCoord.xy) & 3, 0).xy * 2.0 - 1.0, 0.0);
     vec3 t = random - n * dot(random, n);
     t = length(t) > 1e-3 ? normalize(t) : normalize(cross(n, vec3(0.0, 1.0, 0.0)) + vec3(1e-3));
-    mat3 tbn = mat3(t, cross(n, t), n);
+    mat3 tbn = mat3(t, cross(n, t), n) * uRadius;
     float occlusion = 0.0;
     for (int i = 0; i < 32; ++i) {
         if (i >= uSamples) break;
-        vec3 s = p + tbn * uKernel[i] * uRadius;
+        vec3 s = p + tbn * uKernel[i];
         vec4 clip = uProjection * vec4(s, 1.0);
         vec2 pixel = (clip.xy / clip.w * 0.5 + 0.5) * uViewport.zw + uViewport.xy;
         // The surface actually stored under the sample: it occludes when it is in front of the
@@ -203,23 +221,27 @@ void main() {
 }
 )";
 
-// Box blur over the 4 x 4 noise tile, which hides the tile's pattern.
+// Box blur over the 4 x 4 noise tile, which hides the tile's pattern: texels -2..1 from this one
+// in each direction, read as four linearly filtered lookups between pairs of them. Clamping the
+// lookup to the viewport's edge texel centres counts the edge texel twice, as clamping each texel
+// would.
 constexpr const char* kBlurFrag = R"(#version 300 es
-precision mediump float;
+precision highp float;
+precision highp int;
+precision highp usampler2D;
 uniform sampler2D uAo;
+uniform usampler2D uAoDepth;
 uniform vec2 uTargetSize;
 uniform vec4 uViewport;
-out vec4 outAo;
+out highp uvec2 outAo;  // occlusion 0..255, and the view depth's bits passed on
 void main() {
-    float sum = 0.0;
-    for (int x = -2; x < 2; ++x) {
-        for (int y = -2; y < 2; ++y) {
-            vec2 pixel = clamp(gl_FragCoord.xy + vec2(float(x), float(y)), uViewport.xy + 0.5,
-                               uViewport.xy + uViewport.zw - 0.5);
-            sum += texture(uAo, pixel / uTargetSize).r;
-        }
-    }
-    outAo = vec4(sum / 16.0);
+    vec2 low = uViewport.xy + 0.5;
+    vec2 high = uViewport.xy + uViewport.zw - 0.5;
+    vec2 a = clamp(gl_FragCoord.xy - 1.5, low, high) / uTargetSize;
+    vec2 b = clamp(gl_FragCoord.xy + 0.5, low, high) / uTargetSize;
+    float sum = texture(uAo, a).r + texture(uAo, vec2(b.x, a.y)).r + texture(uAo, vec2(a.x, b.y)).r +
+                texture(uAo, b).r;
+    outAo = uvec2(uint(clamp(sum * 0.25, 0.0, 1.0) * 255.0 + 0.5), texelFetch(uAoDepth, ivec2(gl_FragCoord.xy), 0).r);
 }
 )";
 
@@ -229,8 +251,10 @@ void main() {
 // not bleed across the silhouettes of objects.
 constexpr const char* kAoApplyFrag = R"(#version 300 es
 precision highp float;
+precision highp int;
 precision highp sampler2D;
-uniform sampler2D uAo;
+precision highp usampler2D;
+uniform usampler2D uAo;
 uniform sampler2D uDepth;
 uniform vec4 uViewport;
 uniform vec2 uTargetSize;
@@ -259,9 +283,10 @@ void main() {
         float w = bilinear.x * bilinear.y;
         if (w <= 0.0) continue;
         ivec2 texel = clamp(base + offset, uAoRect.xy, uAoRect.zw);
-        float relative = abs(ViewDepth(vec2(texel * 2)) - z) / max(abs(z), 1e-3);
+        uvec2 stored = texelFetch(uAo, texel, 0).rg;
+        float relative = abs(uintBitsToFloat(stored.g) - z) / max(abs(z), 1e-3);
         w /= 1e-3 + relative * relative;
-        sum += w * texelFetch(uAo, texel, 0).r;
+        sum += w * (float(stored.r) / 255.0);
         weights += w;
     }
     float ao = weights > 0.0 ? sum / weights : 1.0;

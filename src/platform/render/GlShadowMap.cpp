@@ -37,6 +37,30 @@ void GlShadowMap::Resize(int size) {
 
 void GlShadowMap::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
 
+float GlShadowMap::SweepPast(const Aabb& box, const Aabb& receivers, const Vec3& direction, float limit) {
+    float length = limit;
+    for (int a = 0; a < 3; ++a) {
+        // Once the box's trailing side has crossed the receivers' far side on one axis, it is past.
+        if (direction[a] < -1e-6f) length = std::min(length, (box.max[a] - receivers.min[a]) / -direction[a]);
+        else if (direction[a] > 1e-6f) length = std::min(length, (receivers.max[a] - box.min[a]) / direction[a]);
+    }
+    return std::max(length, 0.f);
+}
+
+bool GlShadowMap::ShadowCanReach(const std::array<Plane, 6>& viewPlanes, const Aabb& box, const Vec3& direction,
+                                 float length) {
+    for (const Plane& plane : viewPlanes) {
+        const Vec3 farthest(plane.normal.x >= 0.f ? box.max.x : box.min.x,
+                            plane.normal.y >= 0.f ? box.max.y : box.min.y,
+                            plane.normal.z >= 0.f ? box.max.z : box.min.z);
+        // The swept volume is the hull of the box and its copy moved along the light, so its
+        // farthest point along the normal is the box's or the moved copy's.
+        const float along = std::max(0.f, glm::dot(plane.normal, direction) * length);
+        if (plane.SignedDistance(farthest) + along < 0.f) return false;
+    }
+    return true;
+}
+
 CameraView GlShadowMap::FitLight(const CameraView& camera, const Vec3& lightDirection, float shadowDistance,
                                  int mapSize) {
     // Bounding sphere of the camera's volume cut off at the shadow distance.

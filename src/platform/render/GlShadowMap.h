@@ -25,6 +25,16 @@ public:
     static CameraView FitLight(const CameraView& camera, const Vec3& lightDirection, float shadowDistance,
                                int mapSize);
 
+    // Whether the shadow a box throws along direction (unit length, the way the light travels),
+    // over up to length world units, can fall anywhere inside the view planes. The test is
+    // conservative: false only when the whole swept volume is behind one plane, so a caster it
+    // rejects can darken no pixel of that view.
+    // How far along direction a box must move until it has wholly passed the receivers' box (no
+    // farther than limit): beyond that its shadow falls on nothing.
+    static float SweepPast(const Aabb& box, const Aabb& receivers, const Vec3& direction, float limit);
+    static bool ShadowCanReach(const std::array<Plane, 6>& viewPlanes, const Aabb& box, const Vec3& direction,
+                               float length);
+
 private:
     void Release();
     int size_ = 0;

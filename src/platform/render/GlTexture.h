@@ -14,6 +14,8 @@ struct GlTextureFormat {
 
 inline constexpr GlTextureFormat kRgba8{GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
 inline constexpr GlTextureFormat kRed8{GL_R8, GL_RED, GL_UNSIGNED_BYTE};
+inline constexpr GlTextureFormat kR32ui{GL_R32UI, GL_RED_INTEGER, GL_UNSIGNED_INT};
+inline constexpr GlTextureFormat kRg32ui{GL_RG32UI, GL_RG_INTEGER, GL_UNSIGNED_INT};
 inline constexpr GlTextureFormat kDepth24{GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
 
 // A bound texture of w x h with one filter for both directions and one wrap mode; pixels may be

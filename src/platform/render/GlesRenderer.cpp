@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -62,13 +64,35 @@ bool SameRun(const Visible& a, const Visible& b) {
            a.item->receiveShadows == b.item->receiveShadows;
 }
 
-// The program text with a preprocessor switch after its #version line.
-std::string WithDefine(std::string source, std::string_view define) {
-    if (define.empty()) return source;
+// The program text with preprocessor switches (names separated by spaces) after its #version line.
+std::string WithDefine(std::string source, std::string_view defines) {
+    std::string lines;
+    for (std::size_t at = 0; at < defines.size();) {
+        const std::size_t end = std::min(defines.find(' ', at), defines.size());
+        if (end > at) lines += "#define " + std::string(defines.substr(at, end - at)) + " 1\n";
+        at = end + 1;
+    }
+    if (lines.empty()) return source;
     const std::size_t line = source.find('\n');
-    source.insert(line == std::string::npos ? source.size() : line + 1, "#define " + std::string(define) + " 1\n");
+    source.insert(line == std::string::npos ? source.size() : line + 1, lines);
     return source;
 }
+
+// The lit program's variants: each switch leaves out work the material or preset does not need.
+enum LitVariant : unsigned { kLitCutout = 1, kLitTextured = 2, kLitFourShadowTaps = 4, kLitVariants = 8 };
+
+constexpr std::string_view kLitNames[kLitVariants] = {
+    "lit",          "lit cutout",          "lit textured",          "lit cutout textured",
+    "lit taps4",    "lit cutout taps4",    "lit textured taps4",    "lit cutout textured taps4"};
+constexpr std::string_view kLitDefines[kLitVariants] = {
+    "",
+    "ALPHA_CUTOFF",
+    "TEXTURED",
+    "ALPHA_CUTOFF TEXTURED",
+    "SHADOW_TAPS4",
+    "ALPHA_CUTOFF SHADOW_TAPS4",
+    "TEXTURED SHADOW_TAPS4",
+    "ALPHA_CUTOFF TEXTURED SHADOW_TAPS4"};
 
 GLuint MakeColorTexture(const Image& image, bool repeat) {
     const GLuint t = MakeGlTexture(kRgba8, image.width, image.height, GL_LINEAR, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE,
@@ -119,9 +143,12 @@ struct GlesRenderer::Impl {
     RenderStats stats;
     int width = 0, height = 0;
     std::uint64_t frameNumber = 0;
+    std::chrono::steady_clock::time_point passStart;
+    std::clock_t passCpuStart = 0;
 
     std::unique_ptr<GlProgramCache> programCache;
-    std::optional<GlProgram> lit, litCutout, fallback, shadowProgram, overlay;
+    std::optional<GlProgram> lit[kLitVariants];
+    std::optional<GlProgram> fallback, shadowProgram, overlay;
     std::unique_ptr<GlAmbientOcclusion> ao;
     GLuint instanceBuffer = 0, emptyVao = 0, overlayVao = 0, overlayBuffer = 0;
     GLuint white = 0, noShadow = 0;
@@ -137,12 +164,17 @@ struct GlesRenderer::Impl {
     std::vector<Visible> opaque, transparent, ordered;
     std::vector<Run> runs;
     std::vector<const DrawItem*> casters;
+    Aabb receivers;  // the box around this camera's visible items that take shadows
+    bool anyReceiver = false;
     std::vector<float> instances;
     std::vector<Vertex2D> overlayVertices;
 
     std::string Source(std::string_view name) const;
     GlProgram& Program(std::optional<GlProgram>& slot, std::string_view name, std::string_view define = {});
-    GlProgram& Lit(bool cutout);
+    GlProgram& LitProgram(unsigned variant);
+    GlProgram& Lit(unsigned variant);
+    bool PlainLitValid(const QualityPreset& preset);
+    unsigned LitVariantFor(const Material& m, const QualityPreset& preset);
     GlAmbientOcclusion& Ao();
     void Init();
     void Release();
@@ -154,11 +186,32 @@ struct GlesRenderer::Impl {
     void Collect(const RenderFrame& frame, const CameraPass& camera);
     void OrderOpaqueFrontToBack();
     void SetFrameUniforms(GlProgram& p, const RenderFrame& frame, const CameraPass& camera,
-                          const Mat4& lightViewProjection, const QualityPreset& preset, bool shadows);
+                          const Mat4& lightViewProjection, bool shadows);
     void SetMaterial(GlProgram& p, const Material& m, bool receiveShadows, float shadowStrength);
     void DrawRuns(const std::vector<Visible>& list, const CameraState& state);
     void DrawOverlay(const RenderFrame& frame);
+    void StartPasses();
+    void EndPass(double PassTimes::*pass);
 };
+
+void GlesRenderer::Impl::StartPasses() {
+    if (!options.timePasses) return;
+    glFinish();
+    passStart = std::chrono::steady_clock::now();
+    passCpuStart = std::clock();
+}
+
+// With pass timing on, waits for the GPU and adds the time since the last pass ended to the pass.
+void GlesRenderer::Impl::EndPass(double PassTimes::*pass) {
+    if (!options.timePasses) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    const std::clock_t cpu = std::clock();
+    stats.wallMs.*pass += std::chrono::duration<double, std::milli>(now - passStart).count();
+    stats.cpuMs.*pass += 1000.0 * double(cpu - passCpuStart) / CLOCKS_PER_SEC;
+    passStart = now;
+    passCpuStart = cpu;
+}
 
 std::string GlesRenderer::Impl::Source(std::string_view name) const {
     auto it = options.shaderOverrides.find(name);
@@ -176,8 +229,18 @@ GlProgram& GlesRenderer::Impl::Program(std::optional<GlProgram>& slot, std::stri
     return *slot;
 }
 
-GlProgram& GlesRenderer::Impl::Lit(bool cutout) {
-    GlProgram& p = cutout ? Program(litCutout, "lit cutout", "ALPHA_CUTOFF") : Program(lit, "lit");
+GlProgram& GlesRenderer::Impl::LitProgram(unsigned variant) {
+    variant %= kLitVariants;
+    return Program(lit[variant], kLitNames[variant], kLitDefines[variant]);
+}
+
+// Whether the lit program compiles at all (its plainest variant for this preset).
+bool GlesRenderer::Impl::PlainLitValid(const QualityPreset& preset) {
+    return LitProgram(preset.shadowFilterTaps > 1 ? kLitFourShadowTaps : 0u).Valid();
+}
+
+GlProgram& GlesRenderer::Impl::Lit(unsigned variant) {
+    GlProgram& p = LitProgram(variant);
     if (p.Valid()) return p;
     if (!std::exchange(reportedLitMissing, true)) Log::Error("Renderer: lit shader unavailable; drawing every mesh in magenta");
     return Program(fallback, "fallback");
@@ -267,6 +330,12 @@ GLuint GlesRenderer::Impl::Lookup(TextureId id) {
     return white;
 }
 
+unsigned GlesRenderer::Impl::LitVariantFor(const Material& m, const QualityPreset& preset) {
+    // Untextured materials sample the white texel: leaving the lookup out draws the same colour.
+    return (m.AlphaCutoff() > 0.f ? kLitCutout : 0u) | (TextureFor(m) != white ? kLitTextured : 0u) |
+           (preset.shadowFilterTaps > 1 ? kLitFourShadowTaps : 0u);
+}
+
 GLuint GlesRenderer::Impl::TextureFor(const Material& m) {
     if (m.Texture() != 0) return Lookup(m.Texture());
     if (m.TextureName().empty()) return white;
@@ -279,6 +348,7 @@ GLuint GlesRenderer::Impl::TextureFor(const Material& m) {
 void GlesRenderer::Impl::Collect(const RenderFrame& frame, const CameraPass& camera) {
     opaque.clear();
     transparent.clear();
+    anyReceiver = false;
     static const Material kDefault;
     for (const DrawItem& item : frame.items) {
         if (!item.mesh || item.mesh->Vertices().empty()) continue;
@@ -288,6 +358,10 @@ void GlesRenderer::Impl::Collect(const RenderFrame& frame, const CameraPass& cam
             continue;
         }
         ++stats.itemsDrawn;
+        if (item.receiveShadows) {
+            receivers = anyReceiver ? Aabb{glm::min(receivers.min, box.min), glm::max(receivers.max, box.max)} : box;
+            anyReceiver = true;
+        }
         const Material* material = item.material ? item.material.get() : &kDefault;
         const float depth = (camera.view.View() * Vec4(box.Center(), 1.f)).z;
         const float reach = depth + 0.5f * glm::length(box.Size());
@@ -324,15 +398,24 @@ void GlesRenderer::Impl::OrderOpaqueFrontToBack() {
 bool GlesRenderer::Impl::DrawShadowMap(const RenderFrame& frame, const CameraPass& camera,
                                        const QualityPreset& preset, Mat4& lightViewProjection) {
     if (preset.shadowMapSize <= 0 || !frame.light.shadows) return false;
-    if (!Program(lit, "lit").Valid() || !Program(shadowProgram, "shadow").Valid()) return false;
+    if (!PlainLitValid(preset) || !Program(shadowProgram, "shadow").Valid()) return false;
     const CameraView light =
         GlShadowMap::FitLight(camera.view, frame.light.direction, frame.light.shadowDistance, preset.shadowMapSize);
     lightViewProjection = light.ViewProjection();
+    // A caster counts when it is inside the light's volume and its shadow, running on along the
+    // light until it has passed every visible receiver, can land on something this camera sees.
+    const Vec3 along = glm::length(frame.light.direction) > 1e-6f ? glm::normalize(frame.light.direction)
+                                                                   : Vec3(0.f, -1.f, 0.f);
+    const float depth = light.Far() - light.Near();
     casters.clear();
     for (const DrawItem& item : frame.items) {
+        if (!anyReceiver) break;
         if (!item.castShadows || !item.mesh || item.mesh->Vertices().empty()) continue;
         if (item.material && item.material->IsTransparent()) continue;
-        if (light.BoxInView(item.mesh->Bounds().Transformed(item.world))) casters.push_back(&item);
+        const Aabb box = item.mesh->Bounds().Transformed(item.world);
+        if (!light.BoxInView(box)) continue;
+        const float length = GlShadowMap::SweepPast(box, receivers, along, depth);
+        if (GlShadowMap::ShadowCanReach(camera.view.Planes(), box, along, length)) casters.push_back(&item);
     }
     std::sort(casters.begin(), casters.end(),
               [](const DrawItem* a, const DrawItem* b) { return a->mesh->Id() < b->mesh->Id(); });
@@ -371,8 +454,7 @@ bool GlesRenderer::Impl::DrawShadowMap(const RenderFrame& frame, const CameraPas
 }
 
 void GlesRenderer::Impl::SetFrameUniforms(GlProgram& p, const RenderFrame& frame, const CameraPass& camera,
-                                          const Mat4& lightViewProjection, const QualityPreset& preset,
-                                          bool shadows) {
+                                          const Mat4& lightViewProjection, bool shadows) {
     p.Use();
     glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(camera.view.ViewProjection()));
     glUniformMatrix4fv(p.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(camera.view.View()));
@@ -394,7 +476,6 @@ void GlesRenderer::Impl::SetFrameUniforms(GlProgram& p, const RenderFrame& frame
     glActiveTexture(GL_TEXTURE0);
     const float texel = shadows ? 1.f / float(shadowMap.Size()) : 1.f;
     glUniform2f(p.Uniform("uShadowTexel"), texel, texel);
-    glUniform1f(p.Uniform("uShadowTaps"), float(preset.shadowFilterTaps));
 }
 
 void GlesRenderer::Impl::SetMaterial(GlProgram& p, const Material& m, bool receiveShadows, float shadowStrength) {
@@ -426,15 +507,14 @@ void GlesRenderer::Impl::DrawRuns(const std::vector<Visible>& list, const Camera
         const Visible& first = list[i];
         std::size_t j = i + 1;
         while (j < list.size() && SameRun(list[j], first)) ++j;
-        GlProgram& wanted = Lit(first.material->AlphaCutoff() > 0.f);
+        GlProgram& wanted = Lit(LitVariantFor(*first.material, state.preset));
         if (!wanted.Valid()) {
             i = j;
             continue;
         }
         if (&wanted != program) {
             program = &wanted;
-            SetFrameUniforms(*program, state.frame, state.camera, state.lightViewProjection, state.preset,
-                             state.shadows);
+            SetFrameUniforms(*program, state.frame, state.camera, state.lightViewProjection, state.shadows);
             current = nullptr;
         }
         if (first.material != current || first.item->receiveShadows != currentReceive) {
@@ -468,7 +548,9 @@ void GlesRenderer::Impl::RenderCamera(const RenderFrame& frame, const CameraPass
     }
     Collect(frame, camera);
     CameraState state{frame, camera, preset};
+    EndPass(&PassTimes::opaque);  // culling and sorting count with the opaque pass
     state.shadows = DrawShadowMap(frame, camera, preset, state.lightViewProjection);
+    EndPass(&PassTimes::shadow);
     state.shadowStrength = state.shadows ? preset.effectStrength : 0.f;
 
     const PixelRect rect = Scaled(camera.view.Viewport(), sx, sy);
@@ -484,7 +566,7 @@ void GlesRenderer::Impl::RenderCamera(const RenderFrame& frame, const CameraPass
         glClearBufferfv(GL_DEPTH, 0, &farDepth);
     }
 
-    const bool litValid = Program(lit, "lit").Valid();
+    const bool litValid = PlainLitValid(preset);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -492,10 +574,12 @@ void GlesRenderer::Impl::RenderCamera(const RenderFrame& frame, const CameraPass
     glFrontFace(GL_CW);  // the game's left-handed axes: outward faces wind clockwise on screen
     glDisable(GL_BLEND);
     DrawRuns(opaque, state);
+    EndPass(&PassTimes::opaque);
 
     if (camera.ambientOcclusion.enabled && preset.effectStrength > 0.f && litValid && !opaque.empty()) {
         Ao().Run(*target, rect, camera.view.Projection(), camera.ambientOcclusion, preset.effectStrength, emptyVao);
     }
+    EndPass(&PassTimes::occlusion);
 
     if (!transparent.empty()) {
         target->BindColor();
@@ -508,6 +592,7 @@ void GlesRenderer::Impl::RenderCamera(const RenderFrame& frame, const CameraPass
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    EndPass(&PassTimes::transparent);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
@@ -560,6 +645,7 @@ void GlesRenderer::Render(const RenderFrame& frame) {
     Impl& r = *impl_;
     if (!r.valid) return;
     r.stats = {};
+    r.StartPasses();
     r.width = std::max(frame.width, 1);
     r.height = std::max(frame.height, 1);
     const QualityPreset& preset = QualityPresets::Get(r.quality);
@@ -585,6 +671,7 @@ void GlesRenderer::Render(const RenderFrame& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, r.width, r.height);
     r.DrawOverlay(frame);
+    r.EndPass(&PassTimes::overlay);
 
     if (++r.frameNumber % kSweepEveryFrames == 0) r.meshes->Sweep();
 }

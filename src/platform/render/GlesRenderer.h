@@ -24,6 +24,9 @@ struct GlesRendererOptions {
     int quality = -1;  // preset index; -1 = the device's default
     // Where linked program binaries are kept between launches; empty = compile every launch.
     std::string programCacheDir;
+    // Waits for the GPU after each pass and reports their times in LastStats() (benchmarks only:
+    // the waits cost the overlap between passes).
+    bool timePasses = false;
 };
 
 class GlesRenderer final : public Renderer {

@@ -12,11 +12,20 @@
 
 namespace brisal {
 
+// One frame's passes: shadow map, opaque items, ambient occlusion, transparent items, and the blit
+// to the window with the overlay.
+struct PassTimes {
+    double shadow = 0, opaque = 0, occlusion = 0, transparent = 0, overlay = 0;
+};
+
 struct RenderStats {
     int itemsDrawn = 0;       // draw items that passed the view test, summed over cameras
     int itemsCulled = 0;      // draw items outside a camera's view or culling mask
     int drawCalls = 0;
     int shadowCasters = 0;
+    // Filled only when the renderer times its passes (benchmarks): milliseconds on the wall clock
+    // and of processor time (all the process's threads, so a software rasteriser's workers too).
+    PassTimes wallMs, cpuMs;
 };
 
 class Renderer {
