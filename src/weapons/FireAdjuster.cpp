@@ -21,12 +21,19 @@ bool FireAdjuster::CalculateFireRay(const FirePoint& firePoint, FirePoint& hitFi
     const Vec3 unitAxis = glm::normalize(axis);
     const unsigned mask = Layers::Mask("Enemy", "Switch");
 
-    bool found = false;
+    _rays.clear();
     for (int i = -numRays; i <= numRays; ++i) {
         const Quat turn = glm::angleAxis(glm::radians(rayAngleStep * static_cast<float>(i)), unitAxis);
-        const Vec3 ray = glm::normalize(turn * dir);
-        RaycastHit hit;
-        if (Physics().Raycast(firePoint.position, ray, hit, kRayLength, mask, TriggerQuery::Ignore) && hit.object) {
+        _rays.push_back(glm::normalize(turn * dir));
+    }
+    // The whole fan in one query: most frames nothing of the masked layers is anywhere near it.
+    Physics().RaycastFan(firePoint.position, _rays, _hits, kRayLength, mask, TriggerQuery::Ignore);
+
+    bool found = false;
+    for (size_t i = 0; i < _rays.size(); ++i) {
+        const RaycastHit& hit = _hits[i];
+        const Vec3& ray = _rays[i];
+        if (hit.object) {
             hitFirePoint = FirePoint{firePoint.position, ray, Ref<Object>(hit.object)};
             found = true;
             if (debugDrawRays) probeRays.push_back({firePoint.position, firePoint.position + ray * hit.distance, true});

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/physics/RaycastHit.h"
 #include "weapons/FireFormation.h"
 
 namespace brisal {
@@ -26,6 +27,11 @@ public:
     // True with an aimed fire point when a probe ray hits; false with the given one otherwise. The
     // last ray of the fan that hits wins. A fire point pointing straight up or down has no fan.
     bool CalculateFireRay(const FirePoint& firePoint, FirePoint& hitFirePoint) const;
+
+private:
+    // Reused by every fan, so aiming allocates nothing in flight.
+    mutable std::vector<Vec3> _rays;
+    mutable std::vector<RaycastHit> _hits;
 };
 
 }  // namespace brisal
