@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "platform/physics/RaycastHit.h"
 #include "weapons/FireFormation.h"
 
 namespace brisal {
@@ -13,7 +12,9 @@ class FireAdjuster {
 public:
     static constexpr float kRayLength = 100.f;
 
-    int numRays = 3;           // on each side of the fire direction
+    static constexpr int kMaxRaysPerSide = 15;
+
+    int numRays = 3;           // on each side of the fire direction, at most kMaxRaysPerSide
     float rayAngleStep = 5;    // degrees between neighbouring rays
     // A development aid: keeps each probe ray and whether it met something, for the guns to draw.
     // No effect on play.
@@ -27,11 +28,6 @@ public:
     // True with an aimed fire point when a probe ray hits; false with the given one otherwise. The
     // last ray of the fan that hits wins. A fire point pointing straight up or down has no fan.
     bool CalculateFireRay(const FirePoint& firePoint, FirePoint& hitFirePoint) const;
-
-private:
-    // Reused by every fan, so aiming allocates nothing in flight.
-    mutable std::vector<Vec3> _rays;
-    mutable std::vector<RaycastHit> _hits;
 };
 
 }  // namespace brisal

@@ -205,9 +205,13 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     return out;
 }
 
-int PhysicsWorld::RaycastFan(const Vec3& origin, std::span<const Vec3> directions, std::vector<RaycastHit>& hits,
+int PhysicsWorld::RaycastFan(const Vec3& origin, std::span<const Vec3> directions, std::span<RaycastHit> hits,
                              float maxDistance, unsigned layerMask, TriggerQuery triggers) {
-    hits.assign(directions.size(), RaycastHit{});
+    if (hits.size() < directions.size()) {
+        Log::Error("Physics: ray fan refused: {} directions but room for {} hits", directions.size(), hits.size());
+        return 0;
+    }
+    std::fill(hits.begin(), hits.end(), RaycastHit{});
     if (directions.empty()) return 0;
     Vec3 unit;
     // A bad origin or length spoils every ray of the fan: said once, not once a ray.

@@ -57,9 +57,10 @@ public:
     // The first hit of each of several rays from one origin (the guns' probe fans), as one Raycast
     // per direction would find it, for the price of one broadphase search: the colliders of the
     // mask whose boxes meet the rays' bounds are listed once, and each ray is tested against those
-    // few shapes only. hits gets one entry per direction (cleared first); a ray that met nothing
-    // (or could not be cast, logged) leaves its entry without a collider. Returns the rays that hit.
-    int RaycastFan(const Vec3& origin, std::span<const Vec3> directions, std::vector<RaycastHit>& hits,
+    // few shapes only. hits[i] answers directions[i]; a ray that met nothing (or could not be cast,
+    // logged) leaves its entry without a collider. The caller's storage must hold one entry per
+    // direction (a shorter one is refused with a log line). Returns the rays that hit.
+    int RaycastFan(const Vec3& origin, std::span<const Vec3> directions, std::span<RaycastHit> hits,
                    float maxDistance = kUnlimited, unsigned layerMask = Layers::kAll,
                    TriggerQuery triggers = TriggerQuery::Collide);
     // Every collider touching the sphere, each once; fills out (cleared first), returns the count.

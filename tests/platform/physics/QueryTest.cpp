@@ -149,12 +149,11 @@ TEST_F(QueryTest, RaycastFanFindsWhatSingleRaysFind) {
         {"everything", Layers::kAll, TriggerQuery::Collide, 100},
         {"short rays", Layers::kAll, TriggerQuery::Collide, 15},
     };
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit> hits(fan.size());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int expectedHits = 0;
         const int found = physics().RaycastFan(Vec3(0.f), fan, hits, c.length, c.mask, c.triggers);
-        ASSERT_EQ(hits.size(), fan.size());
         for (size_t i = 0; i < fan.size(); ++i) {
             SCOPED_TRACE(i);
             RaycastHit single;
@@ -172,7 +171,8 @@ TEST_F(QueryTest, RaycastFanFindsWhatSingleRaysFind) {
         EXPECT_GT(found, 0);
     }
     EXPECT_EQ(physics().RaycastFan(Vec3(0.f), fan, hits, 100, Layers::Mask("Pickup")), 0) << "nothing of the layer";
-    EXPECT_EQ(hits.size(), fan.size());
+    EXPECT_TRUE(std::all_of(hits.begin(), hits.end(), [](const RaycastHit& h) { return !h.collider; }))
+        << "the last fan's hits are cleared";
 }
 
 TEST_F(QueryTest, RaycastFanRefusesBadRaysOnceAndCastsTheRest) {
@@ -181,7 +181,7 @@ TEST_F(QueryTest, RaycastFanRefusesBadRaysOnceAndCastsTheRest) {
         return std::count_if(log_.Lines().begin(), log_.Lines().end(),
                              [](const LogLine& l) { return l.text.find("ray cast refused") != std::string::npos; });
     };
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit> hits(2);
     const Vec3 ahead[] = {Vec3(0, 0, 1), Vec3(0, 0, 1)};
     EXPECT_EQ(physics().RaycastFan(Vec3(nan, 0, 0), ahead, hits, 100), 0);
     EXPECT_EQ(refusals(), 1) << "one line for a fan from nowhere";
@@ -195,7 +195,10 @@ TEST_F(QueryTest, RaycastFanRefusesBadRaysOnceAndCastsTheRest) {
     EXPECT_EQ(hits[1].object, wall_);
     EXPECT_TRUE(log_.Contains("Physics: ray cast refused: the direction has no length"));
     EXPECT_EQ(physics().RaycastFan(Vec3(0.f), std::span<const Vec3>(), hits, 100), 0);
-    EXPECT_TRUE(hits.empty());
+    log_.Clear();
+    const Vec3 three[] = {Vec3(0, 0, 1), Vec3(0, 0, 1), Vec3(0, 0, 1)};
+    EXPECT_EQ(physics().RaycastFan(Vec3(0.f), three, hits, 100), 0);
+    EXPECT_TRUE(log_.Contains("Physics: ray fan refused: 3 directions but room for 2 hits"));
 }
 
 TEST_F(QueryTest, OverlapSphereListsEachColliderOnceByLayer) {
