@@ -1,6 +1,9 @@
 #include "weapons/FireAdjuster.h"
 
+#include <algorithm>
+#include <array>
 #include <glm/geometric.hpp>
+#include <span>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Layers.h"
@@ -21,12 +24,24 @@ bool FireAdjuster::CalculateFireRay(const FirePoint& firePoint, FirePoint& hitFi
     const Vec3 unitAxis = glm::normalize(axis);
     const unsigned mask = Layers::Mask("Enemy", "Switch");
 
-    bool found = false;
-    for (int i = -numRays; i <= numRays; ++i) {
+    // On the stack: the autopilot makes a fresh adjuster for each look down its lane.
+    const int perSide = std::clamp(numRays, -1, kMaxRaysPerSide);
+    std::array<Vec3, 2 * kMaxRaysPerSide + 1> rays;
+    std::array<RaycastHit, 2 * kMaxRaysPerSide + 1> hits;
+    size_t count = 0;
+    for (int i = -perSide; i <= perSide; ++i) {
         const Quat turn = glm::angleAxis(glm::radians(rayAngleStep * static_cast<float>(i)), unitAxis);
-        const Vec3 ray = glm::normalize(turn * dir);
-        RaycastHit hit;
-        if (Physics().Raycast(firePoint.position, ray, hit, kRayLength, mask, TriggerQuery::Ignore) && hit.object) {
+        rays[count++] = glm::normalize(turn * dir);
+    }
+    // The whole fan in one query: most frames nothing of the masked layers is anywhere near it.
+    Physics().RaycastFan(firePoint.position, std::span(rays.data(), count), std::span(hits.data(), count), kRayLength,
+                         mask, TriggerQuery::Ignore);
+
+    bool found = false;
+    for (size_t i = 0; i < count; ++i) {
+        const RaycastHit& hit = hits[i];
+        const Vec3& ray = rays[i];
+        if (hit.object) {
             hitFirePoint = FirePoint{firePoint.position, ray, Ref<Object>(hit.object)};
             found = true;
             if (debugDrawRays) probeRays.push_back({firePoint.position, firePoint.position + ray * hit.distance, true});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 
 #include "platform/engine/Log.h"
 #include "platform/physics/Collider.h"
@@ -97,6 +98,51 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*>& out;
 };
 
+// Lists the broadphase entries whose boxes meet a box and whose colliders could answer the query.
+struct CandidateCallback : btBroadphaseAabbCallback {
+    CandidateCallback(unsigned mask, TriggerQuery triggers, std::vector<const btDbvtProxy*>& out)
+        : mask(mask), triggers(triggers), out(out) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (MayAnswer(HandleOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers))
+            out.push_back(static_cast<const btDbvtProxy*>(proxy));
+        return true;
+    }
+
+    unsigned mask;
+    TriggerQuery triggers;
+    std::vector<const btDbvtProxy*>& out;
+};
+
+// One ray of a fan against the fan's candidates, exactly as the world's ray cast tests them: the
+// ray against each entry's broadphase box first (the box a moving collider had at its last
+// update, so a fan finds what single rays find), then against the shape.
+void CastAmong(const std::vector<const btDbvtProxy*>& candidates, const btVector3& from, const btVector3& to,
+               btCollisionWorld::RayResultCallback& cb) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < 0;
+    }
+    const btScalar lambdaMax = dir.dot(to - from);
+    btTransform fromPose, toPose;
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    toPose.setIdentity();
+    toPose.setOrigin(to);
+    for (const btDbvtProxy* proxy : candidates) {
+        if (cb.m_closestHitFraction == btScalar(0)) return;
+        const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+        btScalar tmin = 1;
+        if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
+}
+
 // Checks a ray; logs and refuses what cannot be cast.
 bool UsableRay(const Vec3& origin, const Vec3& direction, float maxDistance, Vec3& unit) {
     if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
@@ -157,6 +203,53 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     std::vector<RaycastHit> out;
     RaycastAll(origin, direction, out, maxDistance, layerMask, triggers);
     return out;
+}
+
+int PhysicsWorld::RaycastFan(const Vec3& origin, std::span<const Vec3> directions, std::span<RaycastHit> hits,
+                             float maxDistance, unsigned layerMask, TriggerQuery triggers) {
+    if (hits.size() < directions.size()) {
+        Log::Error("Physics: ray fan refused: {} directions but room for {} hits", directions.size(), hits.size());
+        return 0;
+    }
+    std::fill(hits.begin(), hits.end(), RaycastHit{});
+    if (directions.empty()) return 0;
+    Vec3 unit;
+    // A bad origin or length spoils every ray of the fan: said once, not once a ray.
+    if ((!IsFinite(origin) || !(maxDistance > 0)) && !UsableRay(origin, directions[0], maxDistance, unit)) return 0;
+    maxDistance = std::min(maxDistance, kUnlimited);
+    Impl& m = *impl_;
+    // The ends of the usable rays, and the box that holds every one of them.
+    m.fanEnds.clear();
+    Vec3 lo = origin, hi = origin;
+    bool any = false;
+    for (const Vec3& d : directions) {
+        const bool usable = UsableRay(origin, d, maxDistance, unit);
+        const Vec3 end = usable ? origin + unit * maxDistance : origin;
+        m.fanEnds.push_back({end, usable});
+        if (!usable) continue;
+        any = true;
+        lo = glm::min(lo, end);
+        hi = glm::max(hi, end);
+    }
+    if (!any) return 0;
+    m.SyncIfStale();
+    m.fanCandidates.clear();
+    CandidateCallback collect(layerMask, triggers, m.fanCandidates);
+    m.broadphase->aabbTest(ToBt(lo), ToBt(hi), collect);
+    if (m.fanCandidates.empty()) return 0;
+
+    int found = 0;
+    const btVector3 from = ToBt(origin);
+    for (size_t i = 0; i < directions.size(); ++i) {
+        if (!m.fanEnds[i].usable) continue;
+        const btVector3 to = ToBt(m.fanEnds[i].end);
+        RayCallback cb(m, from, to, maxDistance, layerMask, triggers, nullptr);
+        CastAmong(m.fanCandidates, from, to, cb);
+        if (!cb.hasHit()) continue;
+        hits[i] = cb.best;
+        ++found;
+    }
+    return found;
 }
 
 int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, unsigned layerMask,

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/engine/EngineSystem.h"
@@ -53,6 +54,15 @@ public:
     std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kUnlimited,
                                        unsigned layerMask = Layers::kAll,
                                        TriggerQuery triggers = TriggerQuery::Collide);
+    // The first hit of each of several rays from one origin (the guns' probe fans), as one Raycast
+    // per direction would find it, for the price of one broadphase search: the colliders of the
+    // mask whose boxes meet the rays' bounds are listed once, and each ray is tested against those
+    // few shapes only. hits[i] answers directions[i]; a ray that met nothing (or could not be cast,
+    // logged) leaves its entry without a collider. The caller's storage must hold one entry per
+    // direction (a shorter one is refused with a log line). Returns the rays that hit.
+    int RaycastFan(const Vec3& origin, std::span<const Vec3> directions, std::span<RaycastHit> hits,
+                   float maxDistance = kUnlimited, unsigned layerMask = Layers::kAll,
+                   TriggerQuery triggers = TriggerQuery::Collide);
     // Every collider touching the sphere, each once; fills out (cleared first), returns the count.
     int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, unsigned layerMask = Layers::kAll,
                       TriggerQuery triggers = TriggerQuery::Collide);

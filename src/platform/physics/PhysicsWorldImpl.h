@@ -94,6 +94,12 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyState>> bodies;
     std::uint32_t nextColliderId = 1;
     std::uint32_t queryStamp = 0;
+    std::vector<const btDbvtProxy*> fanCandidates;  // reused by every probe fan
+    struct FanRay {
+        Vec3 end;
+        bool usable;
+    };
+    std::vector<FanRay> fanEnds;
     LayerMatrix layers = LayerMatrix::AllMeet();
     // Trigger pairs found overlapping in this step's collision pass (no contact points: a trigger
     // only needs to know that it overlaps).

@@ -1,8 +1,11 @@
 // Ray casts (first hit and all hits) and overlap spheres filtered by layer, bounds, and the
 // refusal of rays that cannot be cast.
 
+#include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <limits>
+#include <span>
 
 #include "PhysicsFixture.h"
 
@@ -112,6 +115,90 @@ TEST_F(QueryTest, UnusableRaysAreRefusedWithALogLine) {
         EXPECT_TRUE(physics().RaycastAll(c.origin, c.direction, c.length).empty());
         EXPECT_EQ(log_.Count(c.line), 2) << c.line;
     }
+}
+
+// A fan must find, ray by ray, what single casts find: the same collider at the same distance,
+// among shapes of every kind, a body's compound, triggers, other layers in the way and a collider
+// moved since the last step.
+TEST_F(QueryTest, RaycastFanFindsWhatSingleRaysFind) {
+    Object* ufo = MakeObject("Ufo", Vec3(0, 3, 20), "Enemy");
+    AddBody(ufo, RigidbodyConstraints::FreezeAll);
+    Object* hull = engine().CreateObject("Hull", &ufo->transform());
+    hull->SetLayer(Layers::NameToLayer("Enemy"));
+    hull->transform().SetLocalPosition(Vec3(0, 1, 0));
+    AddBox(hull, Vec3(3, 1, 3));
+    Object* ball = MakeObject("Ball", Vec3(0, -4, 30), "Enemy");
+    ball->AddComponent<SphereCollider>()->SetRadius(1.5f);
+    MakeBox("Rock", Vec3(0, 6, 12), Vec3(4, 1, 1), "Environment");
+    MakeBox("Gate", Vec3(0, 9, 40), Vec3(4, 2, 1), "Switch", true);
+    Steps(1);
+    enemy_->transform().SetPosition(Vec3(0, -2, 14));  // moved after the step
+
+    std::vector<Vec3> fan;
+    for (int i = -8; i <= 8; ++i) fan.push_back(Vec3(0, std::sin(glm::radians(2.f * i)), std::cos(glm::radians(2.f * i))));
+    fan.push_back(Vec3(1, 0, 1));  // off to the side: meets nothing
+    struct Case {
+        const char* name;
+        unsigned mask;
+        TriggerQuery triggers;
+        float length;
+    };
+    const Case cases[] = {
+        {"enemies and switches, triggers ignored", Layers::Mask("Enemy", "Switch"), TriggerQuery::Ignore, 100},
+        {"enemies and switches, triggers seen", Layers::Mask("Enemy", "Switch"), TriggerQuery::Collide, 100},
+        {"everything", Layers::kAll, TriggerQuery::Collide, 100},
+        {"short rays", Layers::kAll, TriggerQuery::Collide, 15},
+    };
+    std::vector<RaycastHit> hits(fan.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int expectedHits = 0;
+        const int found = physics().RaycastFan(Vec3(0.f), fan, hits, c.length, c.mask, c.triggers);
+        for (size_t i = 0; i < fan.size(); ++i) {
+            SCOPED_TRACE(i);
+            RaycastHit single;
+            const bool hit = physics().Raycast(Vec3(0.f), fan[i], single, c.length, c.mask, c.triggers);
+            expectedHits += hit;
+            ASSERT_EQ(hits[i].collider != nullptr, hit);
+            if (!hit) continue;
+            EXPECT_EQ(hits[i].object, single.object);
+            EXPECT_EQ(hits[i].collider, single.collider);
+            EXPECT_NEAR(hits[i].distance, single.distance, 1e-4f);
+            EXPECT_NEAR(glm::distance(hits[i].point, single.point), 0.f, 1e-4f);
+            EXPECT_NEAR(glm::distance(hits[i].normal, single.normal), 0.f, 1e-4f);
+        }
+        EXPECT_EQ(found, expectedHits);
+        EXPECT_GT(found, 0);
+    }
+    EXPECT_EQ(physics().RaycastFan(Vec3(0.f), fan, hits, 100, Layers::Mask("Pickup")), 0) << "nothing of the layer";
+    EXPECT_TRUE(std::all_of(hits.begin(), hits.end(), [](const RaycastHit& h) { return !h.collider; }))
+        << "the last fan's hits are cleared";
+}
+
+TEST_F(QueryTest, RaycastFanRefusesBadRaysOnceAndCastsTheRest) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto refusals = [&] {
+        return std::count_if(log_.Lines().begin(), log_.Lines().end(),
+                             [](const LogLine& l) { return l.text.find("ray cast refused") != std::string::npos; });
+    };
+    std::vector<RaycastHit> hits(2);
+    const Vec3 ahead[] = {Vec3(0, 0, 1), Vec3(0, 0, 1)};
+    EXPECT_EQ(physics().RaycastFan(Vec3(nan, 0, 0), ahead, hits, 100), 0);
+    EXPECT_EQ(refusals(), 1) << "one line for a fan from nowhere";
+    log_.Clear();
+    EXPECT_EQ(physics().RaycastFan(Vec3(0.f), ahead, hits, -1), 0);
+    EXPECT_EQ(refusals(), 1);
+    log_.Clear();
+    const Vec3 mixed[] = {Vec3(0.f), Vec3(0, 0, 1)};
+    EXPECT_EQ(physics().RaycastFan(Vec3(0.f), mixed, hits, 100), 1);
+    EXPECT_EQ(hits[0].collider, nullptr);
+    EXPECT_EQ(hits[1].object, wall_);
+    EXPECT_TRUE(log_.Contains("Physics: ray cast refused: the direction has no length"));
+    EXPECT_EQ(physics().RaycastFan(Vec3(0.f), std::span<const Vec3>(), hits, 100), 0);
+    log_.Clear();
+    const Vec3 three[] = {Vec3(0, 0, 1), Vec3(0, 0, 1), Vec3(0, 0, 1)};
+    EXPECT_EQ(physics().RaycastFan(Vec3(0.f), three, hits, 100), 0);
+    EXPECT_TRUE(log_.Contains("Physics: ray fan refused: 3 directions but room for 2 hits"));
 }
 
 TEST_F(QueryTest, OverlapSphereListsEachColliderOnceByLayer) {
