@@ -62,7 +62,10 @@ void ZappersBeamScript::ShootBeamInDir(const Vec3& startPos, const Vec3& endPos,
     const auto lay = [&](LineRenderer& lr) {
         if (!first) first = &lr;
         lr.useWorldSpace = false;
-        lr.SetPositions({startPos, endPos});
+        // Set in place: a pooled line keeps its two points' storage from one beam to the next.
+        lr.SetPositionCount(2);
+        lr.SetPosition(0, startPos);
+        lr.SetPosition(1, endPos);
         // The texture repeats every textureLengthScale units, so stripes keep their size on any
         // length of beam, and starts a little shifted so beams made together do not march in step.
         const std::shared_ptr<Material>& m = lr.material();
