@@ -114,7 +114,8 @@ float Autopilot::ChooseLane(const Player& player) const {
     const std::optional<Vec3> gate = GateAhead(ship);
     const std::optional<float> gateX = gate ? std::optional<float>(gate->x) : std::nullopt;
     const float roomLeft = SideRoom(ship, -1, mask), roomRight = SideRoom(ship, 1, mask);
-    const HazardSense hazards = HazardSense::Survey(ship, lookAhead);
+    hazards_.Retake(ship, lookAhead);
+    const HazardSense& hazards = hazards_;
     for (float x = -edge; x <= edge + 1e-3f; x += laneSpacing) {
         // A lane past a wall beside the ship cannot be reached without scraping it.
         const float across = std::fabs(x - ship.x) + laneHalfWidth;

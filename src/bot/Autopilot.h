@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "bot/HazardSense.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -77,6 +78,7 @@ private:
     float targetX_ = 0;
     double sensingMicroseconds_ = 0;
     std::optional<float> gateGap_;  // the doorway's half width last frame
+    mutable HazardSense hazards_;  // this frame's survey, kept so its list's storage is reused
     mutable float bestFree_ = 0;  // how far the chosen lane is free, from the last ChooseLane
     double nextAbilityTime_ = 3;  // game clock
     double choosingSince_ = -1;

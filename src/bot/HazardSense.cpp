@@ -30,34 +30,40 @@ constexpr float kMineRadius = 0.65f;
 
 HazardSense HazardSense::Survey(const Vec3& ship, float lookAhead) {
     HazardSense sense;
-    sense.shipX_ = ship.x;
+    sense.Retake(ship, lookAhead);
+    return sense;
+}
+
+void HazardSense::Retake(const Vec3& ship, float lookAhead) {
+    threats_.clear();  // keeps its room: a survey a frame allocates nothing once it has grown
+    shipX_ = ship.x;
     Engine* engine = Engine::Current();
-    if (!engine) return sense;
+    if (!engine) return;
     const auto ahead = [&](float z, float behind) { return z > ship.z - behind && z < ship.z + lookAhead; };
     engine->ForEachObjectOfType<Zappers>([&](const Zappers& zapper) {
         const ZapperPairs* rack = zapper.pairs.Get();
         if (!zapper.IsEngaged() || !rack || std::fabs(rack->transform().position().z - ship.z) > kBeamHalfLength + 2)
             return;
-        std::vector<int> danger = rack->ThreatenedPairs();
         // Between the swoop and the first step the rack will light its first step.
-        if (!rack->IsShooting()) danger = ZapperPairs::StepPairs(rack->pattern, static_cast<int>(rack->pairs.size()), 0);
+        const ZapperPairs::StepLit danger =
+            rack->IsShooting() ? rack->ThreatenedPairs()
+                               : ZapperPairs::StepPairs(rack->pattern, static_cast<int>(rack->pairs.size()), 0);
         for (int i : danger)
             if (i >= 0 && i < static_cast<int>(rack->pairs.size()))
                 if (const ZapperPair* pair = rack->pairs[static_cast<size_t>(i)].Get())
-                    sense.threats_.push_back({pair->transform().position().x, kBeamHalfWidth + kShipClearance,
-                                              kBeamHalfWidth + kShipClearance + 0.5f, kBeamWeight, pair->IsShooting()});
+                    threats_.push_back({pair->transform().position().x, kBeamHalfWidth + kShipClearance,
+                                        kBeamHalfWidth + kShipClearance + 0.5f, kBeamWeight, pair->IsShooting()});
     });
     engine->ForEachObjectOfType<Orb>([&](const Orb& orb) {
         const Vec3 at = orb.transform().position();
         if (orb.isDead || !ahead(at.z, 2.f)) return;
-        sense.threats_.push_back({at.x, kOrbZoneHalfWidth + kShipClearance, kOrbChaseReach, kOrbWeight});
+        threats_.push_back({at.x, kOrbZoneHalfWidth + kShipClearance, kOrbChaseReach, kOrbWeight});
     });
     engine->ForEachObjectOfType<Mine>([&](const Mine& mine) {
         const Vec3 at = mine.transform().position();
         if (mine.HasExploded() || !ahead(at.z, 1.f)) return;
-        sense.threats_.push_back({at.x, kMineRadius + kShipClearance, kMineRadius + kShipClearance + 0.5f, kMineWeight});
+        threats_.push_back({at.x, kMineRadius + kShipClearance, kMineRadius + kShipClearance + 0.5f, kMineWeight});
     });
-    return sense;
 }
 
 float HazardSense::LanePenalty(float x) const {

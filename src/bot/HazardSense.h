@@ -14,6 +14,8 @@ class HazardSense {
 public:
     // Lit or next-to-light beams, the orbs' zones and mines between the ship's tail and lookAhead.
     static HazardSense Survey(const Vec3& ship, float lookAhead);
+    // The same survey taken again in place, reusing the list's storage (the autopilot's, a frame).
+    void Retake(const Vec3& ship, float lookAhead);
 
     // Score taken off a lane at x: 0 when no hazard reaches it.
     float LanePenalty(float x) const;

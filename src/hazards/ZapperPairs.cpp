@@ -21,13 +21,14 @@ int ZapperPairs::StepCount(SHOOTING_PATTERN pattern, int n) {
     return steps < 1 ? 1 : steps;
 }
 
-std::vector<int> ZapperPairs::StepPairs(SHOOTING_PATTERN pattern, int n, int i) {
+ZapperPairs::StepLit ZapperPairs::StepPairs(SHOOTING_PATTERN pattern, int n, int i) {
     const int steps = StepCount(pattern, n);
     if (steps == 0) return {};
     i = ((i % steps) + steps) % steps;
-    std::vector<int> lit{i};
+    StepLit lit;
+    lit.index[lit.count++] = i;
     const int partner = i + PartnerOffset(pattern);
-    if (partner != i && partner < n) lit.push_back(partner);
+    if (partner != i && partner < n) lit.index[lit.count++] = partner;
     return lit;
 }
 
@@ -61,7 +62,7 @@ void ZapperPairs::stopShooting() {
     _step = -1;
 }
 
-void ZapperPairs::SetStep(const std::vector<int>& lit, bool on) {
+void ZapperPairs::SetStep(const StepLit& lit, bool on) {
     for (int index : lit) {
         if (index < 0 || index >= static_cast<int>(pairs.size())) continue;
         if (ZapperPair* pair = pairs[static_cast<size_t>(index)].Get()) on ? pair->enableShoot() : pair->disableShoot();
@@ -75,14 +76,14 @@ Routine ZapperPairs::Shooting(SHOOTING_PATTERN which) {
     for (int i = 0;; i = (i + 1) % StepCount(which, n)) {
         _step = i;
         co_await WaitSeconds(kStepWaitSeconds);
-        const std::vector<int> lit = StepPairs(which, n, i);
+        const StepLit lit = StepPairs(which, n, i);
         SetStep(lit, true);
         co_await WaitSeconds(laserDuration);
         SetStep(lit, false);
     }
 }
 
-std::vector<int> ZapperPairs::ThreatenedPairs() const {
+ZapperPairs::StepLit ZapperPairs::ThreatenedPairs() const {
     if (_step < 0) return {};
     return StepPairs(_running, static_cast<int>(pairs.size()), _step);
 }

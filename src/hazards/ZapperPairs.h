@@ -4,6 +4,7 @@
 // to the next step. Single lights pair i, Double pairs i and i + 1, Pair pairs i and i + 2; a
 // partner that would lie past the end of a short rack is left out, so no step reaches outside it.
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -22,9 +23,19 @@ public:
     std::vector<Ref<ZapperPair>> pairs;
     float laserDuration = 1.5f;
 
+    // The pairs one step lights: a pair, or a pair and its partner. Held by value, so asking what a
+    // rack lights (the autopilot does every frame) costs no allocation.
+    struct StepLit {
+        std::array<int, 2> index{};
+        int count = 0;
+        const int* begin() const { return index.data(); }
+        const int* end() const { return index.data() + count; }
+        bool empty() const { return count == 0; }
+    };
+
     // The pairs lit at step i of a rack of n pairs, and how many steps make one sweep (0 for an
     // empty rack).
-    static std::vector<int> StepPairs(SHOOTING_PATTERN pattern, int n, int i);
+    static StepLit StepPairs(SHOOTING_PATTERN pattern, int n, int i);
     static int StepCount(SHOOTING_PATTERN pattern, int n);
     static std::string_view RoutineName(SHOOTING_PATTERN pattern);
 
@@ -32,7 +43,7 @@ public:
     void stopShooting();
     // The pairs lit now, or those the next step lights while the rack waits between steps: where
     // the ship should not be.
-    std::vector<int> ThreatenedPairs() const;
+    StepLit ThreatenedPairs() const;
     bool IsShooting() const { return _step >= 0; }
 
     void OnStart() override;
@@ -41,7 +52,7 @@ public:
 private:
     void CollectPairs();
     Routine Shooting(SHOOTING_PATTERN which);
-    void SetStep(const std::vector<int>& lit, bool on);
+    void SetStep(const StepLit& lit, bool on);
     int _step = -1;  // the step running (waiting or lit), -1 while not shooting
     SHOOTING_PATTERN _running = Single;
 };

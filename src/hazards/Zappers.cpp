@@ -32,8 +32,11 @@ void Zappers::OnStart() {
 // The rack's solid parts are its sphere colliders; the zone around the zapper and the beams' own
 // boxes are not touched here.
 void Zappers::SetRackCollidersEnabled(bool enabled) {
-    for (SphereCollider* c : object().GetComponentsInChildren<SphereCollider>(true))
-        if (!c->isTrigger()) c->SetEnabled(enabled);
+    object().ForEachComponentInChildren<SphereCollider>(
+        [&](SphereCollider& c) {
+            if (!c.isTrigger()) c.SetEnabled(enabled);
+        },
+        true);
 }
 
 void Zappers::enableCollision() { SetRackCollidersEnabled(true); }

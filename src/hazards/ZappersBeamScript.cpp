@@ -57,20 +57,24 @@ void ZappersBeamScript::ShootBeamInDir(const Vec3& startPos, const Vec3& endPos,
     if (start) start->transform().SetLocalRotation(Facing(startPos, endPos));
     if (end) end->transform().SetLocalRotation(Facing(endPos, startPos));
     // A line piece may stack several ribbons (a core inside a glow); all run between the points.
-    const std::vector<LineRenderer*> ribbons =
-        lineObject ? lineObject->GetComponentsInChildren<LineRenderer>(true) : std::vector<LineRenderer*>{};
-    line = Ref<LineRenderer>(ribbons.empty() ? nullptr : ribbons.front());
+    LineRenderer* first = nullptr;
     const float length = glm::distance(startPos, endPos);
-    for (LineRenderer* lr : ribbons) {
-        lr->useWorldSpace = false;
-        lr->SetPositions({startPos, endPos});
+    const auto lay = [&](LineRenderer& lr) {
+        if (!first) first = &lr;
+        lr.useWorldSpace = false;
+        // Set in place: a pooled line keeps its two points' storage from one beam to the next.
+        lr.SetPositionCount(2);
+        lr.SetPosition(0, startPos);
+        lr.SetPosition(1, endPos);
         // The texture repeats every textureLengthScale units, so stripes keep their size on any
         // length of beam, and starts a little shifted so beams made together do not march in step.
-        const std::shared_ptr<Material>& m = lr->material();
-        if (!m) continue;
+        const std::shared_ptr<Material>& m = lr.material();
+        if (!m) return;
         m->SetTextureScale("_MainTex", Vec2(textureLengthScale > 0 ? length / textureLengthScale : 1.f, 1.f));
         m->SetTextureOffset("_MainTex", m->Offset() - Vec2(Time::deltaTime() * textureScrollSpeed, 0.f));
-    }
+    };
+    if (lineObject) lineObject->ForEachComponentInChildren<LineRenderer>(lay, true);
+    line = Ref<LineRenderer>(first);
 }
 
 void ZappersBeamScript::DestroyBeam() {

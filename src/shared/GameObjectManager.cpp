@@ -98,12 +98,14 @@ int GameObjectManager::ParkedCount() {
 
 void GameObjectManager::StartRecycledParticleSystems(Object* instance) {
     if (!instance) return;
-    for (ParticleSystem* ps : instance->GetComponentsInChildren<ParticleSystem>(true)) {
-        if (!ps->playOnAwake) continue;
-        // Clears what was left from the effect's last use before it plays again.
-        ps->Simulate(0, true, true);
-        ps->Play();
-    }
+    instance->ForEachComponentInChildren<ParticleSystem>(
+        [](ParticleSystem& ps) {
+            if (!ps.playOnAwake) return;
+            // Clears what was left from the effect's last use before it plays again.
+            ps.Simulate(0, true, true);
+            ps.Play();
+        },
+        true);
 }
 
 void GameObjectManager::ProcessAudioSources(Object* instance) {

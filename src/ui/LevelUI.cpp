@@ -276,6 +276,9 @@ void LevelUI::UpdateWeaponsIcons() {
     const int gunLevel = run ? run->gunLevel : record ? record->data.equipedLevel : 0;
     const int bomb = run ? run->bombType : record ? static_cast<int>(record->data.equipedBombType) : 0;
     const int missile = run ? run->missileType : record ? static_cast<int>(record->data.equipedMissileType) : 0;
+    const std::array<int, 4> shown{gunType, gunLevel, bomb, missile};
+    if (_shownWeapons == shown) return;
+    _shownWeapons = shown;
     if (UiImage* icon = _equippedBombs.Get()) {
         SetIconOrShapes(*icon, images ? images->GetImageForBomb(static_cast<PersistentData::BOMB_TYPE>(bomb)) : "",
                         LauncherShapes(false));

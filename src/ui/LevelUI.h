@@ -12,8 +12,10 @@
 // in "Dormant", the oldest message is written and the trigger "Show" plays it in and out; the
 // routine then waits 1 s, so messages are at least 1.25 s apart.
 
+#include <array>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,9 @@ private:
     int _challengeSubscription = 0;
     int _weaponStatusSubscription = 0;
     Ref<Player> _weaponStatusShip;
+    // What the weapon icons show (gun type and level, bomb, missile): the ship raises its weapon
+    // change on every pickup, coins included, and the icons are only set again when these change.
+    std::optional<std::array<int, 4>> _shownWeapons;
     bool _firing = false;
 };
 

@@ -66,5 +66,20 @@ TEST_F(HazardSenseTest, OrbAheadCostsMostUnderItAndFadesWithDistance) {
     EXPECT_FLOAT_EQ(sense.LanePenalty(8), 0);
 }
 
+TEST_F(HazardSenseTest, ARetakenSurveyReplacesTheLastOne) {
+    // The autopilot keeps one survey and takes it again each frame: what it saw last frame must
+    // neither add up nor linger once the hazard is gone.
+    Orb* orb = MakeHazard<Orb>("Orb", Vec3(0, 3.5f, 20));
+    Steps(1);
+    HazardSense sense;
+    sense.Retake(ship, 16);
+    const float once = sense.LanePenalty(0);
+    sense.Retake(ship, 16);
+    EXPECT_FLOAT_EQ(sense.LanePenalty(0), once);
+    orb->isDead = true;
+    sense.Retake(ship, 16);
+    EXPECT_TRUE(sense.Empty());
+}
+
 }  // namespace
 }  // namespace brisal

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace brisal {
@@ -74,13 +75,23 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.echo && level >= s.minEcho) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
     }
-    if (s.file >= 0 && !AppendLine(s.file, fmt::format("[{}] {}\n", LogLevelName(level), text))) {
-        // A full disk or a failing card costs the log file, never the game.
-        const std::string why = std::strerror(errno);
-        CloseFile(s);
-        Write(LogLevel::Warning, fmt::format("Log: cannot write to the log file ({}); it is closed", why));
+    if (s.file >= 0) {
+        fmt::memory_buffer line;  // on the stack for any ordinary line
+        fmt::format_to(std::back_inserter(line), "[{}] {}\n", LogLevelName(level), text);
+        if (!AppendLine(s.file, std::string_view(line.data(), line.size()))) {
+            // A full disk or a failing card costs the log file, never the game.
+            const std::string why = std::strerror(errno);
+            CloseFile(s);
+            Write(LogLevel::Warning, fmt::format("Log: cannot write to the log file ({}); it is closed", why));
+        }
     }
-    for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
+    for (LogCapture* c : s.captures)
+        if (!c->keep_ || c->keep_(level, text)) c->lines_.push_back({level, std::string(text)});
+}
+
+bool Log::Heard(LogLevel level) {
+    const LogState& s = State();
+    return (s.echo && level >= s.minEcho) || s.file >= 0 || !s.captures.empty();
 }
 
 void Log::SetEchoToStderr(bool on) { State().echo = on; }
@@ -95,7 +106,7 @@ void Log::OpenFile(const std::string& path) {
     if (s.file < 0) Write(LogLevel::Warning, fmt::format("Log: cannot open log file {} ({})", path, why));
 }
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture(Keep keep) : keep_(keep) { State().captures.push_back(this); }
 
 LogCapture::~LogCapture() {
     auto& v = State().captures;

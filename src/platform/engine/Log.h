@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,30 +28,47 @@ public:
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
+    // Formatted only when someone reads the level (standard error, the log file or a capture), and
+    // then into a buffer on the stack: a line written in flight costs no allocation.
     template <typename... Args>
     static void Info(fmt::format_string<Args...> f, Args&&... args) {
-        Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+        Emit(LogLevel::Info, f, std::forward<Args>(args)...);
     }
     template <typename... Args>
     static void Warning(fmt::format_string<Args...> f, Args&&... args) {
-        Write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+        Emit(LogLevel::Warning, f, std::forward<Args>(args)...);
     }
     template <typename... Args>
     static void Error(fmt::format_string<Args...> f, Args&&... args) {
-        Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+        Emit(LogLevel::Error, f, std::forward<Args>(args)...);
     }
+
+    // Whether a line of this level goes anywhere.
+    static bool Heard(LogLevel level);
 
     // Standard error is on by default; tests and benchmarks switch it off to keep output readable.
     static void SetEchoToStderr(bool on);
     static void SetMinimumEchoLevel(LogLevel level);
     // Appends every later line to this file (the data directory's log). Empty path closes it.
     static void OpenFile(const std::string& path);
+
+private:
+    template <typename... Args>
+    static void Emit(LogLevel level, fmt::format_string<Args...> f, Args&&... args) {
+        if (!Heard(level)) return;
+        fmt::memory_buffer text;
+        fmt::format_to(std::back_inserter(text), f, std::forward<Args>(args)...);
+        Write(level, std::string_view(text.data(), text.size()));
+    }
 };
 
 // Collects every line written while it lives; tests assert on it.
 class LogCapture {
 public:
-    LogCapture();
+    // Keeps the lines for which keep is true (all of them without one): a long run that only
+    // counts a few kinds of line need not store every other.
+    using Keep = bool (*)(LogLevel level, std::string_view text);
+    explicit LogCapture(Keep keep = nullptr);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -65,6 +83,7 @@ public:
 
 private:
     friend class Log;
+    Keep keep_;
     std::vector<LogLine> lines_;
 };
 

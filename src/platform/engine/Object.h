@@ -76,8 +76,17 @@ public:
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        CollectInChildren(out, includeInactive);
+        ForEachComponentInChildren<T>([&](T& t) { out.push_back(&t); }, includeInactive);
         return out;
+    }
+    // The same without building a list, for what runs every frame. The visit must not add or
+    // remove components or children.
+    template <typename T, typename Visit>
+    void ForEachComponentInChildren(Visit&& visit, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && IsLive(c.get())) visit(*t);
+        for (Transform* c : transform_.children()) c->object().ForEachComponentInChildren<T>(visit, includeInactive);
     }
     template <typename T>
     T* GetComponentInParent() const {
@@ -107,12 +116,6 @@ private:
     friend class Engine;
     friend class SceneManager;
     static bool IsLive(const Component* c);
-    template <typename T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
-        for (Transform* c : transform_.children()) c->object().CollectInChildren(out, includeInactive);
-    }
     void RefreshActiveInHierarchy();
 
     Engine& engine_;

@@ -13,6 +13,7 @@
 // Every wait except WaitEndOfFrame resumes on a later frame than the one it began in.
 
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -50,6 +51,25 @@ struct RoutineRoot {
 // Fills a wait record with the clock's current values; the engine supplies it.
 void StampWait(RoutineWait& wait);
 
+// Where routines' coroutine frames live. Routines start all through flight (a rack's sweep, a
+// tween, an enemy's volley), so a finished routine's frame is kept, by size in steps of kStep
+// bytes, for the next routine of that size instead of going back to the heap. Each thread keeps
+// its own, up to kKeptBytes; frames larger than kLargest come from the heap as usual.
+class RoutineFrames {
+public:
+    static constexpr std::size_t kStep = 64;
+    static constexpr std::size_t kLargest = 4096;
+    static constexpr std::size_t kKeptBytes = 512 * 1024;
+
+    static void* Allocate(std::size_t size);
+    static void Free(void* frame, std::size_t size) noexcept;
+    // Frames kept on this thread for reuse, and their bytes (for tests and the benchmarks).
+    static std::size_t KeptFrames();
+    static std::size_t KeptBytes();
+    // Hands every kept frame back to the heap.
+    static void Release();
+};
+
 class Routine {
 public:
     struct promise_type;
@@ -79,6 +99,9 @@ public:
     };
 
     struct promise_type {
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::Free(frame, size); }
+
         RoutineRoot ownRoot;
         RoutineRoot* root = &ownRoot;
         std::coroutine_handle<> continuation;

@@ -1,6 +1,11 @@
 #pragma once
 // A list of callbacks raised together (scene loaded, active scene changed, ...). Connect returns
-// an id to disconnect with; callbacks connected or removed while raising take effect next time.
+// an id to disconnect with; callbacks connected while raising are called from the next raise on,
+// and one disconnected while raising is not called again, not even later in the same raise.
+//
+// Raising copies nothing: the list is walked in place, and while a raise runs (raises may nest)
+// new callbacks wait in a list of their own and removed ones are only marked, so the callback
+// that is running is never moved or destroyed under its feet.
 
 #include <functional>
 #include <utility>
@@ -14,29 +19,56 @@ public:
     using Callback = std::function<void(Args...)>;
 
     int Connect(Callback cb) {
-        slots_.push_back({++nextId_, std::move(cb)});
+        (raising_ ? pending_ : slots_).push_back({++nextId_, std::move(cb), true});
         return nextId_;
     }
     void Disconnect(int id) {
-        for (auto& s : slots_)
-            if (s.first == id) s.second = nullptr;
+        for (auto* list : {&slots_, &pending_})
+            for (Slot& s : *list)
+                if (s.id == id) s.connected = false;
+        Tidy();
     }
-    void Clear() { slots_.clear(); }
+    void Clear() {
+        for (auto* list : {&slots_, &pending_})
+            for (Slot& s : *list) s.connected = false;
+        Tidy();
+    }
 
     void Raise(Args... args) {
-        auto snapshot = slots_;
-        for (auto& s : snapshot)
-            if (s.second && IsConnected(s.first)) s.second(args...);
-        std::erase_if(slots_, [](const auto& s) { return !s.second; });
+        {
+            const Depth depth(raising_);  // undone even if a callback throws
+            const size_t n = slots_.size();  // nothing is added to slots_ while raising
+            for (size_t i = 0; i < n; ++i)
+                if (slots_[i].connected) slots_[i].callback(args...);
+        }
+        Tidy();
     }
 
 private:
-    bool IsConnected(int id) const {
-        for (const auto& s : slots_)
-            if (s.first == id) return s.second != nullptr;
-        return false;
+    struct Slot {
+        int id;
+        Callback callback;
+        bool connected;
+    };
+
+    struct Depth {
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+        int& depth;
+    };
+
+    // Outside any raise: drop what was disconnected, take in what was connected meanwhile.
+    void Tidy() {
+        if (raising_) return;
+        std::erase_if(slots_, [](const Slot& s) { return !s.connected; });
+        for (Slot& s : pending_)
+            if (s.connected) slots_.push_back(std::move(s));
+        pending_.clear();
     }
-    std::vector<std::pair<int, Callback>> slots_;
+
+    std::vector<Slot> slots_;
+    std::vector<Slot> pending_;
+    int raising_ = 0;
     int nextId_ = 0;
 };
 

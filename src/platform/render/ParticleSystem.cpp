@@ -53,8 +53,9 @@ template <typename F>
 void ParticleSystem::ForSelfAndChildren(bool withChildren, F f) {
     f(*this);
     if (!withChildren) return;
-    for (ParticleSystem* child : object().GetComponentsInChildren<ParticleSystem>())
-        if (child != this) f(*child);
+    object().ForEachComponentInChildren<ParticleSystem>([&](ParticleSystem& child) {
+        if (&child != this) f(child);
+    });
 }
 
 void ParticleSystem::OnCreate() {
@@ -149,9 +150,11 @@ bool ParticleSystem::IsEmitting() const {
 bool ParticleSystem::IsAlive(bool withChildren) const {
     if (count_ > 0 || IsEmitting()) return true;
     if (!withChildren) return false;
-    for (const ParticleSystem* child : object().GetComponentsInChildren<ParticleSystem>())
-        if (child != this && (child->count_ > 0 || child->IsEmitting())) return true;
-    return false;
+    bool alive = false;
+    object().ForEachComponentInChildren<ParticleSystem>([&](const ParticleSystem& child) {
+        alive = alive || (&child != this && (child.count_ > 0 || child.IsEmitting()));
+    });
+    return alive;
 }
 
 void ParticleSystem::Advance(float dt) {

@@ -1,8 +1,10 @@
 #pragma once
 // Turns sprite shapes into triangles in screen pixels, and cuts triangles down to a fill (the
 // first part of a horizontal or vertical bar, or a clockwise sweep from the top for a radial
-// fill). Ellipses get more segments the larger they are drawn.
+// fill). Ellipses get more segments the larger they are drawn. Everything appends to a list the
+// caller keeps, so an image that changes every frame (a gauge, a timer) reuses its storage.
 
+#include <span>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -23,11 +25,12 @@ class ShapeTessellator {
 public:
     // Appends a shape placed inside rect.
     static void Tessellate(const SpriteShape& shape, const UiRect& rect, Triangles& out);
-    // Keeps the parts of the triangles inside every plane.
-    static Triangles Clip(const Triangles& in, const std::vector<ClipPlane>& planes);
-    // Keeps the part inside a clockwise sector of the rect's centre, from fromDeg to toDeg
+    // Appends the parts of the triangles inside every plane (at most kMaxClipPlanes of them).
+    static constexpr size_t kMaxClipPlanes = 8;
+    static void Clip(const Triangles& in, std::span<const ClipPlane> planes, Triangles& out);
+    // Appends the part inside a clockwise sector of the rect's centre, from fromDeg to toDeg
     // (degrees clockwise from the top, 0..360).
-    static Triangles ClipSector(const Triangles& in, Vec2 centre, float fromDeg, float toDeg);
+    static void ClipSector(const Triangles& in, Vec2 centre, float fromDeg, float toDeg, Triangles& out);
     static int SegmentsFor(float radiusPixels);
 };
 

@@ -8,7 +8,7 @@
 namespace brisal {
 
 std::shared_ptr<const UiSprite> SpriteLibrary::Get(std::string_view name) {
-    if (auto it = cache_.find(std::string(name)); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
     auto sprite = Load(std::string(name));
     cache_.emplace(std::string(name), sprite);
     return sprite;

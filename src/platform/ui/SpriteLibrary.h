@@ -4,6 +4,7 @@
 // resource path of its own. Each sprite is read once; a missing or broken one is one error,
 // after which its images draw the placeholder (magenta with a dark diamond), so the gap shows.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +29,12 @@ public:
 
 private:
     std::shared_ptr<const UiSprite> Load(const std::string& name) const;
-    std::unordered_map<std::string, std::shared_ptr<const UiSprite>> cache_;
+    // Looked up by a view, so an image asking for its sprite every frame builds no string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::shared_ptr<const UiSprite>, NameHash, std::equal_to<>> cache_;
 };
 
 }  // namespace brisal

@@ -31,16 +31,17 @@ const std::string& Text::FontName() const {
     return bold ? boldFace : regular;
 }
 
-TextLayoutResult Text::LayoutAt(const Font& f, float size, const UiPlacement& p) const {
-    return TextLayout::Layout(f, decoded_, static_cast<float>(PixelSize(size, p.pixelsPerUnit)), p.rect.width,
-                              wrap, lineSpacing);
+void Text::LayoutAt(const Font& f, float size, const UiPlacement& p, TextLayoutResult& out) const {
+    TextLayout::Layout(f, decoded_, static_cast<float>(PixelSize(size, p.pixelsPerUnit)), p.rect.width, wrap,
+                       lineSpacing, out);
 }
 
 float Text::BestFitSize(const Font& f, const UiPlacement& p) const {
     int lo = static_cast<int>(std::floor(std::max(1.f, minSize)));
     int hi = static_cast<int>(std::floor(std::max(static_cast<float>(lo), maxSize)));
     auto fits = [&](int size) {
-        const TextLayoutResult r = LayoutAt(f, static_cast<float>(size), p);
+        TextLayoutResult& r = fitTrial_;
+        LayoutAt(f, static_cast<float>(size), p, r);
         bool ok = r.height <= p.rect.height + 0.5f;
         for (const auto& line : r.lines) ok = ok && line.width <= p.rect.width + 0.5f;
         return ok;
@@ -61,7 +62,7 @@ void Text::OnUiLayout(const UiPlacement& p, FontLibrary& fonts) {
     if (text == cachedText_ && FontName() == cachedFont_ && p.rect.size() == cachedSize_ &&
         p.pixelsPerUnit == cachedUnit_ && settings == cachedSettings_)
         return;
-    if (text != cachedText_) decoded_ = TextLayout::DecodeUtf8(text);
+    if (text != cachedText_) TextLayout::DecodeUtf8(text, decoded_);
     cachedText_ = text;
     cachedFont_ = FontName();
     cachedSize_ = p.rect.size();
@@ -69,7 +70,7 @@ void Text::OnUiLayout(const UiPlacement& p, FontLibrary& fonts) {
     cachedSettings_ = settings;
     const Font& f = *fonts.Get(cachedFont_);
     usedSize_ = bestFit ? BestFitSize(f, p) : fontSize;
-    layout_ = LayoutAt(f, usedSize_, p);
+    LayoutAt(f, usedSize_, p, layout_);
 }
 
 void Text::Draw(UiDrawContext& ctx, const UiPlacement& p) {

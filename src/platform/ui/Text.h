@@ -62,10 +62,11 @@ public:
     void Draw(UiDrawContext& ctx, const UiPlacement& placement) override;
 
 private:
-    TextLayoutResult LayoutAt(const Font& f, float size, const UiPlacement& p) const;
+    void LayoutAt(const Font& f, float size, const UiPlacement& p, TextLayoutResult& out) const;
     float BestFitSize(const Font& f, const UiPlacement& p) const;
 
     TextLayoutResult layout_;
+    mutable TextLayoutResult fitTrial_;  // best fit's trial layouts, storage kept between changes
     float usedSize_ = 0.f;
     // What the cached layout was made from.
     std::string cachedText_, cachedFont_;

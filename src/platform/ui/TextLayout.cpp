@@ -9,39 +9,53 @@ namespace brisal {
 namespace {
 constexpr float kWidthTolerance = 0.01f;
 
-// The paragraph wrapper: fills lines word by word.
+// The paragraph wrapper: fills lines word by word, writing into the lines already there (and
+// their text's storage) before it adds any.
 class LineBreaker {
 public:
-    LineBreaker(const Font& font, float px, float maxWidth, bool wrap, std::vector<TextLine>& out)
-        : font_(font), px_(px), maxWidth_(maxWidth), wrap_(wrap), out_(out), space_(font.Advance(U' ', px)) {}
+    LineBreaker(const Font& font, float px, float maxWidth, bool wrap, std::vector<TextLine>& lines)
+        : font_(font), px_(px), maxWidth_(maxWidth), wrap_(wrap), lines_(lines), space_(font.Advance(U' ', px)) {}
 
     void AddWord(std::u32string_view word) {
         const float w = TextLayout::Measure(font_, word, px_);
         const float joined = started_ ? width_ + space_ + w : w;
         if (!wrap_ || joined <= maxWidth_ + kWidthTolerance) return Append(word, joined);
-        if (started_ && !line_.empty()) Flush();
+        if (started_ && !Line().empty()) Flush();
         if (w <= maxWidth_ + kWidthTolerance) return Append(word, w);
         BreakLongWord(word);
     }
     void Flush() {
-        out_.push_back({line_, width_});
-        line_.clear();
+        Line();
+        lines_[used_].width = width_;
+        ++used_;
+        open_ = false;
         width_ = 0.f;
         started_ = false;
     }
+    size_t LinesUsed() const { return used_; }
 
 private:
+    // The text of the line being filled, emptied when the line is begun.
+    std::u32string& Line() {
+        if (!open_) {
+            if (used_ == lines_.size()) lines_.emplace_back();
+            lines_[used_].text.clear();
+            open_ = true;
+        }
+        return lines_[used_].text;
+    }
     void Append(std::u32string_view word, float newWidth) {
-        if (started_) line_ += U' ';
-        line_ += word;
+        std::u32string& line = Line();
+        if (started_) line += U' ';
+        line += word;
         width_ = newWidth;
         started_ = true;
     }
     void BreakLongWord(std::u32string_view word) {
         for (char32_t c : word) {
             const float w = font_.Advance(c, px_);
-            if (started_ && !line_.empty() && width_ + w > maxWidth_ + kWidthTolerance) Flush();
-            line_ += c;
+            if (started_ && !Line().empty() && width_ + w > maxWidth_ + kWidthTolerance) Flush();
+            Line() += c;
             width_ += w;
             started_ = true;
         }
@@ -50,9 +64,10 @@ private:
     const Font& font_;
     float px_, maxWidth_;
     bool wrap_;
-    std::vector<TextLine>& out_;
+    std::vector<TextLine>& lines_;
     float space_;
-    std::u32string line_;
+    size_t used_ = 0;
+    bool open_ = false;
     float width_ = 0.f;
     bool started_ = false;
 };
@@ -61,6 +76,12 @@ private:
 
 std::u32string TextLayout::DecodeUtf8(std::string_view s) {
     std::u32string out;
+    DecodeUtf8(s, out);
+    return out;
+}
+
+void TextLayout::DecodeUtf8(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
@@ -80,7 +101,6 @@ std::u32string TextLayout::DecodeUtf8(std::string_view s) {
         out += ok ? cp : U'\uFFFD';
         i += ok ? extra + 1 : 1;
     }
-    return out;
 }
 
 float TextLayout::Measure(const Font& font, std::u32string_view text, float px) {
@@ -95,6 +115,12 @@ float TextLayout::Measure(const Font& font, std::u32string_view text, float px) 
 TextLayoutResult TextLayout::Layout(const Font& font, std::u32string_view text, float px, float maxWidth,
                                     bool wrap, float lineSpacing) {
     TextLayoutResult r;
+    Layout(font, text, px, maxWidth, wrap, lineSpacing, r);
+    return r;
+}
+
+void TextLayout::Layout(const Font& font, std::u32string_view text, float px, float maxWidth, bool wrap,
+                        float lineSpacing, TextLayoutResult& r) {
     r.pixelSize = px;
     r.lineHeight = font.LineHeight(px) * std::max(0.f, lineSpacing);
     LineBreaker breaker(font, px, std::max(0.f, maxWidth), wrap, r.lines);
@@ -113,9 +139,10 @@ TextLayoutResult TextLayout::Layout(const Font& font, std::u32string_view text, 
         breaker.Flush();
         start = end + 1;
     }
+    r.lines.resize(breaker.LinesUsed());
+    r.width = 0.f;
     for (const auto& line : r.lines) r.width = std::max(r.width, line.width);
     r.height = r.lineHeight * static_cast<float>(r.lines.size());
-    return r;
 }
 
 }  // namespace brisal

@@ -14,29 +14,34 @@ const std::vector<SpriteShape>& PlainRect() {
     return rect;
 }
 
-Triangles ApplyFill(const Triangles& tris, const UiRect& r, FillMethod method, float amount, int origin,
-                    bool clockwise) {
-    if (method == FillMethod::None || amount >= 1.f) return tris;
-    if (amount <= 0.f) return {};
+// Appends the part of tris a partial fill shows.
+void ApplyFill(const Triangles& tris, const UiRect& r, FillMethod method, float amount, int origin, bool clockwise,
+               Triangles& out) {
+    if (method == FillMethod::None || amount >= 1.f) {
+        out.insert(out.end(), tris.begin(), tris.end());
+        return;
+    }
+    if (amount <= 0.f) return;
     switch (method) {
-        case FillMethod::Horizontal:
-            return origin == 1 ? ShapeTessellator::Clip(tris, {{{-1.f, 0.f}, -(r.xMax() - r.width * amount)}})
-                               : ShapeTessellator::Clip(tris, {{{1.f, 0.f}, r.x + r.width * amount}});
-        case FillMethod::Vertical:
-            return origin == 1
-                       ? ShapeTessellator::Clip(tris, {{{0.f, -1.f}, -(r.yMax() - r.height * amount)}})
-                       : ShapeTessellator::Clip(tris, {{{0.f, 1.f}, r.y + r.height * amount}});
+        case FillMethod::Horizontal: {
+            const ClipPlane plane = origin == 1 ? ClipPlane{{-1.f, 0.f}, -(r.xMax() - r.width * amount)}
+                                                : ClipPlane{{1.f, 0.f}, r.x + r.width * amount};
+            return ShapeTessellator::Clip(tris, {&plane, 1}, out);
+        }
+        case FillMethod::Vertical: {
+            const ClipPlane plane = origin == 1 ? ClipPlane{{0.f, -1.f}, -(r.yMax() - r.height * amount)}
+                                                : ClipPlane{{0.f, 1.f}, r.y + r.height * amount};
+            return ShapeTessellator::Clip(tris, {&plane, 1}, out);
+        }
         case FillMethod::Radial: {
             const float start = 90.f * std::clamp(origin, 0, 3);
             const float sweep = 360.f * amount;
-            return clockwise
-                       ? ShapeTessellator::ClipSector(tris, r.center(), start, start + sweep)
-                       : ShapeTessellator::ClipSector(tris, r.center(), start + 360.f - sweep, start + 360.f);
+            return clockwise ? ShapeTessellator::ClipSector(tris, r.center(), start, start + sweep, out)
+                             : ShapeTessellator::ClipSector(tris, r.center(), start + 360.f - sweep, start + 360.f, out);
         }
         case FillMethod::None:
             break;
     }
-    return tris;
 }
 
 }  // namespace
@@ -56,13 +61,19 @@ void UiImage::Tessellate(const std::vector<SpriteShape>& list, const UiRect& rec
     t.fillOrigin = fillOrigin;
     t.fillClockwise = fillClockwise;
     t.shapes.assign(list.begin(), list.end());
-    t.triangles.resize(list.size());
+    if (t.triangles.size() < list.size()) t.triangles.resize(list.size());  // never shrunk: its lists keep their room
     const bool partial = fillMethod != FillMethod::None && fillAmount < 1.f;
     for (size_t i = 0; i < list.size(); ++i) {
         Triangles& tris = t.triangles[i];
         tris.clear();
-        ShapeTessellator::Tessellate(list[i], rect, tris);
-        if (partial) tris = ApplyFill(tris, rect, fillMethod, fillAmount, fillOrigin, fillClockwise);
+        if (!partial) {
+            ShapeTessellator::Tessellate(list[i], rect, tris);
+            continue;
+        }
+        // The whole shape goes to a list kept for this, and the fill's part of it to the shape's own.
+        t.whole.clear();
+        ShapeTessellator::Tessellate(list[i], rect, t.whole);
+        ApplyFill(t.whole, rect, fillMethod, fillAmount, fillOrigin, fillClockwise, tris);
     }
 }
 

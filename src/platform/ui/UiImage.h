@@ -50,6 +50,7 @@ private:
         int fillOrigin = 0;
         bool fillClockwise = true;
         std::vector<std::vector<Vec2>> triangles;  // per shape
+        std::vector<Vec2> whole;  // a shape before its fill is cut out, storage reused as the fill moves
     };
     bool TessellationMatches(const std::vector<SpriteShape>& list, const UiRect& rect) const;
     void Tessellate(const std::vector<SpriteShape>& list, const UiRect& rect);

@@ -174,5 +174,51 @@ TEST_F(RoutineTest, InvokeByNameCancelAndRepeat) {
     EXPECT_TRUE(log_.ContainsSubstring("has no method \"Nope\""));
 }
 
+// Routines start all through flight; their frames must come back for the next routine rather
+// than from the heap, without the store growing past its bound.
+TEST_F(RoutineTest, AFinishedRoutinesFrameIsReusedByTheNext) {
+    RoutineFrames::Release();
+    runner->StartRoutine("s", runner->Seconds(0));
+    Frames(2);  // ends, and is destroyed when the list is compacted
+    ASSERT_EQ(engine().RunningRoutineCount(), 0);
+    const size_t kept = RoutineFrames::KeptFrames();
+    ASSERT_GE(kept, 1u);
+    runner->StartRoutine("s", runner->Seconds(0));
+    EXPECT_EQ(RoutineFrames::KeptFrames(), kept - 1);
+}
+
+TEST(RoutineFramesTest, FramesAreKeptBySizeAndWithinTheBound) {
+    RoutineFrames::Release();
+    struct Case {
+        size_t freed, asked;
+        bool kept;  // the freed frame waits in the store (else it went back to the heap)
+    };
+    const Case cases[] = {
+        {100, 120, true},    // one size step (65..128 bytes)
+        {100, 130, true},    // kept, but for the next step down only
+        {4096, 4096, true},  // the largest kept
+        {4097, 4097, false}, // larger frames go back to the heap
+    };
+    for (const Case& c : cases) {
+        void* frame = RoutineFrames::Allocate(c.freed);
+        RoutineFrames::Free(frame, c.freed);
+        EXPECT_EQ(RoutineFrames::KeptFrames(), c.kept ? 1u : 0u) << c.freed;
+        void* next = RoutineFrames::Allocate(c.asked);
+        const bool sameStep = (c.freed + 63) / 64 == (c.asked + 63) / 64;
+        if (c.kept) EXPECT_EQ(next == frame, sameStep) << c.freed << " then " << c.asked;
+        RoutineFrames::Free(next, c.asked);
+        RoutineFrames::Release();
+    }
+
+    std::vector<void*> frames;
+    for (size_t bytes = 0; bytes < 2 * RoutineFrames::kKeptBytes; bytes += 4096)
+        frames.push_back(RoutineFrames::Allocate(4096));
+    for (void* f : frames) RoutineFrames::Free(f, 4096);
+    EXPECT_LE(RoutineFrames::KeptBytes(), RoutineFrames::kKeptBytes);
+    EXPECT_GT(RoutineFrames::KeptFrames(), 0u);
+    RoutineFrames::Release();
+    EXPECT_EQ(RoutineFrames::KeptFrames(), 0u);
+}
+
 }  // namespace
 }  // namespace brisal
