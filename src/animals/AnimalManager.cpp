@@ -1,5 +1,6 @@
 #include "animals/AnimalManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "persistence/SaveDataManager.h"
@@ -9,6 +10,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "shared/GameObjectManager.h"
 #include "shared/SingleInstance.h"
 
 namespace brisal {
@@ -115,6 +117,19 @@ Routine AnimalManager::LoadAnimalResourcesAsync(std::vector<std::string> paths) 
         if (request->Succeeded()) _levelTemplates.push_back(request->GetTemplate());
         else Log::Warning("AnimalManager: the animal template {} could not be loaded", path);
     }
+}
+
+void AnimalManager::PrewarmLevelAnimals(int count) {
+    const AnimalManager* m = Get();
+    if (!m || count <= 0) return;
+    std::vector<PoolPrewarm> prewarm;
+    for (const AnimalRuntimeDatum& a : m->_levelAnimals) {
+        if (a._templatePath.empty()) continue;
+        const bool listed = std::any_of(prewarm.begin(), prewarm.end(),
+                                        [&](const PoolPrewarm& p) { return p.templ.path() == a._templatePath; });
+        if (!listed) prewarm.push_back({TemplateRef(a._templatePath), count});
+    }
+    GameObjectManager::Prewarm(prewarm);
 }
 
 AnimalRuntimeDatum AnimalManager::GetRandomAnimalForLevel() {

@@ -36,6 +36,9 @@ public:
     // first level) and again when the level starts: a draw for the same level is kept until a
     // run on it has been flown, so both callers see the same animals.
     static void CacheResourcesForLevel(const std::string& levelID);
+    // Parks count instances of each species drawn for the level in the pool, so the chambers of
+    // the chunks laid in flight take them rather than build them (an animal is two dozen parts).
+    static void PrewarmLevelAnimals(int count);
     // One of the level's species, the same one for every chamber made within the same second.
     static AnimalRuntimeDatum GetRandomAnimalForLevel();
 

@@ -27,12 +27,27 @@ void LevelGenerator::OnStart() {
         // The first level is the likeliest next run: its animals are made ready behind the menu.
         AnimalManager::CacheResourcesForLevel("generator_0");
     }
+    AnimalManager::PrewarmLevelAnimals(animalsPrewarm);
     SetUpPlayer();
+    StockChunks();
 
     activeSegments.clear();
     RunToEnd(GenerateSegment(&transform(), transform().position()));
     AdoptBuiltSegment();
     StartRoutine("GenerateSegments", GenerateSegments(false));
+    if (_chunkStock->templateCount() > 0) StartRoutine("FillChunkStock", FillChunkStock());
+}
+
+void LevelGenerator::OnDestroy() { _chunkStock->Clear(); }
+
+void LevelGenerator::StockChunks() {
+    if (chunksBuiltAhead <= 0) return;
+    for (const TemplateRef& segment : segmentsTemplates) {
+        auto templ = segment.Load();
+        if (!templ) continue;  // reported when the segment is built
+        for (const TemplateRef& chunk : Segment::ChunkTemplatesOf(*templ)) _chunkStock->Keep(chunk, chunksBuiltAhead);
+    }
+    _chunkStock->FillAll();
 }
 
 void LevelGenerator::SetUpPlayer() {
@@ -70,6 +85,7 @@ Routine LevelGenerator::GenerateSegment(Transform* parent, Vec3 startPos) {
         Destroy(made);
         co_return;
     }
+    segment->UseChunkStock(_chunkStock);
     _loadBalancedSegment = Ref<Segment>(segment);
     co_await WaitEndOfFrame();
     if (!_loadBalancedSegment) co_return;
@@ -86,6 +102,14 @@ Routine LevelGenerator::GenerateSegments(bool allChunks) {
             AdoptBuiltSegment();
         }
         clipSegments();
+        co_await WaitNextFrame();
+    }
+}
+
+Routine LevelGenerator::FillChunkStock() {
+    // Its own routine, so the stock is topped up while a segment is being laid as well.
+    for (;;) {
+        _chunkStock->FillSome(chunkObjectsPerFrame);
         co_await WaitNextFrame();
     }
 }
@@ -144,7 +168,10 @@ void RegisterLevelGeneratorType() {
         .Field("levelSpeed", &LevelGenerator::levelSpeed, Within<float>{LevelGenerator::kMinLevelSpeed, LevelGenerator::kMaxLevelSpeed})
         .Field("levelMusic", &LevelGenerator::levelMusic)
         .Field("isInMainMenu", &LevelGenerator::isInMainMenu)
-        .Field("prewarm", &LevelGenerator::prewarm);
+        .Field("prewarm", &LevelGenerator::prewarm)
+        .Field("chunksBuiltAhead", &LevelGenerator::chunksBuiltAhead, Within<int>{0, ChunkStock::kMaxPerTemplate})
+        .Field("chunkObjectsPerFrame", &LevelGenerator::chunkObjectsPerFrame, Within<int>{1, LevelGenerator::kMaxChunkObjectsPerFrame})
+        .Field("animalsPrewarm", &LevelGenerator::animalsPrewarm, Within<int>{0, ObjectPool::kMaxPrewarm});
 }
 
 }  // namespace brisal

@@ -1,8 +1,13 @@
 #include "level/Segment.h"
 
+#include <nlohmann/json.hpp>
+
 #include "level/ChunkMonitor.h"
+#include "level/ChunkStock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/ReadContext.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 
@@ -38,7 +43,8 @@ Object* Segment::PlaceChunk(const TemplateRef& templ, Transform* parent, const V
     // Made in its place, so its first view test (at creation) sees where it stands.
     const Vec3 at = parent ? parent->TransformPoint(p) : p;
     const Quat rotation = parent ? parent->rotation() : Quat(1, 0, 0, 0);
-    Object* chunk = Instantiate(templ, at, rotation, parent);
+    const std::shared_ptr<ChunkStock> stock = _stock.lock();
+    Object* chunk = stock ? stock->Take(templ, at, rotation, parent) : Instantiate(templ, at, rotation, parent);
     ChunkMonitor::EndTiming(templ);
     return chunk;
 }
@@ -61,6 +67,28 @@ float Segment::chunkSize(Object& chunk) {
     const float size = box.max.z - box.min.z;
     if (size < 0) Log::Warning("negative size: {}", size);
     return size;
+}
+
+std::vector<TemplateRef> Segment::ChunkTemplatesOf(const Template& segmentTemplate) {
+    std::vector<TemplateRef> out;
+    const nlohmann::json& root = segmentTemplate.root;
+    const auto components = root.find("components");
+    if (components == root.end() || !components->is_array()) return out;
+    for (const nlohmann::json& entry : *components) {
+        if (!entry.is_object() || entry.value("type", "") != "Segment") continue;
+        // Read as the segment itself reads them.
+        Segment fields;
+        const TypeInfo* info = TypeRegistry::Get().Find("Segment");
+        if (!info) break;
+        ReadContext ctx(segmentTemplate.path + ".json");
+        TypeRegistry::Get().ReadFields(*info, info->fromComponent(&fields), entry, ctx, {"type", "enabled"});
+        for (const TemplateRef* t : {&fields.startChunkTemplate, &fields.endChunkTemplate})
+            if (t->IsSet()) out.push_back(*t);
+        for (const TemplateRef& t : fields.midChunkTemplates)
+            if (t.IsSet()) out.push_back(t);
+        break;
+    }
+    return out;
 }
 
 void RegisterSegmentType() {

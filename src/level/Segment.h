@@ -4,6 +4,7 @@
 // one chunk per frame (generateChunks waits for the end of the frame after each one) and removes it
 // whole once the ship is well past it.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "platform/engine/ContentRefs.h"
 
 namespace brisal {
+
+class ChunkStock;
+struct Template;
 
 class Segment : public Component {
 public:
@@ -30,11 +34,18 @@ public:
     // The z extent of the chunk's root collider bounds (0, after an error, without a collider).
     static float chunkSize(Object& chunk);
     float getMeshSize() const { return meshSize; }
+    // Lays its chunks from the level's stock of chunks built ahead (else builds each as it lays it).
+    void UseChunkStock(std::weak_ptr<ChunkStock> stock) { _stock = std::move(stock); }
+    // The chunk templates a segment template lays (start, middles, end), read from its Segment
+    // component; empty (after a log line) when it has none.
+    static std::vector<TemplateRef> ChunkTemplatesOf(const Template& segmentTemplate);
 
 private:
     // Instantiates one chunk at local position p, timed by the chunk monitor; null if it failed.
     Object* PlaceChunk(const TemplateRef& templ, Transform* parent, const Vec3& p);
     const TemplateRef* PickMiddle() const;
+
+    std::weak_ptr<ChunkStock> _stock;
 };
 
 void RegisterSegmentType();

@@ -134,6 +134,38 @@ Object* Instantiate(std::string_view resourcePath, Transform* parent = nullptr);
 // A copy of a live object tree (its registered component fields), placed like a template.
 Object* Instantiate(const Object& original, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
 
+// A template's instance built a slice at a time and left unplaced: none of its hooks run and it
+// takes no part in frames until Place puts it in the world, where it comes alive at once, the same
+// tree Instantiate makes. What a level makes ahead of need (its chunks) is built this way, so no
+// one frame pays for a whole tree. A tree that is never placed is destroyed with its builder.
+class StagedInstance {
+public:
+    StagedInstance();
+    explicit StagedInstance(std::shared_ptr<const Template> templ);
+    ~StagedInstance();
+    StagedInstance(StagedInstance&&) noexcept;
+    StagedInstance& operator=(StagedInstance&&) noexcept;
+
+    // Builds up to maxObjects more objects (object descriptions, counting any left out after an
+    // error) and says how many.
+    int Build(int maxObjects);
+    bool complete() const;
+    // The tree cannot be completed (its root is not an object, or it was destroyed meanwhile).
+    bool failed() const;
+    bool empty() const { return impl_ == nullptr; }
+    const std::string& path() const;
+    // Places the complete tree at a world position and rotation under parent and runs its life
+    // cycle, leaving the builder empty; null (nothing placed) when it is not complete, or when the
+    // template may not be made there.
+    Object* Place(const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+    // Destroys an unplaced tree and empties the builder.
+    void Discard();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 // False (after one error per template) when an instance of the template may not be made under
 // parent: it would sit inside an instance of itself, so each copy would make another without end
 // (a coin ring whose pickups are the ring), or templates already nest too deep there. Instantiate

@@ -205,6 +205,20 @@ void Engine::RegisterComponent(Component& c) {
     }
 }
 
+void Engine::RegisterTreeAgain(Object& root) {
+    std::vector<Object*> stack{&root};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) {
+            Unregister(*c);
+            RegisterComponent(*c);
+        }
+        const auto& kids = o->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->object());
+    }
+}
+
 void Engine::RefreshDispatch(Component& c) {
     const bool active = c.DispatchActive();
     for (int h = 0; h < Component::kStepHookCount; ++h)
@@ -240,7 +254,8 @@ void Engine::CompactRegistry() {
 }
 
 bool Engine::Visible(const Component& c, bool includeInactive) {
-    if (c.IsBeingDestroyed()) return false;
+    // A tree still being built (a chunk made ahead of need) is not in the world yet.
+    if (c.IsBeingDestroyed() || !c.object().placed_) return false;
     return includeInactive || c.object().activeInHierarchy();
 }
 

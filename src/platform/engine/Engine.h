@@ -116,6 +116,9 @@ public:
 
     // Engine-internal.
     void RegisterComponent(Component& c);
+    // Moves the components of a tree to the end of the registry and the step lists, in tree order:
+    // a tree built ahead of time then takes its turn in every pass as one built now would.
+    void RegisterTreeAgain(Object& root);
     void ActivateHierarchy(Object& object);
     void DeactivateHierarchy(Object& object);
     void QueueStart(Component& c);

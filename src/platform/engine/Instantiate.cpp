@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include <deque>
 #include <string_view>
 #include <unordered_set>
 
@@ -173,18 +174,20 @@ Expanded ExpandNested(const json& node, ReadContext& ctx, const Transform* paren
     return {&entry.merged, source};
 }
 
-Object* BuildNode(const json& rawNode, ReadContext& ctx, Transform* parent, const std::string* source,
-                  const Template* owner);
+// One object built from its description, its children still to come.
+struct BuiltNode {
+    Object* object = nullptr;
+    const json* children = nullptr;        // the node's children, when it has a list of them
+    const Template* childOwner = nullptr;  // the template whose tree (or merge cache) holds them
+};
 
-void BuildChildren(const json& kids, ReadContext& ctx, Transform& parent, const Template* owner) {
+// How many of a list of children are built: all, up to the limit an object may have.
+size_t ChildrenToBuild(const json& kids, ReadContext& ctx) {
     const size_t count = std::min(kids.size(), kMaxChildren);
     if (count < kids.size())
         ctx.Warning(fmt::format("{} children, more than the {} an object may have; only the first {} are built",
                                 kids.size(), kMaxChildren, kMaxChildren));
-    for (size_t i = 0; i < count; ++i) {
-        auto scope = ctx.Enter(i);
-        BuildNode(kids[i], ctx, &parent, nullptr, owner);
-    }
+    return count;
 }
 
 void BuildComponents(const json& list, Object& o, ReadContext& ctx) {
@@ -198,27 +201,24 @@ void BuildComponents(const json& list, Object& o, ReadContext& ctx) {
     }
 }
 
-}  // namespace
-
-namespace {
-
-// Builds one object description (and its children) under parent; source names the template the
-// node is the root of, if any; owner is the template whose tree (or merge cache) holds the node.
-Object* BuildNode(const json& rawNode, ReadContext& ctx, Transform* parent, const std::string* source,
-                  const Template* owner) {
+// Builds one object description under parent, with its components but not its children; source
+// names the template the node is the root of, if any; owner is the template whose tree (or merge
+// cache) holds the node. `merged` holds a merge made for this node alone, and must outlive the
+// node's children.
+BuiltNode BuildOne(const json& rawNode, ReadContext& ctx, Transform* parent, const std::string* source,
+                   const Template* owner, json& merged) {
     if (!rawNode.is_object()) {
         ctx.Expected("an object description", rawNode);
-        return nullptr;
+        return {};
     }
-    json merged;  // null (nothing allocated) unless the node names a nested template
     const Expanded expanded = ExpandNested(rawNode, ctx, parent, merged, owner);
-    if (expanded.skip) return nullptr;
+    if (expanded.skip) return {};
     // Children of a merge made just for this instance are not owned by any template's tree.
     const Template* childOwner = expanded.node == &merged ? nullptr : owner;
     if (++ctx.objectsBuilt > kMaxObjectsPerFile) {
         if (ctx.objectsBuilt == kMaxObjectsPerFile + 1)
             ctx.Warning(fmt::format("more than {} objects in one file; the rest are not built", kMaxObjectsPerFile));
-        return nullptr;
+        return {};
     }
     const json& node = *expanded.node;
     std::string name = "Object";
@@ -274,12 +274,26 @@ Object* BuildNode(const json& rawNode, ReadContext& ctx, Transform* parent, cons
             ctx.Error("unknown object member \"" + key + "\"");
         }
     }
-    // Children after the object's own components, so parents come first in every update pass.
-    if (auto kids = node.find("children"); kids != node.end() && kids->is_array()) {
+    BuiltNode built{o, nullptr, childOwner};
+    if (auto kids = node.find("children"); kids != node.end() && kids->is_array()) built.children = &*kids;
+    return built;
+}
+
+// Builds one object description and, after its own components (so parents come first in every
+// update pass), its children, depth first.
+Object* BuildNode(const json& rawNode, ReadContext& ctx, Transform* parent, const std::string* source,
+                  const Template* owner) {
+    json merged;  // null (nothing allocated) unless the node names a nested template
+    const BuiltNode built = BuildOne(rawNode, ctx, parent, source, owner, merged);
+    if (built.children) {
         auto scope = ctx.Enter("children");
-        BuildChildren(*kids, ctx, t, childOwner);
+        const size_t count = ChildrenToBuild(*built.children, ctx);
+        for (size_t i = 0; i < count; ++i) {
+            auto child = ctx.Enter(i);
+            BuildNode((*built.children)[i], ctx, &built.object->transform(), nullptr, built.childOwner);
+        }
     }
-    return o;
+    return built.object;
 }
 
 }  // namespace
@@ -320,6 +334,17 @@ void ResolveObjectRefs(ReadContext& ctx, Object* root, const std::vector<Object*
 }
 
 namespace {
+// Puts a built tree in its place and runs its life cycle. The caller holds the template's entry on
+// the build stack, so what the tree's start-up hooks instantiate sees where it is made.
+void PlaceBuilt(Object& root, ReadContext& ctx, const Vec3* position, const Quat* rotation, Transform* parent) {
+    ResolveObjectRefs(ctx, &root);
+    if (parent) root.transform().SetParent(parent, position == nullptr);
+    if (position) root.transform().SetPosition(*position);
+    if (rotation) root.transform().SetRotation(*rotation);
+    if (!parent) root.SetSceneInternal(Engine::Get().scenes().DefaultSceneForNewObjects());
+    Engine::Get().Place(root);
+}
+
 Object* InstantiateAs(const Template& templ, const std::string* source, const Vec3* position, const Quat* rotation,
                       Transform* parent) {
     if (source && !MayInstantiateUnder(*source, parent)) return nullptr;
@@ -327,15 +352,125 @@ Object* InstantiateAs(const Template& templ, const std::string* source, const Ve
     ReadContext ctx(templ.path + ".json");
     Object* root = BuildNode(templ.root, ctx, nullptr, source, &templ);
     if (!root) return nullptr;
-    ResolveObjectRefs(ctx, root);
-    if (parent) root->transform().SetParent(parent, position == nullptr);
-    if (position) root->transform().SetPosition(*position);
-    if (rotation) root->transform().SetRotation(*rotation);
-    if (!parent) root->SetSceneInternal(Engine::Get().scenes().DefaultSceneForNewObjects());
-    Engine::Get().Place(*root);
+    PlaceBuilt(*root, ctx, position, rotation, parent);
     return root;
 }
 }  // namespace
+
+// ---- an instance built over several frames -----------------------------------------------------
+
+struct StagedInstance::Impl {
+    // An object still to build, with the location in the file its errors name.
+    struct Pending {
+        const json* node;
+        Ref<Object> parent;  // null for the root
+        const Template* owner;
+        std::vector<std::string> where;
+    };
+
+    explicit Impl(std::shared_ptr<const Template> t)
+        : templ(std::move(t)), source(Intern(templ->path)), ctx(templ->path + ".json") {
+        pending.push_back({&templ->root, {}, templ.get(), {}});
+    }
+
+    // Builds the next object; false when the tree cannot be completed.
+    bool BuildNext() {
+        Pending next = std::move(pending.back());
+        pending.pop_back();
+        Object* parent = next.parent.Get();
+        const bool isRoot = !next.parent && !root;
+        if (!isRoot && (!parent || !root)) return false;  // something destroyed the tree meanwhile
+        ctx.SetParts(std::move(next.where));
+        json& merged = merges.emplace_back();
+        const BuiltNode built =
+            BuildOne(*next.node, ctx, isRoot ? nullptr : &parent->transform(), isRoot ? source : nullptr, next.owner, merged);
+        if (merged.is_null()) merges.pop_back();
+        if (isRoot) {
+            if (!built.object) return false;
+            root = Ref<Object>(built.object);
+        }
+        if (!built.object || !built.children) return true;
+        // Pushed last child first, so the tree is built in the order Instantiate builds it.
+        auto scope = ctx.Enter("children");
+        const Ref<Object> builtRef(built.object);
+        for (size_t i = ChildrenToBuild(*built.children, ctx); i-- > 0;) {
+            auto child = ctx.Enter(i);
+            pending.push_back({&(*built.children)[i], builtRef, built.childOwner, ctx.parts()});
+        }
+        return true;
+    }
+
+    std::shared_ptr<const Template> templ;
+    const std::string* source;
+    ReadContext ctx;
+    Ref<Object> root;
+    std::vector<Pending> pending;  // the next one to build last
+    std::deque<json> merges;       // merges made for this instance alone; its children point into them
+    bool failed = false;
+};
+
+StagedInstance::StagedInstance() = default;
+
+StagedInstance::StagedInstance(std::shared_ptr<const Template> templ) {
+    if (templ) impl_ = std::make_unique<Impl>(std::move(templ));
+}
+
+StagedInstance::~StagedInstance() { Discard(); }
+
+StagedInstance::StagedInstance(StagedInstance&&) noexcept = default;
+
+StagedInstance& StagedInstance::operator=(StagedInstance&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        impl_ = std::move(other.impl_);
+    }
+    return *this;
+}
+
+int StagedInstance::Build(int maxObjects) {
+    if (!impl_ || impl_->failed) return 0;
+    Impl& s = *impl_;
+    const BuildingTemplate building(s.source, nullptr);
+    int built = 0;
+    while (built < maxObjects && !s.pending.empty()) {
+        ++built;
+        if (!s.BuildNext()) {
+            s.failed = true;
+            s.pending.clear();
+            break;
+        }
+    }
+    return built;
+}
+
+bool StagedInstance::complete() const { return impl_ && !impl_->failed && impl_->pending.empty() && impl_->root; }
+
+bool StagedInstance::failed() const { return impl_ && (impl_->failed || (impl_->pending.empty() && !impl_->root)); }
+
+const std::string& StagedInstance::path() const {
+    static const std::string none;
+    return impl_ ? impl_->templ->path : none;
+}
+
+Object* StagedInstance::Place(const Vec3& position, const Quat& rotation, Transform* parent) {
+    if (!complete()) return nullptr;
+    std::unique_ptr<Impl> s = std::move(impl_);
+    Object* root = s->root.Get();
+    if (!MayInstantiateUnder(*s->source, parent)) {
+        Destroy(root);
+        return nullptr;
+    }
+    Engine::Get().RegisterTreeAgain(*root);
+    const BuildingTemplate building(s->source, parent);
+    PlaceBuilt(*root, s->ctx, &position, &rotation, parent);
+    return root;
+}
+
+void StagedInstance::Discard() {
+    if (!impl_) return;
+    if (Object* root = impl_->root.Get()) Destroy(root);
+    impl_.reset();
+}
 
 Object* Instantiate(const Template& templ, const Vec3* position, const Quat* rotation, Transform* parent) {
     return InstantiateAs(templ, Intern(templ.path), position, rotation, parent);

@@ -39,6 +39,10 @@ public:
     int errorCount() const { return errors_; }
     const std::string& file() const { return file_; }
     std::string Pointer() const;
+    // The current location as its parts, and a return to one saved earlier (a build that is
+    // carried on in a later frame picks up where it left each pending object).
+    const std::vector<std::string>& parts() const { return path_; }
+    void SetParts(std::vector<std::string> parts) { path_ = std::move(parts); }
 
     // References to objects inside the tree being built, resolved once it is complete.
     void AddObjectRef(ObjectRefBase* ref) { refs_.push_back(ref); }
