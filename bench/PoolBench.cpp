@@ -33,15 +33,15 @@ double Median(std::vector<double> v) {
 }
 
 // 31 rounds of 5,000 pairs each way, alternating which goes first.
-void BM_PoolVersusInstantiate(benchmark::State& state) {
-    bench::PoolScene s;
+template <typename PoolPair, typename PlainPair>
+void PoolAgainstPlain(benchmark::State& state, PoolPair poolPair, PlainPair plainPair) {
     constexpr int kRounds = 31, kPairs = 5000;
     for (auto _ : state) {
-        s.PoolPair(0);  // the first instance is made outside the measurement
+        poolPair(0);  // the first instance is made outside the measurement
         std::vector<double> pool, plain;
         for (int round = 0; round < kRounds; ++round) {
-            auto poolRound = [&] { pool.push_back(NanosPerPair(kPairs, [&](int i) { s.PoolPair(i); })); };
-            auto plainRound = [&] { plain.push_back(NanosPerPair(kPairs, [&](int i) { s.PlainPair(i); })); };
+            auto poolRound = [&] { pool.push_back(NanosPerPair(kPairs, poolPair)); };
+            auto plainRound = [&] { plain.push_back(NanosPerPair(kPairs, plainPair)); };
             if (round % 2 == 0) poolRound(), plainRound();
             else plainRound(), poolRound();
         }
@@ -51,7 +51,19 @@ void BM_PoolVersusInstantiate(benchmark::State& state) {
         state.counters["plain_over_pool"] = plainMedian / poolMedian;
     }
 }
+
+void BM_PoolVersusInstantiate(benchmark::State& state) {
+    bench::PoolScene s;
+    PoolAgainstPlain(state, [&](int i) { s.PoolPair(i); }, [&](int i) { s.PlainPair(i); });
+}
 BENCHMARK(BM_PoolVersusInstantiate)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// With the physics world brought up to date while each instance is out.
+void BM_PoolVersusInstantiateSynced(benchmark::State& state) {
+    bench::PoolScene s;
+    PoolAgainstPlain(state, [&](int i) { s.PoolPairSynced(i); }, [&](int i) { s.PlainPairSynced(i); });
+}
+BENCHMARK(BM_PoolVersusInstantiateSynced)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brisal

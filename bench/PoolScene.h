@@ -31,7 +31,7 @@ struct PoolScene {
         options.assetDir = dir.string();
         engine = std::make_unique<Engine>(options);
         Layers::Declare({"Default", "Bullet"});
-        InstallPhysics(*engine);
+        physics = &InstallPhysics(*engine);
         pool = &InstallPool(*engine);
         bullets = &pool->Handle(kBullet);
         parent = engine->CreateObject("Bullets");
@@ -50,8 +50,22 @@ struct PoolScene {
         engine->Destroy(o);
         engine->ProcessDestroys();
     }
+    // The same pairs with the physics brought up to date while the instance is out, as the next
+    // step or query would: the share of a spawn that the physics world does later.
+    void PoolPairSynced(int i) {
+        Object* o = pool->Spawn(*bullets, At(i), Quat(1, 0, 0, 0), &parent->transform());
+        physics->SyncTransforms();
+        pool->Despawn(o);
+    }
+    void PlainPairSynced(int i) {
+        Object* o = Instantiate(kBullet, At(i), Quat(1, 0, 0, 0), &parent->transform());
+        physics->SyncTransforms();
+        engine->Destroy(o);
+        engine->ProcessDestroys();
+    }
     std::filesystem::path dir;
     std::unique_ptr<Engine> engine;
+    PhysicsWorld* physics = nullptr;
     ObjectPool* pool = nullptr;
     TemplatePool* bullets = nullptr;
     Object* parent = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "shared/EngineStatics.h"
 #include "shared/SoundSettings.h"
@@ -34,7 +35,9 @@ Object* GameObjectManager::Spawn(const TemplateRef& templ, const Vec3& position,
     RegisterReset();
     Object* instance = Pool().Spawn(templ, position, rotation, parent);
     if (!instance) return nullptr;
-    _pooledObjects[instance] = Ref<Object>(instance);  // a reused instance is already there
+    // A reused instance is already there; a new one may find the entry of a dead one at its address.
+    auto [it, added] = _pooledObjects.try_emplace(instance);
+    if (added || it->second.Get() != instance) it->second = Ref<Object>(instance);
     ProcessAudioSources(instance);
     return instance;
 }
@@ -108,10 +111,18 @@ void GameObjectManager::StartRecycledParticleSystems(Object* instance) {
         true);
 }
 
+namespace {
+// Every live sound source in the tree, inactive parts included, without a list or a cast per
+// component (this runs on every spawn). Matched by exact type: nothing derives from AudioSource.
+void MuteAudioSources(Object& o, bool mute) {
+    for (const auto& c : o.components())
+        if (typeid(*c) == typeid(AudioSource) && !c->IsBeingDestroyed()) static_cast<AudioSource&>(*c).SetMute(mute);
+    for (Transform* t : o.transform().children()) MuteAudioSources(t->object(), mute);
+}
+}  // namespace
+
 void GameObjectManager::ProcessAudioSources(Object* instance) {
-    if (!instance) return;
-    const bool mute = !SoundSettings::SoundEffectsEnabled();
-    for (AudioSource* source : instance->GetComponentsInChildren<AudioSource>(true)) source->SetMute(mute);
+    if (instance) MuteAudioSources(*instance, !SoundSettings::SoundEffectsEnabled());
 }
 
 Object* GameObjectManager::Instantiate(const TemplateRef& templ) {

@@ -2,6 +2,7 @@
 // Field types that point at other content: a template or data asset by resource path, or an object
 // (or one of its components) inside the same template or scene by a path of names.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,8 +29,18 @@ public:
     bool operator==(const TemplateRef& o) const { return path_ == o.path_; }
     std::shared_ptr<const Template> Load() const;
 
+    // Where the object pool notes which of its per-template pools this names, so a spawn through
+    // this ref skips the look-up by path. Stamped with the pool's generation: a slot left by a
+    // pool since emptied or replaced never matches.
+    struct PoolSlot {
+        const void* pool = nullptr;
+        std::uint64_t generation = 0;
+    };
+    PoolSlot& poolSlot() const { return poolSlot_; }
+
 private:
     std::string path_;
+    mutable PoolSlot poolSlot_;
 };
 
 // A data asset of a registered record type, named by resource path, loaded on first use.
@@ -171,6 +182,10 @@ private:
 // (a coin ring whose pickups are the ring), or templates already nest too deep there. Instantiate
 // checks it; anything that places parked instances (the pool) checks it too.
 bool MayInstantiateUnder(std::string_view templatePath, const Transform* parent);
+// The same for a path from InternTemplatePath, which spares hashing the path on every call.
+bool MayInstantiateUnder(const std::string* internedPath, const Transform* parent);
+// The one copy of a template path that sourceTemplate() answers for its instances.
+const std::string* InternTemplatePath(std::string_view templatePath);
 
 // Builds an object tree from a template node (used for templates and scenes). The tree is not
 // placed: the caller positions it, then calls Engine::Place to run the life cycle.

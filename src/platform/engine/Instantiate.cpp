@@ -302,8 +302,13 @@ Object* BuildObjectTree(const json& rawNode, ReadContext& ctx, Transform* parent
     return BuildNode(rawNode, ctx, parent, nullptr, nullptr);
 }
 
+const std::string* InternTemplatePath(std::string_view templatePath) { return Intern(templatePath); }
+
 bool MayInstantiateUnder(std::string_view templatePath, const Transform* parent) {
-    const std::string* path = Intern(templatePath);
+    return MayInstantiateUnder(Intern(templatePath), parent);
+}
+
+bool MayInstantiateUnder(const std::string* path, const Transform* parent) {
     const std::string why = WhyNotUnder(path, parent);
     if (why.empty()) return true;
     if (Engine::Get().resources().FirstReport("instance " + *path))

@@ -110,6 +110,9 @@ public:
     void OnParentChanged();
     void SetSourceTemplateInternal(const std::string* path) { sourceTemplate_ = path; }
     void SetSceneInternal(Scene* scene) { scene_ = scene; }
+    // The object pool's record of this instance (an index into its own table), or -1.
+    int poolSlotInternal() const { return poolSlot_; }
+    void SetPoolSlotInternal(int slot) { poolSlot_ = slot; }
     Component* Attach(std::unique_ptr<Component> component);
 
 private:
@@ -126,6 +129,7 @@ private:
     bool activeInHierarchy_ = false;  // set when the object is placed and activated
     bool destroyRequested_ = false;
     bool placed_ = false;             // the engine has run its first activation pass
+    int poolSlot_ = -1;
     Scene* scene_ = nullptr;          // for root objects; children use their root's
     const std::string* sourceTemplate_ = nullptr;
     Transform transform_;

@@ -11,6 +11,8 @@ namespace brisal {
 void Transform::MarkDirty() {
     hasChanged = true;
     worldDirty_ = true;
+    inverseDirty_ = true;
+    inverseRotationDirty_ = true;
     rotationDirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }
@@ -38,6 +40,22 @@ const Mat4& Transform::localToWorld() const {
     return world_;
 }
 
+const Mat4& Transform::worldToLocal() const {
+    if (inverseDirty_) {
+        inverseWorld_ = glm::inverse(localToWorld());
+        inverseDirty_ = false;
+    }
+    return inverseWorld_;
+}
+
+const Quat& Transform::inverseRotation() const {
+    if (inverseRotationDirty_) {
+        inverseRotation_ = glm::inverse(rotation());
+        inverseRotationDirty_ = false;
+    }
+    return inverseRotation_;
+}
+
 Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
 
 Quat Transform::rotation() const {
@@ -50,17 +68,23 @@ Quat Transform::rotation() const {
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
-void Transform::SetPosition(const Vec3& p) {
-    SetLocalPosition(parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1.f)) : p);
+// The parent's inverse is cached: placing many objects under one parent inverts its matrix once.
+Vec3 Transform::LocalPositionFor(const Vec3& world) const {
+    return parent_ ? Vec3(parent_->worldToLocal() * Vec4(world, 1.f)) : world;
 }
 
-void Transform::SetRotation(const Quat& q) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+Quat Transform::LocalRotationFor(const Quat& world) const {
+    return parent_ ? parent_->inverseRotation() * world : world;
 }
+
+void Transform::SetPosition(const Vec3& p) { SetLocalPosition(LocalPositionFor(p)); }
+
+void Transform::SetRotation(const Quat& q) { SetLocalRotation(LocalRotationFor(q)); }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    localPosition_ = LocalPositionFor(p);
+    localRotation_ = glm::normalize(LocalRotationFor(q));
+    MarkDirty();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1.f)); }
@@ -97,21 +121,40 @@ void Transform::Translate(const Vec3& delta, Space space) {
 void Transform::DetachFromParent() {
     if (!parent_) return;
     auto& sib = parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    // A pool's holder hands out its most recently parked child first: look at the last one first.
+    if (!sib.empty() && sib.back() == this) sib.pop_back();
+    else sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+}
+
+bool Transform::WouldMakeCycle(const Transform* newParent) const {
+    return newParent && (newParent == this || newParent->IsChildOf(*this));
+}
+
+void Transform::AttachTo(Transform* newParent) {
+    DetachFromParent();
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+}
+
+void Transform::PlaceUnder(Transform* newParent, const Vec3& p, const Quat& q) {
+    const bool reparent = newParent != parent_ && !WouldMakeCycle(newParent);
+    if (reparent) AttachTo(newParent);
+    SetPositionAndRotation(p, q);
+    if (reparent) object_.OnParentChanged();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
-    if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;  // would make a cycle
+    if (WouldMakeCycle(newParent)) return;
     // The world placement is worked out only when it is to be kept.
     const Vec3 wp = worldPositionStays ? position() : Vec3(0.f);
     const Quat wr = worldPositionStays ? rotation() : Quat(1, 0, 0, 0);
     const Vec3 ws = worldPositionStays ? lossyScale() : Vec3(1.f);
-    DetachFromParent();
-    parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
+    AttachTo(newParent);
     worldDirty_ = true;
+    inverseDirty_ = true;
+    inverseRotationDirty_ = true;
     rotationDirty_ = true;
     if (worldPositionStays) {
         SetPosition(wp);

@@ -1,6 +1,7 @@
 #pragma once
 // Placement of an object in the hierarchy: local position, rotation and scale relative to the
-// parent, with world values derived on demand (cached until something above changes).
+// parent, with world values derived on demand: the world matrix, its inverse and the world rotation
+// are each cached behind a dirty flag that a change here or above sets for the whole subtree.
 
 #include <string_view>
 #include <vector>
@@ -46,7 +47,8 @@ public:
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
     const Mat4& localToWorld() const;
-    Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    const Mat4& worldToLocal() const;
+    const Quat& inverseRotation() const;  // of rotation(), cached like the matrices
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
@@ -60,6 +62,9 @@ public:
     // Hierarchy.
     Transform* parent() const { return parent_; }
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    // Puts this transform under parent (null for the scene root) at a world position and rotation
+    // in one step, keeping its local scale: what the pool does to every instance it hands out.
+    void PlaceUnder(Transform* parent, const Vec3& position, const Quat& rotation);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
@@ -75,6 +80,11 @@ public:
 private:
     void MarkDirty();
     void DetachFromParent();
+    bool WouldMakeCycle(const Transform* newParent) const;
+    void AttachTo(Transform* newParent);
+    // The local position and rotation that put this transform at a world pose under its parent.
+    Vec3 LocalPositionFor(const Vec3& world) const;
+    Quat LocalRotationFor(const Quat& world) const;
 
     Object& object_;
     Vec3 localPosition_{0, 0, 0};
@@ -83,8 +93,12 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Mat4 world_{1.f};
+    mutable Mat4 inverseWorld_{1.f};  // placing children under this one reads it
     mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Quat inverseRotation_{1, 0, 0, 0};
     mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
+    mutable bool inverseRotationDirty_ = true;
     mutable bool rotationDirty_ = true;  // apart from world_: many callers want only the rotation
 };
 

@@ -66,7 +66,7 @@ float Collider::CheckNonNegative(float value, const char* what) const {
 }
 
 void Collider::OnEnable() {
-    ValidateDimensions();
+    if (!state_) ValidateDimensions();  // later changes come through the setters, which check
     if (!IsFinite(center_)) {
         Log::Error("Collider on \"{}\": centre is not a number; using (0, 0, 0)", name());
         center_ = Vec3(0.f);

@@ -175,6 +175,9 @@ void PhysicsWorld::Impl::DiffTouches() {
         }
     }
     touching.swap(scratch);
+    // Disabling a collider looks for its touches only when it has some.
+    ++touchRound;
+    for (const TouchPair& p : touching) p.a->state()->touchRound = p.b->state()->touchRound = touchRound;
 }
 
 void PhysicsWorld::Impl::DeliverEvents() {
@@ -200,6 +203,7 @@ void PhysicsWorld::Impl::DeliverEvents() {
 }
 
 void PhysicsWorld::Impl::DropTouches(Collider& c) {
+    if (c.state() && c.state()->touchRound != touchRound) return;
     for (const TouchPair& p : touching)
         if ((p.a == &c || p.b == &c) && p.trigger && p.entered)
             pendingExits.push_back({Event::Exit, p.key, p.a, p.b, true});

@@ -76,9 +76,14 @@ void PhysicsWorld::Impl::Sync() {
     }
     for (auto& bs : bodies) {
         if (!bs->enabled) continue;
+        if (bs->checkChildren) DropDisabledChildren(*bs);
         if (bs->shapeDirty) RebuildCompound(*bs);
         if (bs->settingsDirty) ApplySettings(*bs);
         if (bs->teleport || bs->owner->transform().hasChanged) Teleport(*bs);
+        if (bs->refreshPairs) {
+            bs->refreshPairs = false;
+            ForceAabbUpdate(*bs->rb);
+        }
     }
     for (auto& cs : colliders)
         if (cs->enabled && cs->object && cs->handle.live && (cs->body || cs->owner->transform().hasChanged))
@@ -94,6 +99,19 @@ void PhysicsWorld::Impl::Sync() {
     }
     for (auto& cs : colliders)
         if (cs->enabled) cs->owner->transform().hasChanged = false;
+}
+
+// A body enabled again keeps the colliders it was parked with; any of them still disabled leaves
+// its compound now, before the body meets anything.
+void PhysicsWorld::Impl::DropDisabledChildren(BodyState& bs) {
+    bs.checkChildren = false;
+    const size_t before = bs.children.size();
+    std::erase_if(bs.children, [](ColliderState* cs) {
+        if (cs->enabled) return false;
+        cs->compoundOf = nullptr;
+        return true;
+    });
+    if (bs.children.size() != before) bs.shapeDirty = true;
 }
 
 void PhysicsWorld::Impl::Resolve(ColliderState& cs) {
@@ -212,7 +230,7 @@ void PhysicsWorld::Impl::Teleport(BodyState& bs) {
     // A kinematic body keeps its previous pose so Bullet derives the velocity it pushes others with.
     if (bs.teleport || !bs.owner->isKinematic()) bs.rb->setInterpolationWorldTransform(pose);
     bs.teleport = false;
-    world->updateSingleAabb(bs.rb.get());
+    if (!bs.refreshPairs) world->updateSingleAabb(bs.rb.get());  // else the sync re-inserts its box
 }
 
 void PhysicsWorld::Impl::PlaceStandalone(ColliderState& cs) {
@@ -229,14 +247,14 @@ void PhysicsWorld::Impl::PlaceStandalone(ColliderState& cs) {
     if (cs.object->getBroadphaseHandle()) world->updateSingleAabb(cs.object.get());
 }
 
+// Going out of play leaves its broadphase pairs where they are: the pair filter and the near
+// callback refuse a pair with a side that is not live, so it meets nothing, and removing them
+// would walk every pair in the world on each despawn. Back in play, its box is inserted afresh
+// so that pairs refused meanwhile are found.
 void PhysicsWorld::Impl::SetLive(PhysicsHandle& h, btCollisionObject& o, bool live) {
     if (h.live == live) return;
     h.live = live;
-    if (!o.getBroadphaseHandle()) return;
-    if (live)
-        ForceAabbUpdate(o);
-    else
-        RemovePairs(o);
+    if (live && o.getBroadphaseHandle()) ForceAabbUpdate(o);
 }
 
 void PhysicsWorld::Impl::RemovePairs(btCollisionObject& o) {

@@ -275,12 +275,15 @@ void PhysicsWorld::Disable(Collider& c) {
     if (!cs || !cs->enabled) return;
     cs->enabled = false;
     if (cs->object) impl_->SetLive(cs->handle, *cs->object, false);
-    if (cs->compoundOf) {
+    // Parked with its body (a pooled instance going back): it stays in the body's compound and
+    // list, so enabling the two again rebuilds nothing. A body still live lets go of it at once.
+    const bool parkedWithBody = cs->body && !cs->body->enabled;
+    if (cs->compoundOf && !parkedWithBody) {
         std::erase(cs->compoundOf->children, cs);
         cs->compoundOf->shapeDirty = true;
         cs->compoundOf = nullptr;
     }
-    impl_->SetBody(*cs, nullptr);
+    if (!parkedWithBody) impl_->SetBody(*cs, nullptr);
     impl_->stale = true;
     impl_->DropTouches(c);
 }
@@ -304,12 +307,14 @@ void PhysicsWorld::Enable(Rigidbody& b) {
     BodyState& bs = impl_->StateOf(b);
     bs.enabled = true;
     bs.teleport = true;
-    bs.settingsDirty = true;
     bs.rb->forceActivationState(DISABLE_DEACTIVATION);
-    bs.rb->setLinearVelocity(ToBt(b.velocity()));
-    bs.rb->setAngularVelocity(ToBt(b.angularVelocity()));
-    impl_->ApplySettings(bs);
-    impl_->SetLive(bs.handle, *bs.rb, true);
+    // Settings changed while it was off were applied then (or wait behind the flag); a body comes
+    // back with the velocity it left with, none.
+    if (bs.settingsDirty) impl_->ApplySettings(bs);
+    // Its pairs are looked for at the next sync, once it stands where its transform is.
+    bs.handle.live = true;
+    bs.refreshPairs = true;
+    bs.checkChildren = true;
     impl_->MarkSubtreeForResolve(b.object());
     impl_->stale = true;
 }
@@ -323,19 +328,11 @@ void PhysicsWorld::Disable(Rigidbody& b) {
     bs->rb->setLinearVelocity(btVector3(0, 0, 0));
     bs->rb->setAngularVelocity(btVector3(0, 0, 0));
     bs->rb->clearForces();
-    for (ColliderState* cs : bs->children) {
-        cs->compoundOf = nullptr;
-        cs->needsResolve = true;
-    }
-    bs->children.clear();
-    bs->shapeDirty = true;
-    // Its children and the triggers that moved with it look for a body again at the next sync.
-    for (ColliderState* cs : bs->riders) {
-        cs->body = nullptr;
-        cs->handle.owningBody = nullptr;
-        cs->needsResolve = true;
-    }
-    bs->riders.clear();
+    bs->refreshPairs = false;
+    // Its colliders keep their places in it: those disabled with it (a pooled instance parked
+    // whole) come back as they were. Those left enabled look for a body again at the next sync
+    // and stand alone until it is enabled again.
+    for (ColliderState* cs : bs->riders) cs->needsResolve = true;
     impl_->stale = true;
 }
 

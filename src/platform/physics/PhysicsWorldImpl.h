@@ -44,6 +44,7 @@ struct ColliderState {
     BodyState* body = nullptr;        // the body it moves with, if any
     BodyState* compoundOf = nullptr;  // the body whose compound holds it (solid colliders of a body)
     std::uint32_t queryStamp = 0;
+    std::uint32_t touchRound = 0;  // the last step that left it touching something
     bool badPoseLogged = false;
 };
 
@@ -54,6 +55,10 @@ struct BodyState {
     bool shapeDirty = true;
     bool settingsDirty = true;
     bool teleport = true;
+    // Enabled again: its broadphase pairs are looked for afresh once it is placed, and children
+    // kept from when it was parked are checked at the next sync.
+    bool refreshPairs = false;
+    bool checkChildren = false;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
     PhysicsHandle handle;
@@ -115,6 +120,7 @@ struct PhysicsWorld::Impl {
     // Touch tracking and events.
     std::vector<TouchPair> touching;  // sorted by key
     std::vector<TouchPair> scratch;
+    std::uint32_t touchRound = 1;  // counts the steps that found touches
     struct Event {
         enum Kind { Enter, Exit } kind;
         std::uint64_t key;
@@ -141,6 +147,7 @@ struct PhysicsWorld::Impl {
     void RebuildCompound(BodyState& bs);
     void ApplySettings(BodyState& bs);
     void Teleport(BodyState& bs);
+    void DropDisabledChildren(BodyState& bs);
     void PlaceStandalone(ColliderState& cs);
     void SetLive(PhysicsHandle& h, btCollisionObject& o, bool live);
     void RemovePairs(btCollisionObject& o);

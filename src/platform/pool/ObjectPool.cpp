@@ -1,6 +1,8 @@
 #include "platform/pool/ObjectPool.h"
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -10,7 +12,12 @@
 
 namespace brisal {
 
-ObjectPool::ObjectPool() {
+namespace {
+// Process-wide, so a template ref that noted a pool of another engine never matches this one.
+std::atomic<std::uint64_t> g_nextGeneration{1};
+}  // namespace
+
+ObjectPool::ObjectPool() : generation_(g_nextGeneration++) {
     entries_.reserve(256);
 }
 
@@ -36,6 +43,15 @@ TemplatePool& ObjectPool::PoolFor(std::string_view path) {
     return pool;
 }
 
+// The ref remembers its pool until the registry is emptied.
+TemplatePool& ObjectPool::PoolFor(const TemplateRef& templ) {
+    TemplateRef::PoolSlot& slot = templ.poolSlot();
+    if (slot.generation == generation_ && slot.pool) return *static_cast<TemplatePool*>(const_cast<void*>(slot.pool));
+    TemplatePool& pool = PoolFor(std::string_view(templ.path()));
+    slot = {&pool, generation_};
+    return pool;
+}
+
 // The holder goes with its scene's objects if the pool's root was destroyed: it is made again.
 void ObjectPool::EnsureHolder(TemplatePool& pool) {
     if (!pool.holder())
@@ -48,13 +64,41 @@ TemplatePool* ObjectPool::FindPool(std::string_view path) const {
 }
 
 ObjectPool::Entry* ObjectPool::Find(const Object* instance) {
-    auto it = entries_.find(instance);
-    return it != entries_.end() && it->second.ref.Get() == instance ? &it->second : nullptr;
+    return const_cast<Entry*>(std::as_const(*this).Find(instance));
 }
 
 const ObjectPool::Entry* ObjectPool::Find(const Object* instance) const {
-    auto it = entries_.find(instance);
-    return it != entries_.end() && it->second.ref.Get() == instance ? &it->second : nullptr;
+    if (!instance) return nullptr;
+    const int slot = instance->poolSlotInternal();
+    if (slot < 0 || static_cast<size_t>(slot) >= entries_.size()) return nullptr;
+    const Entry& e = entries_[static_cast<size_t>(slot)];
+    return e.object == instance && e.ref.Get() == instance ? &e : nullptr;
+}
+
+std::uint32_t ObjectPool::NewEntry(Object* o, TemplatePool& pool) {
+    std::uint32_t index;
+    if (!freeEntries_.empty()) {
+        index = freeEntries_.back();
+        freeEntries_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(entries_.size());
+        entries_.emplace_back();
+    }
+    Entry& e = entries_[index];
+    e.object = o;
+    e.ref = Ref<Object>(o);
+    e.pool = &pool;
+    e.parked = false;
+    o->SetPoolSlotInternal(static_cast<int>(index));
+    return index;
+}
+
+// The entry is in no list of its pool when it is freed.
+void ObjectPool::FreeEntry(std::uint32_t index) {
+    Entry& e = entries_[index];
+    if (Object* o = e.ref.Get(); o && o->poolSlotInternal() == static_cast<int>(index)) o->SetPoolSlotInternal(-1);
+    e = Entry{};
+    freeEntries_.push_back(index);
 }
 
 bool ObjectPool::IsSpawned(const Object* instance) const {
@@ -73,7 +117,7 @@ Object* ObjectPool::Spawn(const TemplateRef& templ, const Vec3& position, const 
         Log::Error("ObjectPool: Spawn without a template; nothing made");
         return nullptr;
     }
-    return Spawn(std::string_view(templ.path()), position, rotation, parent);
+    return Spawn(PoolFor(templ), position, rotation, parent);
 }
 
 Object* ObjectPool::Spawn(std::string_view path, const Vec3& position, const Quat& rotation,
@@ -84,14 +128,15 @@ Object* ObjectPool::Spawn(std::string_view path, const Vec3& position, const Qua
     }
     return Spawn(PoolFor(path), position, rotation, parent);
 }
+
 Object* ObjectPool::Spawn(TemplatePool& pool, const Vec3& position, const Quat& rotation, Transform* parent) {
     if (!IsFinite(position)) {
         Log::Error("ObjectPool: Spawn of \"{}\" at a position that is not a number; nothing made", pool.path());
         return nullptr;
     }
-    if (!MayInstantiateUnder(pool.path(), parent)) return nullptr;
-    Entry* e = nullptr;
-    Object* o = Reuse(pool, e);
+    if (!MayInstantiateUnder(pool.interned_, parent)) return nullptr;
+    std::uint32_t index = 0;
+    Object* o = Reuse(pool, index);
     if (!o) {
         if (pool.prewarmed_ > 0 && !pool.outgrowLogged_) {
             pool.outgrowLogged_ = true;
@@ -101,20 +146,23 @@ Object* ObjectPool::Spawn(TemplatePool& pool, const Vec3& position, const Quat& 
         return Make(pool, position, rotation, parent);
     }
     Place(*o, position, rotation, parent);
-    MarkSpawned(*e, o);
+    MarkSpawned(index);
     o->SetActive(true);
     return o;
 }
 
-// The most recently parked instance that still exists, and its entry.
-Object* ObjectPool::Reuse(TemplatePool& pool, Entry*& entry) {
+// The most recently parked instance that still exists, and the index of its entry.
+Object* ObjectPool::Reuse(TemplatePool& pool, std::uint32_t& entry) {
     while (!pool.parked_.empty()) {
-        Object* o = pool.parked_.back();
+        const std::uint32_t index = pool.parked_.back();
         pool.parked_.pop_back();
-        entry = Find(o);
-        if (entry && !o->IsBeingDestroyed()) return o;
-        auto it = entries_.find(o);
-        if (it != entries_.end() && !it->second.ref.Get()) entries_.erase(it);
+        Entry& e = entries_[index];
+        Object* o = e.ref.Get();
+        if (o && !o->IsBeingDestroyed()) {
+            entry = index;
+            return o;
+        }
+        FreeEntry(index);  // destroyed (or going) while parked
     }
     return nullptr;
 }
@@ -127,41 +175,32 @@ Object* ObjectPool::Make(TemplatePool& pool, const Vec3& position, const Quat& r
         return nullptr;
     }
     ++pool.made_;
-    // An entry left by a destroyed instance at the same address is dropped first.
-    if (auto it = entries_.find(o); it != entries_.end()) {
-        if (!it->second.parked) RemoveFromSpawned(it->second);
-        std::erase(it->second.pool->parked_, o);
-        entries_.erase(it);
-    }
-    Entry& e = entries_[o];
-    e.ref = Ref<Object>(o);
-    e.pool = &pool;
-    MarkSpawned(e, o);
+    MarkSpawned(NewEntry(o, pool));
     o->SetActive(true);
     return o;
 }
 
 void ObjectPool::Place(Object& o, const Vec3& position, const Quat& rotation, Transform* parent) {
-    o.transform().SetParent(parent, false);
+    o.transform().PlaceUnder(parent, position, rotation);
     if (!parent) o.SetSceneInternal(Engine::Get().scenes().DefaultSceneForNewObjects());
-    o.transform().SetPositionAndRotation(position, rotation);
 }
 
-void ObjectPool::MarkSpawned(Entry& e, Object* o) {
-    if (e.pool->spawned_.size() >= e.pool->sweepAt_) ForgetDestroyedSpawns(*e.pool);
+void ObjectPool::MarkSpawned(std::uint32_t index) {
+    TemplatePool& pool = *entries_[index].pool;
+    if (pool.spawned_.size() >= pool.sweepAt_) ForgetDestroyedSpawns(pool);
+    Entry& e = entries_[index];
     e.parked = false;
-    e.slot = e.pool->spawned_.size();
-    e.pool->spawned_.push_back(o);
+    e.listSlot = static_cast<std::uint32_t>(pool.spawned_.size());
+    pool.spawned_.push_back(index);
 }
 
 void ObjectPool::RemoveFromSpawned(Entry& e) {
     auto& list = e.pool->spawned_;
-    if (e.slot >= list.size()) return;
-    Object* moved = list.back();
-    list[e.slot] = moved;
+    if (e.listSlot >= list.size()) return;
+    const std::uint32_t moved = list.back();
+    list[e.listSlot] = moved;
     list.pop_back();
-    if (auto it = entries_.find(moved); it != entries_.end() && e.slot < list.size())
-        it->second.slot = e.slot;
+    if (e.listSlot < list.size()) entries_[moved].listSlot = e.listSlot;
 }
 
 // Instances destroyed while handed out (with the chunk they were spawned under, say) would otherwise
@@ -170,13 +209,13 @@ void ObjectPool::RemoveFromSpawned(Entry& e) {
 void ObjectPool::ForgetDestroyedSpawns(TemplatePool& pool) {
     auto& list = pool.spawned_;
     size_t kept = 0;
-    for (Object* o : list) {
-        Entry* e = Find(o);
-        if (e && e->pool == &pool && !e->parked) {
-            e->slot = kept;
-            list[kept++] = o;
-        } else if (auto it = entries_.find(o); it != entries_.end() && !it->second.ref.Get()) {
-            entries_.erase(it);
+    for (const std::uint32_t index : list) {
+        Entry& e = entries_[index];
+        if (e.ref.Get() && e.pool == &pool && !e.parked) {
+            e.listSlot = static_cast<std::uint32_t>(kept);
+            list[kept++] = index;
+        } else if (!e.ref.Get()) {
+            FreeEntry(index);
         }
     }
     list.resize(kept);
@@ -198,17 +237,21 @@ bool ObjectPool::Despawn(Object* instance) {
         return false;
     }
     RemoveFromSpawned(*e);
+    const std::uint32_t index = IndexOf(*e);
     if (instance->IsBeingDestroyed()) {
         Log::Warning("ObjectPool: \"{}\" is being destroyed; it is dropped from the pool", instance->name());
-        entries_.erase(instance);
+        FreeEntry(index);
         return false;
     }
-    instance->SetActive(false);
     TemplatePool& pool = *e->pool;
+    instance->SetActive(false);
+    // A disable hook that spawned may have grown the table; one that emptied the pool, dropped it.
+    e = Find(instance);
+    if (!e) return false;
+    e->parked = true;
+    pool.parked_.push_back(index);
     EnsureHolder(pool);
     instance->transform().SetParent(&pool.holder()->transform(), false);
-    e->parked = true;
-    pool.parked_.push_back(instance);
     return true;
 }
 
@@ -216,14 +259,13 @@ void ObjectPool::DespawnAll() {
     for (auto& [path, pool] : pools_) {
         // Despawning swaps the last handed-out instance into the freed slot: walk from the end.
         while (!pool->spawned_.empty()) {
-            Object* o = pool->spawned_.back();
-            Entry* e = Find(o);
-            if (e && e->pool == pool.get()) {
+            const std::uint32_t index = pool->spawned_.back();
+            Entry& e = entries_[index];
+            if (Object* o = e.ref.Get(); o && e.pool == pool.get()) {
                 Despawn(o);
             } else {
                 pool->spawned_.pop_back();  // destroyed while handed out
-                if (auto it = entries_.find(o); it != entries_.end() && !it->second.ref.Get())
-                    entries_.erase(it);
+                if (!e.ref.Get()) FreeEntry(index);
             }
         }
     }
@@ -235,10 +277,14 @@ void ObjectPool::DestroyAll() {
     for (const auto& [path, pool] : pools_)
         if (pool->prewarmed_ > 0 && pool->made_ > pool->prewarmed_)
             Log::Info("ObjectPool: \"{}\" made {} instances, {} prewarmed", path, pool->made_, pool->prewarmed_);
+    for (Entry& e : entries_)
+        if (Object* o = e.ref.Get()) o->SetPoolSlotInternal(-1);
     if (Object* r = root_.Get()) Engine::Get().Destroy(r);
     root_.Reset();
     entries_.clear();
+    freeEntries_.clear();
     pools_.clear();
+    generation_ = g_nextGeneration++;
 }
 
 void ObjectPool::Prewarm(std::string_view path, int count) {
@@ -262,8 +308,17 @@ ObjectPool& InstallPool(Engine& engine) {
     return *engine.AddSystem(std::make_unique<ObjectPool>());
 }
 
+// Spawns ask for the pool every time: it is kept here rather than looked up among the engine's
+// systems by type, and forgotten when its engine goes.
 ObjectPool& Pool() {
-    return InstallPool(Engine::Get());
+    static Engine* engineOfPool = nullptr;
+    static ObjectPool* pool = nullptr;
+    Engine& engine = Engine::Get();
+    if (pool && engineOfPool == &engine) return *pool;
+    pool = &InstallPool(engine);
+    engineOfPool = &engine;
+    engine.AtTeardown([] { engineOfPool = nullptr, pool = nullptr; });
+    return *pool;
 }
 
 }  // namespace brisal

@@ -8,10 +8,12 @@
 //   ...
 //   Pool().Despawn(bullet);
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/ContentRefs.h"
 #include "platform/engine/EngineSystem.h"
@@ -42,7 +44,7 @@ public:
     TemplatePool& Handle(std::string_view resourcePath) { return PoolFor(resourcePath); }
     // Parks an instance this pool handed out. Refused with a log line for anything else.
     bool Despawn(Object* instance);
-    // Handed out and not parked.
+    // Handed out and not parked. The instance must be alive (or null).
     bool IsSpawned(const Object* instance) const;
     // Parked in the pool.
     bool IsInPool(const Object* instance) const;
@@ -59,11 +61,14 @@ public:
     int PoolCount() const { return static_cast<int>(pools_.size()); }
 
 private:
+    // One instance the pool made. Instances carry the index of their entry, so finding one costs
+    // no hashing; the Ref tells a destroyed instance from a live one at the same address.
     struct Entry {
+        Object* object = nullptr;  // compared only; read through ref
         Ref<Object> ref;
         TemplatePool* pool = nullptr;
+        std::uint32_t listSlot = 0;  // in pool->spawned_ while handed out
         bool parked = false;
-        size_t slot = 0;  // in pool->spawned_ while handed out
     };
     struct PathHash {
         using is_transparent = void;
@@ -71,19 +76,26 @@ private:
     };
 
     TemplatePool& PoolFor(std::string_view path);
+    TemplatePool& PoolFor(const TemplateRef& templ);
     void EnsureHolder(TemplatePool& pool);
     Object* Root();
-    Object* Reuse(TemplatePool& pool, Entry*& entry);
+    Object* Reuse(TemplatePool& pool, std::uint32_t& entry);
     Object* Make(TemplatePool& pool, const Vec3& position, const Quat& rotation, Transform* parent);
     void Place(Object& o, const Vec3& position, const Quat& rotation, Transform* parent);
-    void MarkSpawned(Entry& e, Object* o);
+    std::uint32_t NewEntry(Object* o, TemplatePool& pool);
+    void FreeEntry(std::uint32_t index);
+    void MarkSpawned(std::uint32_t index);
     void RemoveFromSpawned(Entry& e);
     void ForgetDestroyedSpawns(TemplatePool& pool);
     Entry* Find(const Object* instance);
     const Entry* Find(const Object* instance) const;
+    std::uint32_t IndexOf(const Entry& e) const { return static_cast<std::uint32_t>(&e - entries_.data()); }
 
     std::unordered_map<std::string, std::unique_ptr<TemplatePool>, PathHash, std::equal_to<>> pools_;
-    std::unordered_map<const Object*, Entry> entries_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> freeEntries_;
+    // Changes whenever the registry is emptied, so template refs drop the pool they noted.
+    std::uint64_t generation_;
     Ref<Object> root_;
 };
 

@@ -2,6 +2,7 @@
 // The instances of one template that the object pool has made: the parked ones (inactive, under
 // this pool's holder object) and the ones handed out. Owned by ObjectPool.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,10 +31,13 @@ public:
 private:
     friend class ObjectPool;
     TemplateRef templ_;
+    const std::string* interned_ = nullptr;   // the path as instances name their template
     std::shared_ptr<const Template> loaded_;  // parsed once, on the first instance made
     Ref<Object> holder_;
-    std::vector<Object*> parked_;   // checked against their entry's Ref before reuse
-    std::vector<Object*> spawned_;  // handed out; each entry knows its slot here
+    // Indices into the object pool's table of instances. Parked ones are checked for life before
+    // reuse; each handed-out one knows its place in spawned_.
+    std::vector<std::uint32_t> parked_;
+    std::vector<std::uint32_t> spawned_;
     size_t sweepAt_ = 64;           // spawned_ size at which destroyed instances are next swept out
     int made_ = 0;
     int prewarmed_ = 0;

@@ -93,5 +93,60 @@ TEST_F(TransformTest, LookAtRotateTranslate) {
     EXPECT_TRUE(t.hasChanged);
 }
 
+// Placing under a parent reads the parent's cached inverse: whatever moved the parent since must
+// have dropped it, or the child lands where the parent used to be.
+TEST_F(TransformTest, PlacingUnderAParentFollowsTheParentsLatestPlacement) {
+    struct Case {
+        const char* name;
+        void (*change)(Transform& grand, Transform& parent);
+    };
+    const Case cases[] = {
+        {"parent moved", [](Transform&, Transform& p) { p.SetPosition({5, 0, 0}); }},
+        {"parent turned", [](Transform&, Transform& p) { p.SetEulerAngles({0, 90, 0}); }},
+        {"parent scaled", [](Transform&, Transform& p) { p.SetLocalScale({2, 2, 2}); }},
+        {"grandparent moved", [](Transform& g, Transform&) { g.SetLocalPosition({0, 7, 0}); }},
+        {"parent taken out of the grandparent", [](Transform&, Transform& p) { p.SetParent(nullptr, false); }},
+    };
+    const Vec3 target(1, 2, 3);
+    const Quat turned = EulerToQuat({0, 45, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform& grand = engine().CreateObject("G")->transform();
+        grand.SetPosition({0, 0, 10});
+        Transform& parent = engine().CreateObject("P", &grand)->transform();
+        Transform& a = engine().CreateObject("A")->transform();
+        Transform& b = engine().CreateObject("B")->transform();
+        a.PlaceUnder(&parent, target, turned);  // fills the parent's cache
+        c.change(grand, parent);
+        b.PlaceUnder(&parent, target, turned);
+        a.SetPositionAndRotation(target, turned);
+        for (Transform* t : {&a, &b}) {
+            EXPECT_EQ(t->parent(), &parent);
+            ExpectVec(t->position(), target);
+            EXPECT_NEAR(std::abs(glm::dot(t->rotation(), turned)), 1.f, 1e-5f);
+            ExpectVec(parent.InverseTransformPoint(t->position()), t->localPosition());
+        }
+    }
+}
+
+TEST_F(TransformTest, PlaceUnderMovesTheSubtreeAndRefusesACycle) {
+    Transform& root = engine().CreateObject("Root")->transform();
+    Transform& kid = engine().CreateObject("Kid", &root)->transform();
+    kid.SetLocalPosition({0, 0, 1});
+    Transform& holder = engine().CreateObject("Holder")->transform();
+    holder.SetPosition({0, 100, 0});
+    root.SetParent(&holder, false);
+    kid.hasChanged = false;
+    root.PlaceUnder(nullptr, {3, 0, 0}, Quat(1, 0, 0, 0));
+    EXPECT_EQ(root.parent(), nullptr);
+    EXPECT_TRUE(holder.children().empty());
+    ExpectVec(kid.position(), {3, 0, 1});
+    EXPECT_TRUE(kid.hasChanged);
+    // Under its own child: it stays where it hangs, only placed.
+    root.PlaceUnder(&kid, {0, 0, 0}, Quat(1, 0, 0, 0));
+    EXPECT_EQ(root.parent(), nullptr);
+    ExpectVec(root.position(), {0, 0, 0});
+}
+
 }  // namespace
 }  // namespace brisal

@@ -156,6 +156,72 @@ TEST_F(ObjectPoolTest, APrewarmedPoolSaysOnceThatFlightOutgrewIt) {
     EXPECT_TRUE(log_.Contains("ObjectPool: \"Bullets/Bullet\" made 5 instances, 2 prewarmed"));
 }
 
+// A kept template ref notes its pool; once the registry is emptied, the note must not lead to the
+// pool that went with it.
+TEST_F(ObjectPoolTest, AKeptTemplateRefFindsTheNewPoolAfterDestroyAll) {
+    const TemplateRef bullet("Bullets/Bullet");
+    Object* a = pool().Spawn(bullet, Vec3(0.f), kTurned);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(pool().Spawn(bullet, Vec3(0.f), kTurned)->name(), "Bullet");
+    EXPECT_EQ(pool().FindPool("Bullets/Bullet")->SpawnedCount(), 2);
+    pool().DestroyAll();
+    Frames(1);
+    Object* b = pool().Spawn(bullet, Vec3(1, 0, 0), kTurned);
+    ASSERT_NE(b, nullptr);
+    TemplatePool* tp = pool().FindPool("Bullets/Bullet");
+    ASSERT_NE(tp, nullptr);
+    EXPECT_EQ(tp->SpawnedCount(), 1);
+    EXPECT_TRUE(pool().Despawn(b));
+    EXPECT_EQ(tp->ParkedCount(), 1);
+    // A copy carries the note and lands in the same pool.
+    const TemplateRef copy = bullet;
+    EXPECT_EQ(pool().Spawn(copy, Vec3(0.f), kTurned), b);
+}
+
+// Instances know their entry by index: objects of another engine, or made after an instance at
+// the same slot was destroyed, are never taken for one of ours.
+TEST_F(ObjectPoolTest, OnlyTheInstanceItselfAnswersForItsEntry) {
+    Object* a = pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
+    Destroy(a);
+    Frames(1);
+    Object* stranger = engine().CreateObject("Stranger");
+    EXPECT_FALSE(pool().IsSpawned(stranger));
+    EXPECT_FALSE(pool().Despawn(stranger));
+    // The freed entry goes to the next instance made, which is then the only one it answers for.
+    Object* b = pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
+    Object* c = pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
+    EXPECT_TRUE(pool().Despawn(b));
+    EXPECT_TRUE(pool().IsInPool(b));
+    EXPECT_TRUE(pool().IsSpawned(c));
+    EXPECT_EQ(pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned), b);
+}
+
+// A disable hook that spawns from the same pool while its instance is being parked.
+class SpawnsOnDisable : public Component {
+public:
+    void OnDisable() override {
+        if (!armed) return;
+        armed = false;
+        for (int i = 0; i < 300; ++i) spawned.push_back(Pool().Spawn("Bullets/Bullet", Vec3(0.f), Quat(1, 0, 0, 0)));
+    }
+    bool armed = false;
+    std::vector<Object*> spawned;
+};
+
+TEST_F(ObjectPoolTest, ADisableHookThatSpawnsDoesNotGetItsOwnInstanceBack) {
+    TypeRegistry::Get().Component<SpawnsOnDisable>("PoolSpawnsOnDisable");
+    WriteAsset("Bullets/Spawner", R"({"name": "Spawner", "components": [{"type": "PoolSpawnsOnDisable"}]})");
+    pool().Prewarm("Bullets/Bullet", 1);
+    Object* spawner = pool().Spawn("Bullets/Spawner", Vec3(0.f), kTurned);
+    auto* hook = spawner->GetComponent<SpawnsOnDisable>();
+    hook->armed = true;
+    EXPECT_TRUE(pool().Despawn(spawner));  // its hook makes enough bullets to grow the table
+    EXPECT_TRUE(pool().IsInPool(spawner));
+    EXPECT_EQ(spawner->parent(), pool().FindPool("Bullets/Spawner")->holder());
+    for (Object* o : hook->spawned) EXPECT_TRUE(pool().IsSpawned(o));
+    EXPECT_EQ(pool().FindPool("Bullets/Bullet")->SpawnedCount(), 300);
+}
+
 TEST_F(ObjectPoolTest, PrewarmCountsOutsideTheLimitAreBounded) {
     pool().Prewarm("Bullets/Bullet", -3);
     EXPECT_EQ(pool().FindPool("Bullets/Bullet"), nullptr);
