@@ -6,6 +6,32 @@
 
 namespace brisal {
 
+const StepCalls StepCalls::kVirtual{{&Component::CallVirtual<Component::kFixedUpdateHook>,
+                                     &Component::CallVirtual<Component::kUpdateHook>,
+                                     &Component::CallVirtual<Component::kLateUpdateHook>}};
+
+// new and delete decide alike from the size (and alignment) whether the component is in a slab.
+void* Component::operator new(std::size_t size) {
+    if (!SlabArena::Fits(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__)) return ::operator new(size);
+    return SlabArena::ForSize(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__).Allocate();
+}
+
+void* Component::operator new(std::size_t size, std::align_val_t align) {
+    const auto a = static_cast<std::size_t>(align);
+    if (!SlabArena::Fits(size, a)) return ::operator new(size, align);
+    return SlabArena::ForSize(size, a).Allocate();
+}
+
+void Component::operator delete(void* p, std::size_t size) {
+    if (!SlabArena::Fits(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__)) return ::operator delete(p, size);
+    SlabArena::Free(p);
+}
+
+void Component::operator delete(void* p, std::size_t size, std::align_val_t align) {
+    if (!SlabArena::Fits(size, static_cast<std::size_t>(align))) return ::operator delete(p, size, align);
+    SlabArena::Free(p);
+}
+
 void ActivateComponent(Component& c) {
     if (c.IsBeingDestroyed()) return;
     if (!c.created_) {

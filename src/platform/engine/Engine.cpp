@@ -8,6 +8,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace brisal {
 namespace {
@@ -78,6 +79,7 @@ Engine::~Engine() {
         while (root->parent()) root = root->parent();
         DestroyNow(*root);
     }
+    CompactRegistry();  // once, not per object: teardown of many objects stays linear
     scenes_.reset();
     systems_.clear();
     systemsByType_.clear();
@@ -172,17 +174,12 @@ void Engine::RunHook() {
     const size_t n = list.size();
     ++hookDepth_;
     for (size_t i = 0; i < n; ++i) {
-        if (!list[i].active) continue;
-        Component* comp = list[i].component;
-        if constexpr (Hook == Component::kUpdateHook) comp->OnUpdate();
-        else if constexpr (Hook == Component::kFixedUpdateHook) comp->OnFixedUpdate();
-        else comp->OnLateUpdate();
-        if (comp->unusedHooks_ & Component::kHookBit[Hook]) {
-            // The empty base hook ran: this type has none, and is not called for it again.
-            list[i] = {nullptr, false};
-            comp->hookSlot_[Hook] = -1;
-            componentsDirty_ = true;
-        }
+        const HookEntry entry = list[i];
+        if (!entry.active() || entry.call(*entry.component())) continue;
+        // The empty base hook ran: this type has none, and is not called for it again.
+        list[i] = {};
+        entry.component()->hookSlot_[Hook] = -1;
+        componentsDirty_ = true;
     }
     --hookDepth_;
 }
@@ -195,13 +192,17 @@ void Engine::QueueStart(Component& c) {
     pendingStart_.emplace_back(&c);
 }
 
-void Engine::RegisterComponent(Component& c) {
+void Engine::RegisterComponent(Component& c, const StepCalls* calls) {
     c.registrySlot_ = static_cast<std::int32_t>(components_.size());
     components_.push_back(&c);
     ++componentsVersion_;
+    if (!calls) calls = c.typeInfo_ && c.typeInfo_->stepCalls ? c.typeInfo_->stepCalls : &StepCalls::kVirtual;
     for (int h = 0; h < Component::kStepHookCount; ++h) {
+        if (!calls->call[h]) continue;  // the type has no such hook
         c.hookSlot_[h] = static_cast<std::int32_t>(hooks_[h].size());
-        hooks_[h].push_back({&c, c.DispatchActive()});
+        HookEntry entry{reinterpret_cast<std::uintptr_t>(&c), calls->call[h]};
+        entry.SetActive(c.DispatchActive());
+        hooks_[h].push_back(entry);
     }
 }
 
@@ -222,7 +223,7 @@ void Engine::RegisterTreeAgain(Object& root) {
 void Engine::RefreshDispatch(Component& c) {
     const bool active = c.DispatchActive();
     for (int h = 0; h < Component::kStepHookCount; ++h)
-        if (c.hookSlot_[h] >= 0) hooks_[h][static_cast<size_t>(c.hookSlot_[h])].active = active;
+        if (c.hookSlot_[h] >= 0) hooks_[h][static_cast<size_t>(c.hookSlot_[h])].SetActive(active);
 }
 
 // Takes a component out of the registry and the step lists; the holes close at the next compaction.
@@ -235,7 +236,7 @@ void Engine::Unregister(Component& c) {
     }
     for (int h = 0; h < Component::kStepHookCount; ++h) {
         if (c.hookSlot_[h] < 0) continue;
-        hooks_[h][static_cast<size_t>(c.hookSlot_[h])] = {nullptr, false};
+        hooks_[h][static_cast<size_t>(c.hookSlot_[h])] = {};
         c.hookSlot_[h] = -1;
         componentsDirty_ = true;
     }
@@ -246,9 +247,9 @@ void Engine::CompactRegistry() {
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->registrySlot_ = static_cast<std::int32_t>(i);
     for (int h = 0; h < Component::kStepHookCount; ++h) {
-        std::erase_if(hooks_[h], [](const HookEntry& e) { return e.component == nullptr; });
+        std::erase_if(hooks_[h], [](const HookEntry& e) { return e.component() == nullptr; });
         for (size_t i = 0; i < hooks_[h].size(); ++i)
-            hooks_[h][i].component->hookSlot_[h] = static_cast<std::int32_t>(i);
+            hooks_[h][i].component()->hookSlot_[h] = static_cast<std::int32_t>(i);
     }
     componentsDirty_ = false;
 }
@@ -444,12 +445,12 @@ void Engine::ReleaseObject(Object& object) {
     object.transform().SetParent(nullptr, true);
     object.activeInHierarchy_ = false;
     for (auto& c : object.components_) Unregister(*c);
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &object; });
-    if (it == objects_.end()) return;
+    // From the back: teardown releases the newest objects first, and so do most destroys in flight.
+    auto it = std::find_if(objects_.rbegin(), objects_.rend(), [&](const auto& p) { return p.get() == &object; });
+    if (it == objects_.rend()) return;
     std::unique_ptr<Object> owned = std::move(*it);
     *it = std::move(objects_.back());
     objects_.pop_back();
-    if (tearingDown_) CompactRegistry();
     // owned goes out of scope here: components and the object are freed, every Ref now answers null.
 }
 

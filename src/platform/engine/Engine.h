@@ -115,7 +115,8 @@ public:
     bool QuitRequested() const { return quitRequested_; }
 
     // Engine-internal.
-    void RegisterComponent(Component& c);
+    // calls: see Object::Attach.
+    void RegisterComponent(Component& c, const StepCalls* calls = nullptr);
     // Moves the components of a tree to the end of the registry and the step lists, in tree order:
     // a tree built ahead of time then takes its turn in every pass as one built now would.
     void RegisterTreeAgain(Object& root);
@@ -139,11 +140,15 @@ private:
         double time;
     };
 
-    // A step list entry: the component, and whether it is due for the hook (started, enabled,
-    // on an active object, not being destroyed), kept here so the pass reads one dense array.
+    // A step list entry: the component, its type's call for the hook, and whether it is due for
+    // it (started, enabled, on an active object, not being destroyed), kept here so the pass reads
+    // one dense array and jumps straight into the type's code.
     struct HookEntry {
-        Component* component;
-        bool active;
+        std::uintptr_t tagged = 0;  // the component's address, with the lowest bit set while it is due
+        Component::StepCall call = nullptr;
+        Component* component() const { return reinterpret_cast<Component*>(tagged & ~std::uintptr_t{1}); }
+        bool active() const { return (tagged & 1) != 0; }
+        void SetActive(bool active) { tagged = (tagged & ~std::uintptr_t{1}) | (active ? 1 : 0); }
     };
 
     static bool Visible(const Component& c, bool includeInactive);
@@ -196,8 +201,7 @@ private:
     int routineDepth_ = 0;
     int hookDepth_ = 0;  // step passes under way; the lists are compacted only outside them
     bool componentsDirty_ = false;
-    // Per step hook, the components whose type overrides it (until the first call shows otherwise),
-    // in the order they were added.
+    // Per step hook, the components whose type overrides it, in the order they were added.
     std::vector<HookEntry> hooks_[Component::kStepHookCount];
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;

@@ -45,12 +45,12 @@ void Object::OnParentChanged() {
     if (placed_) RefreshActiveInHierarchy();
 }
 
-Component* Object::Attach(std::unique_ptr<Component> component) {
+Component* Object::Attach(std::unique_ptr<Component> component, const StepCalls* calls) {
     Component* c = component.get();
     c->object_ = this;
     if (!c->typeInfo_) c->typeInfo_ = TypeRegistry::Get().FindByType(typeid(*c));
     components_.push_back(std::move(component));
-    engine_.RegisterComponent(*c);
+    engine_.RegisterComponent(*c, calls);
     if (activeInHierarchy_) ActivateComponent(*c);
     return c;
 }

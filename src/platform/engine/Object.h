@@ -16,6 +16,11 @@ namespace brisal {
 
 class Component;
 class Scene;
+struct StepCalls;
+template <typename T>
+std::unique_ptr<T> MakeComponent();
+template <typename T>
+const StepCalls* StepCallsOf();
 class Engine;
 
 class Object : public Tracked {
@@ -46,7 +51,7 @@ public:
     template <typename T>
     T* AddComponent() {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T*>(Attach(std::make_unique<T>()));
+        return static_cast<T*>(Attach(MakeComponent<T>(), StepCallsOf<T>()));
     }
     // Adds a component by its registered type name; null (and an error) if the type is unknown.
     Component* AddComponent(std::string_view typeName);
@@ -113,7 +118,9 @@ public:
     // The object pool's record of this instance (an index into its own table), or -1.
     int poolSlotInternal() const { return poolSlot_; }
     void SetPoolSlotInternal(int slot) { poolSlot_ = slot; }
-    Component* Attach(std::unique_ptr<Component> component);
+    // calls: how the passes call the component's per-step hooks, when its exact type is known
+    // here (otherwise its registered type's, or the virtual table).
+    Component* Attach(std::unique_ptr<Component> component, const StepCalls* calls = nullptr);
 
 private:
     friend class Engine;

@@ -23,6 +23,11 @@
 namespace brisal {
 
 class Component;
+struct StepCalls;
+template <typename T>
+std::unique_ptr<T> MakeComponent();
+template <typename T>
+const StepCalls* StepCallsOf();
 
 // The range a number field (or each component of a vector field) must lie in. A value outside is
 // brought to the nearest end with a warning naming the file and field.
@@ -46,6 +51,7 @@ public:
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, std::function<void(Component&)>> methods;
     std::function<std::unique_ptr<Component>()> createComponent;  // component types only
+    const StepCalls* stepCalls = nullptr;  // how the per-step passes call this type's hooks
     std::function<std::shared_ptr<void>()> createRecord;           // record and asset types
     // The address field readers expect for a component of this type. Component types use single
     // inheritance, so base-type fields read through the same address.
@@ -88,8 +94,9 @@ public:
     template <typename T>
     Builder<T> Component(std::string name) {
         TypeInfo& info = Add(std::move(name), typeid(T));
-        if constexpr (std::is_default_constructible_v<T>) info.createComponent = [] { return std::make_unique<T>(); };
+        if constexpr (std::is_default_constructible_v<T>) info.createComponent = [] { return MakeComponent<T>(); };
         info.fromComponent = [](brisal::Component* c) { return static_cast<void*>(static_cast<T*>(c)); };
+        info.stepCalls = StepCallsOf<T>();
         return Builder<T>(info);
     }
     template <typename T>
