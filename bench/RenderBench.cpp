@@ -14,6 +14,7 @@
 #include <ctime>
 #include <string>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -104,17 +105,28 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5))];
 }
 
-void BM_RenderField(benchmark::State& state) {
-    Window& window = BenchWindow();
-    if (!window.HasContext()) {
+// The renderer's options for the benchmark's preset, or nothing (the run skipped) without a context.
+std::optional<GlesRendererOptions> PresetOptions(benchmark::State& state) {
+    if (!BenchWindow().HasContext()) {
         state.SkipWithError("no offscreen OpenGL ES context");
-        return;
+        return std::nullopt;
     }
-    static const RenderFrame frame = BuildField();
-    const int preset = int(state.range(0));
     GlesRendererOptions options;
-    options.quality = preset;
-    GlesRenderer renderer(options);
+    options.quality = int(state.range(0));
+    return options;
+}
+
+const RenderFrame& Field() {
+    static const RenderFrame frame = BuildField();
+    return frame;
+}
+
+void BM_RenderField(benchmark::State& state) {
+    const std::optional<GlesRendererOptions> options = PresetOptions(state);
+    if (!options) return;
+    const RenderFrame& frame = Field();
+    const int preset = options->quality;
+    GlesRenderer renderer(*options);
     for (int i = 0; i < kWarmUpFrames; ++i) {  // shaders, uploads and targets outside the timing
         renderer.Render(frame);
         renderer.Finish();
@@ -152,17 +164,12 @@ void BM_RenderField(benchmark::State& state) {
 // The same field with the renderer waiting for the GPU after each pass, so each pass's share of a
 // frame can be read (the waits cost the overlap between passes: the sum is above BM_RenderField).
 void BM_RenderPasses(benchmark::State& state) {
-    Window& window = BenchWindow();
-    if (!window.HasContext()) {
-        state.SkipWithError("no offscreen OpenGL ES context");
-        return;
-    }
-    static const RenderFrame frame = BuildField();
-    const int preset = int(state.range(0));
-    GlesRendererOptions options;
-    options.quality = preset;
-    options.timePasses = true;
-    GlesRenderer renderer(options);
+    std::optional<GlesRendererOptions> options = PresetOptions(state);
+    if (!options) return;
+    const RenderFrame& frame = Field();
+    const int preset = options->quality;
+    options->timePasses = true;
+    GlesRenderer renderer(*options);
     for (int i = 0; i < kWarmUpFrames; ++i) renderer.Render(frame);
     std::vector<double> wall[5], cpu[5];
     for (auto _ : state) {
