@@ -38,7 +38,7 @@ std::shared_ptr<const AudioClip> ClipCache::Get(std::string_view resourcePath) {
     if (auto it = clips_.find(resourcePath); it != clips_.end()) return it->second;
     auto clip = Load(resourcePath);
     clips_.emplace(std::string(resourcePath), clip);
-    if (renderAhead_ && clip->IsMusic() && !clip->IsSilent()) {
+    if (renderAhead_ && !clip->IsSilent()) {
         std::erase_if(ahead_, [](const std::future<void>& f) {
             return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         });

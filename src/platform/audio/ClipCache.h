@@ -24,9 +24,9 @@ public:
     ClipCache(const ClipCache&) = delete;
     ClipCache& operator=(const ClipCache&) = delete;
 
-    // For a device that plays what it is given: a music clip (seconds of synthesis) starts
-    // rendering on a worker as soon as it is loaded, so the tune's first Play rarely waits for it.
-    // Effects stay lazy; they take a fraction of a millisecond each.
+    // For a device that plays what it is given: a clip starts rendering on a worker as soon as it
+    // is loaded (a tune takes seconds, an effect several milliseconds), so its first Play, often in
+    // flight long after the level loaded it into a pooled sound, rarely waits for it.
     void SetRenderAhead(bool on) { renderAhead_ = on; }
 
     // Never null; silent when the clip is missing or wrong.

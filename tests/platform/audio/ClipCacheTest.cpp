@@ -73,23 +73,28 @@ TEST_F(ClipCacheTest, RendersOnlyWhenTheSamplesAreFirstRead) {
     EXPECT_EQ(clip->Samples().size(), clip->FrameCount() * 2);
 }
 
-// With render-ahead a tune renders on a worker without anyone asking for its samples, and gives
-// the same samples as rendering it on the spot; effects still wait to be played.
-TEST_F(ClipCacheTest, RenderAheadRendersTunesOnly) {
+// With render-ahead every clip with sound renders on a worker without anyone asking for its
+// samples, and gives the same samples as rendering it on the spot; a silent one renders nothing.
+TEST_F(ClipCacheTest, RenderAheadRendersEveryClipWithSound) {
     const char* tune = R"({"music":{"tempo":240,"tracks":[{"wave":"triangle","notes":["C4:1","E4:1"]}]}})";
+    const char* beepText = R"({"layers":[{"wave":"sine","duration":0.1}]})";
     Write("Audio/Tune", tune);
-    Write("Audio/Beep", R"({"layers":[{"wave":"sine","duration":0.1}]})");
+    Write("Audio/Beep", beepText);
     const AudioFormat format{22050, 2};
     ClipCache cache(root_, format);
     cache.SetRenderAhead(true);
     auto music = cache.Get("Audio/Tune");
     auto beep = cache.Get("Audio/Beep");
-    for (int i = 0; i < 3000 && !music->IsRendered(); ++i)
+    auto missing = cache.Get("Audio/Missing");
+    for (int i = 0; i < 3000 && !(music->IsRendered() && beep->IsRendered()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(music->IsRendered());
-    EXPECT_FALSE(beep->IsRendered());
+    EXPECT_TRUE(beep->IsRendered());
+    EXPECT_TRUE(missing->IsSilent());
     EXPECT_EQ(music->Samples(),
               ClipSynthesizer::Render(*ClipParser::Parse(nlohmann::json::parse(tune)).clip, format));
+    EXPECT_EQ(beep->Samples(),
+              ClipSynthesizer::Render(*ClipParser::Parse(nlohmann::json::parse(beepText)).clip, format));
 }
 
 TEST_F(ClipCacheTest, MusicClipsAreMarked) {
