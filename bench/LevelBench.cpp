@@ -5,6 +5,11 @@
 // bot), the slowest chunk creation, how many objects are alive as the corridor is built and
 // clipped, and the process's peak memory. A table of the figures is printed when the benchmarks
 // end.
+//
+// BRISAL_SLOW_FRAME_US=N (off by default) prints one line to stderr for each frame whose game time
+// is over N µs: its number, flown seconds, processor and wall time, fixed steps run, objects
+// alive before and after, and the frame's CLOCK_MONOTONIC window in ns, to cut a profile taken
+// with `perf record -k CLOCK_MONOTONIC` down to those frames.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -67,6 +72,21 @@ double ThreadMicroseconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+// 0 when slow frames are not reported.
+double SlowFrameThresholdUs() {
+    const char* v = std::getenv("BRISAL_SLOW_FRAME_US");
+    if (!v || !*v) return 0;
+    char* end = nullptr;
+    const double us = std::strtod(v, &end);
+    return (end && *end == 0 && us > 0) ? us : 0;
+}
+
+long long MonotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
 long PeakRssKb() {
@@ -176,8 +196,12 @@ LevelFigures FlyLevel(const std::string& level) {
         return bot ? bot->sensingMicroseconds() : 0.0;
     };
     r.objectsMin = r.objectsMax = game.engine->ObjectCount();
+    const double slowUs = SlowFrameThresholdUs();
     while (run.FlownSeconds() < kRunSeconds) {
         const double sensedBefore = sensing();
+        const long long fixedBefore = game.engine->clock().fixedStepCount;
+        const int objectsBefore = slowUs > 0 ? game.engine->ObjectCount() : 0;
+        const long long ns0 = slowUs > 0 ? MonotonicNs() : 0;
         const double cpu0 = ThreadMicroseconds();
         const auto t0 = std::chrono::steady_clock::now();
         game.engine->Step(kFrame);
@@ -185,6 +209,13 @@ LevelFigures FlyLevel(const std::string& level) {
         const double cpuUs = ThreadMicroseconds() - cpu0;
         const double sensed = sensing() - sensedBefore;  // a new ship's bot starts again at 0
         gameUs.push_back(sensed > 0 ? cpuUs - sensed : cpuUs);
+        if (slowUs > 0 && gameUs.back() > slowUs)
+            std::fprintf(stderr,
+                         "slow frame %s %lld t=%.2fs game=%.0fus wall=%.0fus fixed=%lld objects=%d->%d "
+                         "window=%lld..%lld\n",
+                         level.c_str(), game.engine->clock().frameCount - 1, run.FlownSeconds(), gameUs.back(),
+                         frameUs.back(), game.engine->clock().fixedStepCount - fixedBefore, objectsBefore,
+                         game.engine->ObjectCount(), ns0, MonotonicNs());
 
         const testing::CorridorCensus c = run.Census();
         r.objectsMin = std::min(r.objectsMin, c.objectsAlive);
