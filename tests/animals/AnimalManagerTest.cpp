@@ -224,7 +224,8 @@ TEST_P(ChamberSpawnTable, ThePlacedAnimalOrAnEmptyChamberAndTheSpawnerGoesEither
     ASSERT_NE(chamber, nullptr);
     Frames(1);
     EXPECT_EQ(chamber->GetComponent<AnimalSpawner>(), nullptr);
-    EXPECT_TRUE(log_.ContainsSubstring(c.logged)) << c.logged;
+    // A case without a line to look for logs whatever it likes (an empty capture has no line to match "").
+    if (*c.logged) EXPECT_TRUE(log_.ContainsSubstring(c.logged)) << c.logged;
     Animal* animal = AnimalIn(*chamber);
     ASSERT_EQ(animal != nullptr, c.animal);
     if (!animal) return;
