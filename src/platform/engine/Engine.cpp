@@ -68,7 +68,6 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 }
 
 Engine::~Engine() {
-    tearingDown_ = true;
     // Objects go first, while systems and resources they use still exist.
     for (auto& o : objects_)
         if (!o->parent() && !o->destroyRequested_) MarkDestroyRequested(*o);

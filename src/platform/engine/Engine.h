@@ -209,7 +209,6 @@ private:
     std::unique_ptr<Resources> resources_;
     std::vector<std::function<void()>> teardown_;
     bool quitRequested_ = false;
-    bool tearingDown_ = false;
 };
 
 // Shorthands for game code.
