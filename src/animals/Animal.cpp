@@ -10,6 +10,7 @@
 #include "platform/tween/TweenSystem.h"
 #include "shared/EngineStatics.h"
 #include "shared/GameObjectManager.h"
+#include "platform/engine/Saturating.h"
 
 namespace brisal {
 
@@ -33,7 +34,7 @@ void Animal::Initialise(const std::string& id, Object* chamber, const TemplateRe
 void Animal::releaseAnimal() {
     if (_released) return;
     _released = true;
-    ++s_freed;
+    SaturatingIncrement(s_freed);
     // From here on it runs on its own, no longer carried by the chamber.
     transform().SetParent(nullptr, true);
     HideChamber();

@@ -16,6 +16,7 @@
 #include "platform/PlatformModule.h"
 #include "shared/PlainName.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/CrashHandler.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/InputModule.h"
@@ -244,6 +245,7 @@ std::unique_ptr<Window> OpenScreenshotTarget(const CommandLine& cl) {
 }  // namespace
 
 int RunApp(const CommandLine& cl) {
+    CrashHandler::Install();
     const std::string dataDir = PrepareDataDirectory(cl);
     Log::Info("Brisal {} starting; data directory {}", BRISAL_VERSION, dataDir);
     const std::string assetDir = AssetDirectory(cl);

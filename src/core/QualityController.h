@@ -8,7 +8,7 @@ namespace brisal {
 
 class QualityController : public Component {
 public:
-    enum QualityLevel { Lowest = 0, Low = 1, Poor = 2, Medium = 3, High = 4, Highest = 5 };
+    enum QualityLevel : int { Lowest = 0, Low = 1, Poor = 2, Medium = 3, High = 4, Highest = 5 };
 
     static QualityController* Get();
     // Creates the controller once: nothing when an object named "QualityController" exists.

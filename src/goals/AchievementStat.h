@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/engine/Saturating.h"
+
 namespace brisal {
 
 struct AchievementStat {
@@ -11,7 +13,7 @@ struct AchievementStat {
 
     std::int32_t Value() const { return _val; }
     void SetValue(std::int32_t value);
-    void Add(std::int32_t amount) { SetValue(_val + amount); }
+    void Add(std::int32_t amount) { SetValue(SaturatingAdd(_val, amount)); }
 };
 
 }  // namespace brisal

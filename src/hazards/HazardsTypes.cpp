@@ -14,13 +14,15 @@ namespace brisal {
 
 void RegisterHazardsTypes() {
     TypeRegistry& r = TypeRegistry::Get();
-    r.Component<Mine>("Mine").Field("explosionTemplate", &Mine::explosionTemplate).Field("damage", &Mine::damage);
+    r.Component<Mine>("Mine")
+        .Field("explosionTemplate", &Mine::explosionTemplate, NotEmpty<TemplateRef>())
+        .Field("damage", &Mine::damage, AboveZero(10.f));
     r.Component<Orb>("Orb")
         .Base<Enemy>()
-        .Field("pathName", &Orb::pathName)
-        .Field("lightningDamage", &Orb::lightningDamage)
-        .Field("baseSpeed", &Orb::baseSpeed)
-        .Field("patrolSpeed", &Orb::patrolSpeed)
+        .Field("pathName", &Orb::pathName, NotEmpty<std::string>())
+        .Field("lightningDamage", &Orb::lightningDamage, AboveZero(10.f))
+        .Field("baseSpeed", &Orb::baseSpeed, AboveZero(10.f))
+        .Field("patrolSpeed", &Orb::patrolSpeed, AboveZero(2.f))
         .Field("trackingRange", &Orb::trackingRange)
         .Field("activeRange", &Orb::activeRange)
         .Field("trackingBias", &Orb::trackingBias)
@@ -28,13 +30,13 @@ void RegisterHazardsTypes() {
         .Method("endPlayerChase", &Orb::endPlayerChase);
     r.Component<SiloLauncher>("SiloLauncher")
         .Base<Enemy>()
-        .Field("siloTemplate", &SiloLauncher::siloTemplate)
+        .Field("siloTemplate", &SiloLauncher::siloTemplate, NotEmpty<TemplateRef>())
         .Method("Launch", &SiloLauncher::Launch)
         .Method("OnOpenAnimEnd", &SiloLauncher::OnOpenAnimEnd)
         .Method("OnDestroyed", &SiloLauncher::OnDestroyed);
     r.Component<SiloMissile>("SiloMissile")
-        .Field("damage", &SiloMissile::damage)
-        .Field("explosionTemplate", &SiloMissile::explosionTemplate)
+        .Field("damage", &SiloMissile::damage, AboveZero(30.f))
+        .Field("explosionTemplate", &SiloMissile::explosionTemplate, NotEmpty<TemplateRef>())
         .Method("fallDown", &SiloMissile::fallDown);
     r.Component<Zappers>("Zappers")
         .Field("followingDistance", &Zappers::followingDistance)
@@ -46,11 +48,11 @@ void RegisterHazardsTypes() {
         .Method("disableCollision", &Zappers::disableCollision);
     r.Component<ZapperPairs>("ZapperPairs")
         .Field("pattern", &ZapperPairs::pattern)
-        .Field("laserDuration", &ZapperPairs::laserDuration)
+        .Field("laserDuration", &ZapperPairs::laserDuration, AboveZero(1.5f))
         .Method("startShooting", &ZapperPairs::startShooting)
         .Method("stopShooting", &ZapperPairs::stopShooting);
     r.Component<ZapperPair>("ZapperPair")
-        .Field("damage", &ZapperPair::damage)
+        .Field("damage", &ZapperPair::damage, AboveZero(5.f))
         .Method("enableShoot", &ZapperPair::enableShoot)
         .Method("disableShoot", &ZapperPair::disableShoot);
     r.Component<ZappersBeamScript>("ZappersBeamScript")

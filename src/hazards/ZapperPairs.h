@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EnumRange.h"
 
 namespace brisal {
 
@@ -16,7 +17,7 @@ class ZapperPair;
 
 class ZapperPairs : public Component {
 public:
-    enum SHOOTING_PATTERN { Single = 0, Double = 1, Pair = 2 };
+    enum SHOOTING_PATTERN : int { Single = 0, Double = 1, Pair = 2 };
     static constexpr float kStepWaitSeconds = 0.5f;
 
     SHOOTING_PATTERN pattern = Single;
@@ -55,6 +56,11 @@ private:
     void SetStep(const StepLit& lit, bool on);
     int _step = -1;  // the step running (waiting or lit), -1 while not shooting
     SHOOTING_PATTERN _running = Single;
+};
+
+template <>
+struct EnumRange<ZapperPairs::SHOOTING_PATTERN> {
+    static constexpr auto first = ZapperPairs::Single, last = ZapperPairs::Pair, fallback = ZapperPairs::Single;
 };
 
 }  // namespace brisal

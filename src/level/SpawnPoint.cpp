@@ -52,8 +52,10 @@ void RegisterSpawnPointType() {
     TypeRegistry::Get()
         .Component<SpawnPoint>("SpawnPoint")
         .Field("spawnRadius", &SpawnPoint::spawnRadius, Within<float>{0.f, SpawnPoint::kMaxRadius})
-        .Field("pickupTemplates", &SpawnPoint::pickupTemplates)
-        .Field("totalSpawns", &SpawnPoint::totalSpawns, Within<int>{0, SpawnPoint::kMaxSpawns})
+        .Field("pickupTemplates", &SpawnPoint::pickupTemplates, NotEmpty<std::vector<TemplateRef>>())
+        .Field("totalSpawns", &SpawnPoint::totalSpawns,
+               Require<int>{[](const int& n) { return n >= 1 && n <= SpawnPoint::kMaxSpawns; },
+                            "a count from 1 to 64", 5})
         .Field("Origin", &SpawnPoint::Origin);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/storage/StorageModule.h"
 #include "services/Analytics.h"
+#include "platform/engine/Saturating.h"
 
 namespace brisal {
 namespace {
@@ -115,7 +116,7 @@ void SaveDataManager::Save() {
 
 void SaveDataManager::OnGameOver() {
     if (SaveDataManager* m = M()) {
-        ++m->m_xSaveData.NumGamesSinceAutoAd;
+        SaturatingIncrement(m->m_xSaveData.NumGamesSinceAutoAd);
         m->Save();
     }
 }
@@ -137,9 +138,7 @@ int SaveDataManager::GetCoins() {
 void SaveDataManager::AddCoins(int i_iValue, const std::string& reason) {
     SaveDataManager* m = M();
     if (i_iValue <= 0 || !m) return;
-    const std::int64_t sum = std::int64_t(m->m_xSaveData.m_iCoins) + i_iValue;
-    m->m_xSaveData.m_iCoins =
-        static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
+    m->m_xSaveData.m_iCoins = SaturatingAdd<std::int32_t>(m->m_xSaveData.m_iCoins, i_iValue);
     Analytics::OnReceivedCoins(i_iValue, reason);
     RequestSave();
 }
@@ -228,7 +227,7 @@ void SaveDataManager::SetLastPlayedLevelID(const std::string& id) {
     }
 }
 int SaveDataManager::IncrementGamesPlayed() {
-    return M() ? ++M()->m_xSaveData._numGamesPlayed : 0;
+    return M() ? SaturatingIncrement(M()->m_xSaveData._numGamesPlayed) : 0;
 }
 int SaveDataManager::GetNumGamesPlayed() {
     return M() ? M()->m_xSaveData._numGamesPlayed : 0;

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "services/Analytics.h"
+#include "platform/engine/Saturating.h"
 
 namespace brisal {
 namespace {
@@ -242,7 +243,7 @@ int ShipDataWrapper::GetBombPurchaseCost(int type) const {
     return ValidKind(type, ShipDataConstants::NUM_BOMB_TYPES, "bomb") ? data_->m_aiBombCost[size_t(type)] : 0;
 }
 void ShipDataWrapper::IncrementBombQuantity(int type) {
-    if (ValidKind(type, ShipDataConstants::NUM_BOMB_TYPES, "bomb")) ++save_->m_aiBombs[size_t(type)];
+    if (ValidKind(type, ShipDataConstants::NUM_BOMB_TYPES, "bomb")) SaturatingIncrement(save_->m_aiBombs[size_t(type)]);
 }
 void ShipDataWrapper::DecrementBombQuantity(int type) {
     if (ValidKind(type, ShipDataConstants::NUM_BOMB_TYPES, "bomb") && save_->m_aiBombs[size_t(type)] > 0)
@@ -269,7 +270,7 @@ int ShipDataWrapper::GetMissilePurchaseCost(int type) const {
                : 0;
 }
 void ShipDataWrapper::IncrementMissileQuantity(int type) {
-    if (ValidKind(type, ShipDataConstants::NUM_MISSILE_TYPES, "missile")) ++save_->m_aiMissiles[size_t(type)];
+    if (ValidKind(type, ShipDataConstants::NUM_MISSILE_TYPES, "missile")) SaturatingIncrement(save_->m_aiMissiles[size_t(type)]);
 }
 void ShipDataWrapper::DecrementMissileQuantity(int type) {
     if (ValidKind(type, ShipDataConstants::NUM_MISSILE_TYPES, "missile") &&
@@ -287,7 +288,7 @@ int ShipDataWrapper::GetAirstrikePurchaseCost() const {
     return data_->m_iAirstrikeCost;
 }
 void ShipDataWrapper::IncrementAirstrikeQuantity() {
-    ++save_->m_iAirstrikes;
+    SaturatingIncrement(save_->m_iAirstrikes);
 }
 void ShipDataWrapper::DecrementAirstrikeQuantity() {
     if (save_->m_iAirstrikes > 0) --save_->m_iAirstrikes;

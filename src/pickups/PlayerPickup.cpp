@@ -21,6 +21,7 @@
 #include "ship/Player.h"
 #include "weapons/FireFormation.h"
 #include "weapons/Guns.h"
+#include "platform/engine/Saturating.h"
 
 namespace brisal {
 namespace {
@@ -205,7 +206,7 @@ void PlayerPickup::Collect(Pickup& pickup) {
     const Player* ship = player();
     if (ship && ship->isDead) return;
     HandlePickup(pickup.pickupType, pickup.Origin.empty() ? std::string("unknown") : pickup.Origin);
-    if (pickup.pickupType != Pickup::Coin && pickup.pickupType != Pickup::Invalid) ++_pickupsCollected;
+    if (pickup.pickupType != Pickup::Coin && pickup.pickupType != Pickup::Invalid) SaturatingIncrement(_pickupsCollected);
     pickup.TriggerCollectionVFX();
     // A pooled pickup goes back to its pool; one placed with its chunk is switched off.
     if (GameObjectManager::IsPooled(&o)) GameObjectManager::TryDespawn(&o);

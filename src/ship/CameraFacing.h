@@ -5,12 +5,13 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ContentRefs.h"
 #include "platform/render/Camera.h"
+#include "platform/engine/EnumRange.h"
 
 namespace brisal {
 
 class CameraFacing : public Component {
 public:
-    enum Axis { up = 0, down = 1, left = 2, right = 3, forward = 4, back = 5 };
+    enum Axis : int { up = 0, down = 1, left = 2, right = 3, forward = 4, back = 5 };
 
     ComponentRef<Camera> referenceCamera;  // empty: the main camera
     bool reverseFace = false;
@@ -19,6 +20,11 @@ public:
     static Vec3 GetAxis(Axis axis);
 
     void OnLateUpdate() override;
+};
+
+template <>
+struct EnumRange<CameraFacing::Axis> {
+    static constexpr auto first = CameraFacing::up, last = CameraFacing::back, fallback = CameraFacing::up;
 };
 
 }  // namespace brisal

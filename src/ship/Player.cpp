@@ -32,6 +32,7 @@
 #include "weapons/FireFormation.h"
 #include "weapons/Guns.h"
 #include "weapons/MissileLauncher.h"
+#include "platform/engine/Saturating.h"
 
 namespace brisal {
 namespace {
@@ -360,8 +361,8 @@ void Player::OnShotTargetedMissile() {
 
 void Player::OnLaunchedBomb() {
     if (_playerPickup) _playerPickup->TryRevertTemporaryPickup(Pickup::Bomb);
-    ++NumBombsUsed;
-    ++NumBombsUsedSinceGameStart;
+    SaturatingIncrement(NumBombsUsed);
+    SaturatingIncrement(NumBombsUsedSinceGameStart);
     OnWeaponStatusChange.Raise();
 }
 

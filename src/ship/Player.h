@@ -52,7 +52,7 @@ struct ShipRunValues {
 
 class Player : public Component {
 public:
-    enum PlayerEvent { EnteredBoostGates = 0, ExitedBoostGates = 1, EnteredShieldGates = 2, ExitedShieldGates = 3 };
+    enum PlayerEvent : int { EnteredBoostGates = 0, ExitedBoostGates = 1, EnteredShieldGates = 2, ExitedShieldGates = 3 };
     using PauseCallback = std::function<void(bool)>;
 
     static constexpr float kReadyPauseSeconds = 1.5f;

@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "services/Analytics.h"
 #include "ship/Player.h"
+#include "platform/engine/Saturating.h"
 
 namespace brisal {
 
@@ -16,8 +17,7 @@ void Player::AddCarriedCoins(int coins, const std::string& origin) {
         return;
     }
     // A run never comes near it, but a carried count must not wrap round to a debt.
-    m_iCarriedCoins = coins > std::numeric_limits<int>::max() - m_iCarriedCoins ? std::numeric_limits<int>::max()
-                                                                                  : m_iCarriedCoins + coins;
+    m_iCarriedCoins = SaturatingAdd(m_iCarriedCoins, coins);
     if (PlayerStats* stats = PlayerStats::instance()) stats->data.totalCoins.Add(coins);
     Analytics::OnCollectedCoins(coins, origin);
 }
@@ -28,8 +28,7 @@ void Player::RemoveCarriedCoins(int coins) {
 }
 
 void Player::DoubleCarriedCoins() {
-    m_iCarriedCoins = m_iCarriedCoins > std::numeric_limits<int>::max() / 2 ? std::numeric_limits<int>::max()
-                                                                             : m_iCarriedCoins * 2;
+    m_iCarriedCoins = SaturatingMultiply(m_iCarriedCoins, 2);
 }
 
 }  // namespace brisal

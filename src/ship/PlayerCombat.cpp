@@ -27,6 +27,7 @@
 #include "ship/PlayerOuterTrigger.h"
 #include "weapons/Bullet.h"
 #include "weapons/Guns.h"
+#include "platform/engine/Saturating.h"
 
 namespace brisal {
 namespace {
@@ -185,7 +186,7 @@ void Player::OnDeath(const std::string& damageID) {
     teardown();
     pauseGame(true);
     if (PlayerPickup* pickups = _playerPickup.Get()) pickups->RevertTemporaryPickups();
-    ++NumDeaths;
+    SaturatingIncrement(NumDeaths);
     SaveDataManager::RequestSave();
     TimeOfDeath = Time::unscaledTime();
     DistanceAtDeath = PlayerTravelDistance();
@@ -223,7 +224,7 @@ void Player::OnAfterDeath() {
     TransferCarriedCoinsToBank();
     if (Engine::Get().GetSystem<StorageModule>()) {
         PreferenceStore& prefs = Prefs();
-        prefs.SetInt("playsSinceFortuneWheel", prefs.GetInt("playsSinceFortuneWheel", 0) + 1);
+        prefs.SetInt("playsSinceFortuneWheel", SaturatingAdd(prefs.GetInt("playsSinceFortuneWheel", 0), 1));
     }
     // The score is the distance at the moment of death: a push-back in the fatal step may still
     // carry the wreck's body on a little before the run ends.

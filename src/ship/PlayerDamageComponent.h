@@ -7,12 +7,13 @@
 #include <unordered_set>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EnumRange.h"
 
 namespace brisal {
 
 class PlayerDamageComponent : public Component {
 public:
-    enum DamageType { Default = 0, InstantDeath = 1 };
+    enum DamageType : int { Default = 0, InstantDeath = 1 };
 
     DamageType _damageType = Default;
 
@@ -31,5 +32,11 @@ private:
 };
 
 void RegisterPlayerDamageComponentType();
+
+template <>
+struct EnumRange<PlayerDamageComponent::DamageType> {
+    static constexpr auto first = PlayerDamageComponent::Default, last = PlayerDamageComponent::InstantDeath,
+                          fallback = PlayerDamageComponent::Default;
+};
 
 }  // namespace brisal

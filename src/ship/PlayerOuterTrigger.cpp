@@ -5,6 +5,7 @@
 #include "goals/AchievementsManager.h"
 #include "persistence/PlayerStats.h"
 #include "platform/physics/Collider.h"
+#include "platform/engine/Saturating.h"
 
 namespace brisal {
 
@@ -51,7 +52,7 @@ void PlayerOuterTrigger::OnTriggerExit(Collider& other) {
     if (const DodgeKind* kind = RegisteredDodge(*o)) {
         CountDodge(*kind);
     } else if (o->CompareTag("Building")) {
-        ++_dodges;
+        SaturatingIncrement(_dodges);
         if (PlayerStats* stats = PlayerStats::instance()) stats->data.dodgedBuildings.Add(1);
         if (AchievementsManager* a = AchievementsManager::instance()) a->data.dodgedBuildings.Add(1);
     } else {
@@ -63,7 +64,7 @@ void PlayerOuterTrigger::OnTriggerExit(Collider& other) {
 }
 
 void PlayerOuterTrigger::CountDodge(DodgeKind kind) {
-    ++_dodges;
+    SaturatingIncrement(_dodges);
     PlayerStats* stats = PlayerStats::instance();
     AchievementsManager* achievements = AchievementsManager::instance();
     switch (kind) {

@@ -11,6 +11,7 @@
 #include "shared/TutorialState.h"
 #include "ship/Player.h"
 #include "ship/ScreenParticles.h"
+#include "platform/engine/Saturating.h"
 
 namespace brisal {
 namespace {
@@ -78,8 +79,8 @@ void SlowMotion::OnSlowMotion() {
 void SlowMotion::startSlowMotion() {
     if (isActive || duration <= 0 || !ShipAlive()) return;
     Player* ship = Player::UserPlayer();
-    ++ship->NumSloMoUsed;
-    ++ship->NumSloMoUsedSinceGameStart;
+    SaturatingIncrement(ship->NumSloMoUsed);
+    SaturatingIncrement(ship->NumSloMoUsedSinceGameStart);
     if (ScreenParticles* screen = Screen()) screen->OnStartSloMo();
     isActive = true;
     playerSpeedMod = slowMoPlayerSpeed;

@@ -5,16 +5,34 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/services/AppShell.h"
+#include "platform/storage/StorageModule.h"
+#include "shared/EngineStatics.h"
 #include "services/Analytics.h"
 #include "ui/BackKey.h"
 #include "ui/SettingsUI.h"
 
 namespace brisal {
 
+namespace {
+bool s_saveWarningShown = false;
+}  // namespace
+
 void MainMenuUI::OnStart() {
     // The menu's own sources follow the stored sound-effects switch from the first frame.
     SettingsUI::ProcessAllAudioComponents();
+    ShowSaveWarningOnce();
     if (_settingsButton) settingsClickId_ = _settingsButton->onClick.Connect([this] { OnSettingsButtonClicked(); });
+}
+
+// The log has said why already (a full disk, a folder that cannot be written); the player is
+// told once a session, on the first menu they see.
+void MainMenuUI::ShowSaveWarningOnce() {
+    if (Object* banner = _saveWarning.Get()) banner->SetActive(false);
+    if (ProgressCanBeSaved() || s_saveWarningShown) return;
+    EngineStatics::ResetAtTeardown(&s_saveWarningShown, [] { s_saveWarningShown = false; });
+    s_saveWarningShown = true;
+    Log::Warning("MainMenu: progress cannot be saved this session; the player is told");
+    if (Object* banner = _saveWarning.Get()) banner->SetActive(true);
 }
 
 void MainMenuUI::EnterMainMenu(const std::string& from, bool loadScene) {
@@ -53,6 +71,7 @@ void RegisterMainMenuType() {
         .Field("_quitAppPopup", &MainMenuUI::_quitAppPopup)
         .Field("_settingsButton", &MainMenuUI::_settingsButton)
         .Field("_menuObject", &MainMenuUI::_menuObject)
+        .Field("_saveWarning", &MainMenuUI::_saveWarning)
         .Method("OnSettingsButtonClicked", &MainMenuUI::OnSettingsButtonClicked);
 }
 

@@ -24,6 +24,8 @@ public:
     ComponentRef<Button> _settingsButton;
     // The menu's own object, hidden while settings are open; this object when not set.
     ObjectRef _menuObject;
+    // A banner shown on the first visit of a session whose progress cannot be saved.
+    ObjectRef _saveWarning;
 
     void OnSettingsButtonClicked();
 
@@ -32,6 +34,8 @@ public:
     void OnDestroy() override;
 
 private:
+    void ShowSaveWarningOnce();
+
     int settingsClickId_ = 0;
 };
 

@@ -24,6 +24,7 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/BackKey.h"
 #include "ui/SettingsUI.h"
+#include "platform/engine/Saturating.h"
 
 namespace brisal {
 namespace {
@@ -273,7 +274,7 @@ void PostGameUI::OnCoinContinueConfirmed() {
         // Written at once on the next frame, so a crash after the payment cannot refund it.
         SaveDataManager::RequestSave();
         ContinueLevel();
-        ++_numCoinContinues;
+        SaturatingIncrement(_numCoinContinues);
         Analytics::OnCoinsContinue(LevelName(), _numCoinContinues);
         return;
     }
@@ -324,7 +325,7 @@ void PostGameUI::OnVideoAdContinueResult(ShowResult result) {
         return;
     }
     ContinueLevel();
-    ++_numAdContinues;
+    SaturatingIncrement(_numAdContinues);
     Analytics::OnAdContinue(LevelName(), _numAdContinues, SaveDataManager::GetCoins() >= 100);
     Analytics::OnAdvertWatched(Placement::PromptDeathContinue, true);
     Analytics::OnAdvertReward(Placement::PromptDeathContinue, "life", 1);
@@ -350,7 +351,7 @@ void PostGameUI::OnDoubleCoinsResult(ShowResult result) {
     }
     Player* ship = Ship();
     const int added = ship ? ship->m_iCarriedCoins : 0;
-    if (ship) ship->m_iCarriedCoins += added;
+    if (ship) ship->m_iCarriedCoins = SaturatingAdd(ship->m_iCarriedCoins, added);
     m_bCoinsDoubled = true;
     UpdateStatsTexts();
     Analytics::OnAdvertWatched(Placement::PromptGameOverDoubleCoins, true);

@@ -14,7 +14,7 @@ class MissileLauncher;
 
 class Abilities {
 public:
-    enum Ability { Bomb = 0, Missile = 1, AirstrikeAbility = 2, Count = 3 };
+    enum Ability : int { Bomb = 0, Missile = 1, AirstrikeAbility = 2, Count = 3 };
 
     // The button (or key) for an ability, during slow motion only.
     static bool Use(Ability ability);

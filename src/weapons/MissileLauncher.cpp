@@ -16,6 +16,7 @@
 #include "weapons/Highlighter.h"
 #include "weapons/Missile.h"
 #include "weapons/ProjectileEffect.h"
+#include "platform/engine/Saturating.h"
 
 namespace brisal {
 namespace {
@@ -101,8 +102,8 @@ void MissileLauncher::shootStraightMissiles() {
     ++_launches;
     Log::Info("Straight missiles away: {} (frame {})", _points.size(), Time::frameCount());
     if (Player* ship = ShipPlayer()) {
-        ++ship->NumMissilesUsed;
-        ++ship->NumMissilesUsedSinceGameStart;
+        SaturatingIncrement(ship->NumMissilesUsed);
+        SaturatingIncrement(ship->NumMissilesUsedSinceGameStart);
         ship->OnWeaponStatusChange.Raise();
     }
 }

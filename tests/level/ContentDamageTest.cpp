@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "hazards/HazardsTypes.h"
+#include "pickups/PickupsTypes.h"
+#include "platform/ui/UiTypes.h"
 #include "LevelFixture.h"
 #include "shared/GameObjectManager.h"
 #include "level/SpawnPoint.h"
@@ -224,7 +227,7 @@ std::vector<DamageCase> CycleCases() {
 std::vector<DamageCase> CountCases() {
     const std::string layer = R"({"wave": "sine", "duration": 0.01})";
     const std::string track = R"({"wave": "sine", "notes": ["C4:0.1"]})";
-    return {
+    std::vector<DamageCase> cases = {
         {"PropWithTwentyThousandChildren",
          {{"Bad", R"({"name": "Prop", "children": [)" + Repeat("{}", 20000) + "]}"}},
          [](auto& t) { t.Make("Bad"); },
@@ -261,12 +264,69 @@ std::vector<DamageCase> CountCases() {
         {"SpawnPointWithTwoBillionAttempts",
          {{"Bad", R"({"components": [{"type": "SpawnPoint", "totalSpawns": 2000000000}]})"}},
          [](auto& t) { t.Make("Bad"); },
-         "Bad.json: /components/0/totalSpawns: expected values from 0 to 64, got 2000000000; using 64",
+         "Bad.json: /components/0/totalSpawns: expected a count from 1 to 64, got 2000000000; using 5",
          [](auto& t) {
              ASSERT_NE(t.template Only<SpawnPoint>(), nullptr);
-             EXPECT_EQ(t.template Only<SpawnPoint>()->totalSpawns, SpawnPoint::kMaxSpawns);
+             EXPECT_EQ(t.template Only<SpawnPoint>()->totalSpawns, 5);
          }},
     };
+    // Values their type allows that say nothing sensible: each is a content error naming the file
+    // and field, and the field gets its safe value.
+    const auto component = [](const std::string& fields) {
+        return std::string(R"({"components": [{)") + fields + "}]}";
+    };
+    struct Silent {
+        const char* name;
+        std::string fields;
+        const char* line;
+    };
+    const Silent silent[] = {
+        {"SpawnPointWithNoAttempts", R"("type": "SpawnPoint", "totalSpawns": 0)",
+         "/components/0/totalSpawns: expected a count from 1 to 64, got 0; using 5"},
+        {"SpawnPointWithNoTemplates", R"("type": "SpawnPoint", "pickupTemplates": [])",
+         "/components/0/pickupTemplates: expected a path or name that is not empty, got []"},
+        {"MineWithNoDamage", R"("type": "Mine", "damage": 0)",
+         "/components/0/damage: expected a number above 0, got 0; using 10.0"},
+        {"MineWithAnEmptyExplosion", R"("type": "Mine", "explosionTemplate": "")",
+         "/components/0/explosionTemplate: expected a path or name that is not empty"},
+        {"SiloMissileWithNoDamage", R"("type": "SiloMissile", "damage": 0)",
+         "/components/0/damage: expected a number above 0, got 0; using 30.0"},
+        {"SiloLauncherWithAnEmptySilo", R"("type": "SiloLauncher", "siloTemplate": "")",
+         "/components/0/siloTemplate: expected a path or name that is not empty"},
+        {"OrbWithAnEmptyPath", R"("type": "Orb", "pathName": "")",
+         "/components/0/pathName: expected a path or name that is not empty"},
+        {"OrbThatNeverMoves", R"("type": "Orb", "baseSpeed": 0)",
+         "/components/0/baseSpeed: expected a number above 0, got 0; using 10.0"},
+        {"ZapperThatNeverLights", R"("type": "ZapperPairs", "laserDuration": 0)",
+         "/components/0/laserDuration: expected a number above 0, got 0; using 1.5"},
+        {"ZapperPairWithNoDamage", R"("type": "ZapperPair", "damage": 0)",
+         "/components/0/damage: expected a number above 0, got 0; using 5.0"},
+        {"ZapperPatternOutOfRange", R"("type": "ZapperPairs", "pattern": 7)",
+         "/components/0/pattern: expected an integer from 0 to 2, got 7; using 0"},
+        {"PickupKindOfNinetyNine", R"("type": "Pickup", "pickupType": 99)",
+         "/components/0/pickupType: expected an integer from 0 to 24, got 99; using 24"},
+        {"PickupKindOfMinusOne", R"("type": "Pickup", "pickupType": -1)",
+         "/components/0/pickupType: expected an integer from 0 to 24, got -1; using 24"},
+        {"SpriteOfABillionSides", R"("type": "Image", "shapes": [{"type": "Polygon", "sides": 1000000000}])",
+         "/components/0/shapes/0/sides: expected a count from 3 to 64, got 1000000000; using 6"},
+        {"SpriteOfMinusOneSides", R"("type": "Image", "shapes": [{"type": "Polygon", "sides": -1}])",
+         "/components/0/shapes/0/sides: expected a count from 3 to 64, got -1; using 6"},
+        {"SpriteBoxOfABillion", R"("type": "Image", "shapes": [{"type": "Rect", "box": [0, 0, 1e9, 1]}])",
+         "/components/0/shapes/0/box: expected a box [x0, y0, x1, y1] with x0 < x1 and y0 < y1, each from -1 to 2"},
+        {"SpriteBoxOfNegativeSize", R"("type": "Image", "shapes": [{"type": "Rect", "box": [0.5, 0, -0.5, 1]}])",
+         "/components/0/shapes/0/box: expected a box [x0, y0, x1, y1] with x0 < x1 and y0 < y1"},
+    };
+    for (const Silent& s : silent) {
+        cases.push_back({s.name, {{"Bad", component(s.fields)}},
+                         [](auto& t) {
+                             RegisterUiTypes();
+                             RegisterHazardsTypes();
+                             RegisterPickupsTypes();
+                             t.Make("Bad");
+                         },
+                         std::string("Bad.json: ") + s.line, [](auto& t) { EXPECT_NE(t.made, nullptr); }});
+    }
+    return cases;
 }
 
 std::vector<DamageCase> NonsenseCases() {

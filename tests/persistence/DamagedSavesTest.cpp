@@ -108,6 +108,7 @@ struct Case {
     int coins;                     // the saved game's balance after loading
     Others others = Others::Kept;  // the player record and the plain preference
     int shipAmmo = kCurrentAmmo;   // the legacy ship record after loading
+    std::string setAside;          // bytes a file kept aside (".bad-") must hold exactly, if any
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -181,7 +182,15 @@ std::vector<Case> Cases() {
 
         // Its stored type.
         {"StoredType", "AnIntegerPreference", [](const Folder& f) { f.SetSaveInteger(900); },
-         "the key holds an integer, not a record's text", kBackupCoins},
+         "the key holds no record's text", kBackupCoins, Others::Kept, kCurrentAmmo, "900"},
+        // Stored as a blob (a hand edit, another tool): its bytes, a zero among them, are kept aside.
+        {"StoredType", "ABlob",
+         [](const Folder& f) {
+             f.Sql(fmt::format("UPDATE prefs SET value = X'7B00FF22' WHERE key = '{}'",
+                               ObjectStore::PreferenceKeyFor(SaveDataManager::kRecordKey))
+                       .c_str());
+         },
+         "the key holds no record's text", kBackupCoins, Others::Kept, kCurrentAmmo, std::string("{\0\xff\"", 4)},
         {"StoredType", "KeyMissingBesideItsBackup", [](const Folder& f) { f.DeleteSave(); },
          "is missing but its backup is there", kBackupCoins},
 
@@ -339,6 +348,15 @@ TEST_P(DamagedSavesTest, LoadsWhatCanBeKeptAndSaysWhatWasLost) {
     if (c.others != Others::Either) EXPECT_EQ(shipAmmo_, c.shipAmmo);
     // Damaged bytes are kept as they were, never written out bigger.
     EXPECT_LE(LargestFile(), std::max<std::uintmax_t>(largestBefore, 1 << 20));
+    // The damaged bytes are what was kept aside, not a stand-in for them.
+    if (!c.setAside.empty()) {
+        bool found = false;
+        std::error_code sideEc;
+        for (const auto& entry : fs::recursive_directory_iterator(dataDir_, sideEc))
+            found = found || (entry.path().filename().string().find(".bad-") != std::string::npos &&
+                              folder.Bytes(entry.path()) == c.setAside);
+        EXPECT_TRUE(found) << "no file kept aside holds the damaged bytes";
+    }
     // Nothing leaked out of a linked system file.
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(dataDir_, ec))

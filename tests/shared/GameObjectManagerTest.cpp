@@ -55,6 +55,69 @@ TEST_F(GameObjectManagerTest, DelayedDespawnRunsOutOnTheFrameClock) {
     EXPECT_EQ(Warnings(), 0);
 }
 
+// Parks another pooled instance when it is itself parked, as an effect that takes its trail with it.
+class ParksPartnerOnDisable : public Component {
+public:
+    Ref<Object> partner;
+    void OnDisable() override {
+        if (Object* p = partner.Get(); p && !GameObjectManager::IsInPool(p)) GameObjectManager::Despawn(p, 0);
+    }
+};
+
+// What the frame's walk over the waiting despawns guarantees, whatever order it walks in: every
+// despawn due in the frame happens in that frame, none happens twice, and one not yet due waits.
+// A walk that erased records while counting up would skip the record after each one it parked.
+TEST_F(GameObjectManagerTest, EveryDespawnDueInAFrameHappensInThatFrameAndOnlyOnce) {
+    struct Case {
+        const char* name;
+        std::vector<float> delays;  // in the order the despawns were asked for; 9 never falls due
+        int parker = -1, parked = -1;  // parking the one parks the other (walked before or after it)
+    };
+    const Case cases[] = {
+        {"ThreeDueTogether", {0.1f, 0.1f, 0.1f}},
+        {"DueInRisingOrder", {0.05f, 0.1f, 0.2f, 0.24f}},
+        {"DueInFallingOrder", {0.24f, 0.2f, 0.1f, 0.05f}},
+        {"DueBetweenOnesThatWait", {0.1f, 9, 0.1f, 9, 0.1f, 0.1f}},
+        {"ADueOneParksTheNextDueOne", {0.1f, 0.1f, 0.1f, 9}, 1, 2},
+        {"ADueOneParksThePreviousDueOne", {0.1f, 0.1f, 0.1f, 9}, 2, 1},
+        {"ADueOneParksALaterOneThatWaits", {9, 0.1f, 9, 0.1f}, 1, 2},
+        {"ADueOneParksAnEarlierOneThatWaits", {9, 0.1f, 9, 0.1f}, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.Clear();
+        std::vector<Object*> sparks;
+        for (size_t i = 0; i < c.delays.size(); ++i) sparks.push_back(SpawnSpark());
+        ParksPartnerOnDisable* link = nullptr;
+        if (c.parker >= 0) {
+            link = sparks[size_t(c.parker)]->AddComponent<ParksPartnerOnDisable>();
+            link->partner = Ref<Object>(sparks[size_t(c.parked)]);
+        }
+        for (size_t i = 0; i < sparks.size(); ++i) GameObjectManager::Despawn(sparks[i], c.delays[i]);
+        const int parkedBefore = GameObjectManager::ParkedCount();
+
+        Frames(1, 0.25f);
+        int expectedParked = 0;
+        for (size_t i = 0; i < sparks.size(); ++i) {
+            const bool partnered = c.parker >= 0 && i == size_t(c.parked) && c.delays[size_t(c.parker)] < 1;
+            const bool due = c.delays[i] < 1 || partnered;
+            expectedParked += due ? 1 : 0;
+            EXPECT_EQ(GameObjectManager::IsInPool(sparks[i]), due) << "instance " << i;
+            EXPECT_EQ(sparks[i]->activeSelf(), !due) << "instance " << i;
+            EXPECT_EQ(GameObjectManager::HasDelayedDespawn(sparks[i]), !due) << "instance " << i;
+        }
+        // Each parked once: a second despawn of a parked instance would be refused with a warning,
+        // and would park it twice.
+        EXPECT_EQ(GameObjectManager::ParkedCount() - parkedBefore, expectedParked);
+        EXPECT_EQ(GameObjectManager::DelayedCount(), static_cast<int>(sparks.size()) - expectedParked);
+        EXPECT_EQ(Warnings(), 0) << (log_.Lines().empty() ? "" : log_.Lines().back().text);
+        for (Object* x : sparks)
+            if (!GameObjectManager::IsInPool(x)) GameObjectManager::Despawn(x, 0);
+        if (link) link->partner = {};
+        ASSERT_EQ(GameObjectManager::DelayedCount(), 0);
+    }
+}
+
 TEST_F(GameObjectManagerTest, ImmediateDespawnCancelsAWaitingOne) {
     Object* x = SpawnSpark();
     GameObjectManager::Despawn(x, 2);

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/EnumRange.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ReadContext.h"
 
@@ -90,13 +91,28 @@ private:
 template <typename T>
 struct JsonCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
-        // Only a number the enumeration's own type can hold; which members exist is the record's
-        // own range check.
         using U = std::underlying_type_t<T>;
-        if (j.is_number_integer() && std::in_range<U>(j.get<long long>()))
-            out = static_cast<T>(static_cast<U>(j.get<long long>()));
-        else
-            ctx.Expected("an integer (enumeration value)", j);
+        if constexpr (HasEnumRange<T>) {
+            // Only a member: anything else is replaced here, before it is ever held as a T.
+            constexpr long long first = static_cast<long long>(EnumRange<T>::first);
+            constexpr long long last = static_cast<long long>(EnumRange<T>::last);
+            const bool member = j.is_number_integer() && j.get<long long>() >= first && j.get<long long>() <= last;
+            if (member) {
+                out = static_cast<T>(static_cast<U>(j.get<long long>()));
+                return;
+            }
+            out = EnumRange<T>::fallback;
+            ctx.Error(fmt::format("expected an integer from {} to {}, got {}; using {}", first, last,
+                                  j.is_number() ? j.dump() : JsonTypeName(j),
+                                  static_cast<long long>(EnumRange<T>::fallback)));
+        } else {
+            // Only a number the enumeration's own type can hold; which members exist is the
+            // record's own range check.
+            if (j.is_number_integer() && std::in_range<U>(j.get<long long>()))
+                out = static_cast<T>(static_cast<U>(j.get<long long>()));
+            else
+                ctx.Expected("an integer (enumeration value)", j);
+        }
     }
     static nlohmann::json Write(T v) { return static_cast<long long>(v); }
 };

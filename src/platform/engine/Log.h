@@ -2,6 +2,12 @@
 // The development log. Every problem the game meets is written here at one of three levels with a
 // fixed text, and the game carries on. Lines go to standard error, to the log file in the data
 // directory once one is opened, and to any capture a test installs.
+//
+// The log file is bounded: each line carries the UTC time it was written (for the reader only;
+// nothing in the game reads it back), and once the file reaches its cap it is renamed to
+// "<name>.1" (replacing the one before) and a new file is started, so the two never hold much
+// more than twice the cap. A log file that shares its bytes with another file (a hard link) is
+// replaced by a file of its own before anything is written, so no line lands in a saved record.
 
 #include <fmt/format.h>
 
@@ -51,6 +57,11 @@ public:
     static void SetMinimumEchoLevel(LogLevel level);
     // Appends every later line to this file (the data directory's log). Empty path closes it.
     static void OpenFile(const std::string& path);
+    // The size at which the log file is rotated (kDefaultMostFileBytes unless a test sets less).
+    static void SetMostFileBytes(long long bytes);
+    static constexpr long long kDefaultMostFileBytes = 1 << 20;
+    // The open log file's descriptor, or -1: read by the crash handler, from a signal handler.
+    static int FileDescriptorForCrash();
 
 private:
     template <typename... Args>

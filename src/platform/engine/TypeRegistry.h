@@ -37,6 +37,29 @@ struct Within {
     T max;
 };
 
+// A value content must not hold though its type allows it (a count of 0, an empty path, a size no
+// screen has): reported as a content error naming the file and field, and replaced by fallback.
+template <typename M>
+struct Require {
+    bool (*accept)(const M&);
+    const char* expected;  // what a good value is, for the error: "a number above 0"
+    M fallback;
+};
+
+// The rules most content needs: a number that must be above 0, a path or name that must be given.
+template <typename M>
+constexpr Require<M> AboveZero(M fallback) {
+    return {[](const M& v) { return v > M(0); }, "a number above 0", fallback};
+}
+template <typename M>
+Require<M> NotEmpty(M fallback = M()) {
+    return {[](const M& v) {
+                if constexpr (requires { v.empty(); }) return !v.empty();
+                else return static_cast<bool>(v);
+            },
+            "a path or name that is not empty", std::move(fallback)};
+}
+
 struct FieldInfo {
     std::string name;
     std::function<void(void* target, const nlohmann::json& value, ReadContext& ctx)> read;
@@ -75,6 +98,8 @@ public:
         Builder& Field(std::string name, M C::*member);
         template <typename C, typename M, typename B>
         Builder& Field(std::string name, M C::*member, Within<B> range);
+        template <typename C, typename M>
+        Builder& Field(std::string name, M C::*member, Require<M> rule);
         template <typename C>
         Builder& Method(std::string name, void (C::*method)()) {
             info_.methods[std::move(name)] = [method](brisal::Component& c) { (static_cast<T&>(c).*method)(); };
@@ -174,6 +199,24 @@ TypeRegistry::Builder<T>& TypeRegistry::Builder<T>::Field(std::string name, M C:
         if (detail::BringWithin(field, range))
             ctx.Warning(fmt::format("expected values from {} to {}, got {}; using {}", range.min, range.max,
                                     j.dump(), JsonCodec<M>::Write(field).dump()));
+    };
+    return *this;
+}
+
+template <typename T>
+template <typename C, typename M>
+TypeRegistry::Builder<T>& TypeRegistry::Builder<T>::Field(std::string name, M C::*member, Require<M> rule) {
+    Field(std::move(name), member);
+    FieldInfo& f = info_.fields.back();
+    f.read = [member, rule](void* target, const nlohmann::json& j, ReadContext& ctx) {
+        M& field = static_cast<T*>(target)->*member;
+        const int errorsBefore = ctx.errorCount();
+        JsonCodec<M>::Read(j, field, ctx);
+        if (ctx.errorCount() == errorsBefore && rule.accept(field)) return;
+        if (ctx.errorCount() == errorsBefore)
+            ctx.Error(fmt::format("expected {}, got {}; using {}", rule.expected, j.dump(),
+                                  JsonCodec<M>::Write(rule.fallback).dump()));
+        field = rule.fallback;
     };
     return *this;
 }

@@ -176,6 +176,15 @@ std::string RemoveFile(const std::filesystem::path& path) {
     return {};
 }
 
+std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> entries;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir, ec);
+    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec))
+        entries.push_back(it->path());
+    return entries;
+}
+
 std::string SyncDirectory(const std::filesystem::path& dir) {
     const std::filesystem::path where = dir.empty() ? std::filesystem::path(".") : dir;
     FileDescriptor fd(::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/storage/RecordParser.h"
 
@@ -37,6 +38,8 @@ std::string MoveAside(const std::filesystem::path& path, const std::filesystem::
 // Removes the file if it is there; a missing file is not an error.
 std::string RemoveFile(const std::filesystem::path& path);
 std::string SyncDirectory(const std::filesystem::path& dir);
+// The entries of a folder; none when it cannot be read. Never throws.
+std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& dir);
 
 // "<original>.bad-20250101-093000-123" (UTC), with a counter added if that name is taken: where
 // damaged bytes are kept for inspection.

@@ -184,14 +184,14 @@ ObjectStore::ObjectStore(PreferenceStore& preferences, const std::string& record
     : preferences_(preferences), recordsDir_(recordsDir) {
     std::error_code ec;
     fs::create_directories(recordsDir_, ec);
-    if (ec || !fs::is_directory(recordsDir_)) {
+    if (ec || !fs::is_directory(recordsDir_, ec)) {
         Log::Error("ObjectStore: cannot create the records folder {}: {}", recordsDir_,
                    ec ? ec.message() : "a file is in the way");
         return;
     }
     // Temporary files are only left behind by a crash mid-write; the record they belong to is whole.
-    for (const fs::directory_entry& entry : fs::directory_iterator(recordsDir_, ec)) {
-        if (EndsWith(entry.path().filename().string(), ".tmp")) durable::RemoveFile(entry.path());
+    for (const fs::path& entry : durable::ListFolder(recordsDir_)) {
+        if (EndsWith(entry.filename().string(), ".tmp")) durable::RemoveFile(entry);
     }
 }
 
@@ -228,7 +228,20 @@ std::unique_ptr<RecordSlot> ObjectStore::SlotFor(const std::string& key, StoreTa
     return std::make_unique<PreferenceRecordSlot>(preferences_, key, recordsDir_, *name);
 }
 
+// While the preference store is a copy of a file that cannot be written, the record files are left
+// as they are too: a session that saves half its progress would leave the two out of step.
+bool ObjectStore::FilesFrozen(StoreTarget target) {
+    if (target != StoreTarget::File || !preferences_.IsReadOnlyCopy()) return false;
+    if (!frozenReported_)
+        Log::Warning("ObjectStore: the saved game cannot be written this session; the record files in {} "
+                     "are left as they are",
+                     recordsDir_);
+    frozenReported_ = true;
+    return true;
+}
+
 bool ObjectStore::Write(const std::string& key, const json& record, StoreTarget target) {
+    if (FilesFrozen(target)) return false;
     std::unique_ptr<RecordSlot> slot = SlotFor(key, target);
     if (!slot) return false;
     std::string bytes;
@@ -277,6 +290,7 @@ bool ObjectStore::Exists(const std::string& key, StoreTarget target) {
 // The backup goes first: a crash in between leaves the record without a backup, never a backup
 // that could later stand in for a record the game removed.
 bool ObjectStore::Remove(const std::string& key, StoreTarget target) {
+    if (FilesFrozen(target)) return false;
     std::unique_ptr<RecordSlot> slot = SlotFor(key, target);
     if (!slot) return false;
     std::string error;
@@ -300,7 +314,7 @@ bool ObjectStore::RemoveAll() {
         preferences_.DeleteKeysWithPrefix(kBackupPrefix);
         preferences_.DeleteKeysWithPrefix(kRecordPrefix);
     });
-    const bool filesCleared = RemoveAllFiles();
+    const bool filesCleared = !FilesFrozen(StoreTarget::File) && RemoveAllFiles();
     return preferencesCleared && filesCleared;
 }
 
@@ -309,10 +323,10 @@ bool ObjectStore::RemoveAllFiles() {
     if (!fs::exists(recordsDir_, ec)) return true;
     bool ok = true;
     std::vector<fs::path> backups, records;
-    for (const fs::directory_entry& entry : fs::directory_iterator(recordsDir_, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (EndsWith(name, ".json.bak")) backups.push_back(entry.path());
-        if (EndsWith(name, kRecordExtension)) records.push_back(entry.path());
+    for (const fs::path& entry : durable::ListFolder(recordsDir_)) {
+        const std::string name = entry.filename().string();
+        if (EndsWith(name, ".json.bak")) backups.push_back(entry);
+        if (EndsWith(name, kRecordExtension)) records.push_back(entry);
     }
     // Backups first, for the same reason as in Remove.
     for (const std::vector<fs::path>* group : {&backups, &records}) {

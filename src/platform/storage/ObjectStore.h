@@ -80,9 +80,11 @@ private:
     // Nothing (after logging) for a key that cannot name a record.
     std::unique_ptr<RecordSlot> SlotFor(const std::string& key, StoreTarget target);
     bool RemoveAllFiles();
+    bool FilesFrozen(StoreTarget target);
 
     PreferenceStore& preferences_;
     std::string recordsDir_;
+    bool frozenReported_ = false;
 };
 
 }  // namespace brisal

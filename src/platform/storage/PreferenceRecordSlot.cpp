@@ -27,9 +27,10 @@ durable::ReadResult PreferenceRecordSlot::Read(RecordCopy which) {
     }
     std::optional<std::string> value = preferences_.FindString(KeyOf(which));
     if (!value) {
-        // Kept so it can be set aside with the rest of a damaged record.
-        result.bytes = std::to_string(preferences_.GetInt(KeyOf(which)));
-        result.error = "the key holds an integer, not a record's text";
+        // Kept as they are (a blob's bytes, a number's digits) so they can be set aside with the
+        // rest of a damaged record.
+        result.bytes = preferences_.FindRawBytes(KeyOf(which)).value_or(std::string());
+        result.error = "the key holds no record's text";
         return result;
     }
     if (value->size() > kMostRecordBytes) {

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <mutex>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/engine/Log.h"
@@ -51,6 +53,28 @@ enum class OpenResult { Ok, Damaged, Failed };
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
 
+// SQLite's own account of what went wrong inside it (a journal or shared-memory file it could not
+// write, a page it found damaged) goes to the game's log with the rest.
+void LogFromSqlite(void*, int code, const char* message) {
+    const int primary = code & 0xff;
+    const LogLevel level = primary == SQLITE_NOTICE || primary == SQLITE_WARNING ? LogLevel::Info : LogLevel::Warning;
+    Log::Write(level, fmt::format("SQLite ({}): {}", sqlite3_errstr(code), message ? message : ""));
+}
+
+// Must come before SQLite starts, so before the first database is opened.
+void RouteSqliteLog() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (sqlite3_config(SQLITE_CONFIG_LOG, LogFromSqlite, nullptr) != SQLITE_OK)
+            Log::Warning("PreferenceStore: SQLite started before its log could be routed; its own messages "
+                         "are not logged");
+        sqlite3_initialize();
+    });
+}
+
+// A store of the game's own holds kilobytes; one far past that is not read into memory.
+constexpr std::size_t kMostStoreBytes = 64u << 20;
+
 bool IsDamageCode(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -91,6 +115,18 @@ public:
 
     sqlite3* db_ = nullptr;
     bool persistent_ = false;
+    bool keptAsIs_ = false;  // a copy of a store on disk that cannot be written to
+    bool writesFailing_ = false;  // the disk filled up after the store was opened
+
+    // A full disk (or a failing card) met mid-session: said once, and the session's progress is
+    // known not to reach the disk.
+    void NoteWriteFailure() {
+        const int primary = db_ ? sqlite3_extended_errcode(db_) & 0xff : SQLITE_OK;
+        if (writesFailing_ || !persistent_ || (primary != SQLITE_FULL && primary != SQLITE_IOERR)) return;
+        writesFailing_ = true;
+        Log::Error("PreferenceStore: {} cannot be written ({}): progress cannot be saved this session",
+                   path_, sqlite3_errmsg(db_));
+    }
     std::string path_;
     Statement select_, upsert_, delete_, deleteAll_, deleteRange_, begin_, commit_, rollback_;
 
@@ -107,6 +143,9 @@ private:
     void Close();
     bool MoveAside();
     void OpenInMemory();
+    bool StoreFileExists() const;
+    OpenResult OpenCopyInMemory(std::string& why);
+    void KeepInMemory(const prefs_salvage::Values& carried);
     bool Begin();
     bool End(bool ok);
     void RollbackIfOpen();
@@ -117,26 +156,88 @@ private:
 
 PreferenceStore::Impl::Impl(const std::string& dataDir)
     : path_((fs::path(dataDir) / "prefs.sqlite").string()) {
+    RouteSqliteLog();
     std::string why;
+    prefs_salvage::Values remains;
     ClearCompanions();
     OpenResult result = Inspect(why);
     if (result == OpenResult::Ok) result = Open(path_.c_str(), true, why);
     if (result == OpenResult::Damaged) {
         Log::Error("PreferenceStore: {} is damaged ({}); moving it aside", path_, why);
-        const prefs_salvage::Values remains = prefs_salvage::ReadWhatRemains(path_);
+        remains = prefs_salvage::ReadWhatRemains(path_);
         if (MoveAside()) result = StartFresh(remains, why);
         if (result == OpenResult::Ok) ReportCarried(remains.size());
-    } else if (result == OpenResult::Failed && !fs::exists(fs::symlink_status(path_))) {
+    } else if (result == OpenResult::Failed && !StoreFileExists()) {
         result = StartFresh({}, why);
     }
     if (result == OpenResult::Ok) {
         persistent_ = true;
         return;
     }
+    // A store that is whole but cannot be written to (a full disk, a read-only card) still holds
+    // the player's progress: it is read as it is, and the file is left alone for the session.
+    std::string copyWhy;
+    if (StoreFileExists() && OpenCopyInMemory(copyWhy) == OpenResult::Ok) {
+        keptAsIs_ = true;
+        Log::Error("PreferenceStore: cannot write to {} ({}); the saved game is read as it is and left "
+                   "untouched: progress cannot be saved this session",
+                   path_, why);
+        return;
+    }
     Log::Error(
         "PreferenceStore: cannot use {} ({}); preferences are kept in memory only and will not be saved",
         path_, why);
+    KeepInMemory(remains);
+}
+
+bool PreferenceStore::Impl::StoreFileExists() const {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path_, ec));
+}
+
+// The whole database file, read into an in-memory database. Its write-ahead log is not read: a
+// store the game closed holds none, and one left by a crash stays on disk for the next launch.
+OpenResult PreferenceStore::Impl::OpenCopyInMemory(std::string& why) {
+    durable::ReadResult file = durable::ReadWholeFile(path_, kMostStoreBytes);
+    if (file.status != durable::ReadStatus::Ok || file.bytes.size() < 100) {
+        why = file.error.empty() ? "the file is too short" : file.error;
+        return OpenResult::Failed;
+    }
+    // Bytes 18 and 19 of the header name the journal; an in-memory database cannot keep a
+    // write-ahead log, so the copy is marked as using the plain one.
+    if (file.bytes[18] == 2) file.bytes[18] = 1;
+    if (file.bytes[19] == 2) file.bytes[19] = 1;
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        why = db_ ? sqlite3_errmsg(db_) : "cannot open an in-memory database";
+        Close();
+        return OpenResult::Failed;
+    }
+    const auto size = static_cast<sqlite3_int64>(file.bytes.size());
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size)));
+    if (!bytes) {
+        why = "out of memory";
+        Close();
+        return OpenResult::Failed;
+    }
+    std::memcpy(bytes, file.bytes.data(), file.bytes.size());
+    const unsigned flags = SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE;
+    if (sqlite3_deserialize(db_, "main", bytes, size, size, flags) != SQLITE_OK) {
+        why = sqlite3_errmsg(db_);
+        Close();
+        return OpenResult::Failed;
+    }
+    OpenResult result = Configure(false, why);
+    if (result == OpenResult::Ok && !Prepare(why)) result = OpenResult::Failed;
+    if (result != OpenResult::Ok) Close();
+    return result;
+}
+
+// The last resort: an empty store in memory, with whatever could be read from a damaged one.
+void PreferenceStore::Impl::KeepInMemory(const prefs_salvage::Values& carried) {
     OpenInMemory();
+    std::string why;
+    if (db_ && !carried.empty() && Carry(carried, why) != OpenResult::Ok)
+        Log::Error("PreferenceStore: the values read from the damaged store cannot be kept ({})", why);
 }
 
 void PreferenceStore::Impl::ReportCarried(size_t count) {
@@ -372,6 +473,7 @@ bool PreferenceStore::Impl::Begin() {
     StatementUse use(begin_.get());
     if (use.Step() == SQLITE_DONE) return true;
     Log::Error("PreferenceStore: cannot start a transaction on {}: {}", path_, sqlite3_errmsg(db_));
+    NoteWriteFailure();
     return false;
 }
 
@@ -380,6 +482,7 @@ bool PreferenceStore::Impl::End(bool ok) {
         StatementUse use(commit_.get());
         if (use.Step() == SQLITE_DONE) return true;
         Log::Error("PreferenceStore: cannot commit to {}: {}", path_, sqlite3_errmsg(db_));
+        NoteWriteFailure();
     }
     RollbackIfOpen();
     return false;
@@ -399,7 +502,10 @@ bool PreferenceStore::Impl::Write(std::string_view what, const std::string& key,
     if (!db_) return false;
     if (depth_ == 0 && !Begin()) return false;
     bool ok = op() == SQLITE_DONE;
-    if (!ok) Log::Error("PreferenceStore: cannot {} '{}' in {}: {}", what, key, path_, sqlite3_errmsg(db_));
+    if (!ok) {
+        Log::Error("PreferenceStore: cannot {} '{}' in {}: {}", what, key, path_, sqlite3_errmsg(db_));
+        NoteWriteFailure();
+    }
     if (depth_ > 0) {
         failed_ = failed_ || !ok;
         return ok;
@@ -502,6 +608,19 @@ std::optional<std::string> PreferenceStore::FindString(const std::string& key) c
     return result;
 }
 
+std::optional<std::string> PreferenceStore::FindRawBytes(const std::string& key) const {
+    std::optional<std::string> result;
+    impl_->Find(key, [&](sqlite3_stmt* row) {
+        if (!row) return;
+        // A blob is read as a blob, so a zero byte inside it is kept; everything else as text.
+        const bool blob = sqlite3_column_type(row, 0) == SQLITE_BLOB;
+        const void* bytes = blob ? sqlite3_column_blob(row, 0) : sqlite3_column_text(row, 0);
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(row, 0));
+        result.emplace(bytes ? static_cast<const char*>(bytes) : "", bytes ? size : 0);
+    });
+    return result;
+}
+
 std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
     return FindString(key).value_or(defaultValue);
 }
@@ -551,6 +670,9 @@ bool PreferenceStore::Flush() {
 bool PreferenceStore::IsPersistent() const {
     return impl_->persistent_;
 }
+bool PreferenceStore::IsReadOnlyCopy() const { return impl_->keptAsIs_; }
+bool PreferenceStore::WritesFailing() const { return impl_->writesFailing_; }
+
 const std::string& PreferenceStore::Path() const {
     return impl_->path_;
 }

@@ -31,6 +31,9 @@ public:
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
     // The string under key; nothing if the key is absent (or holds an integer, with a warning).
     std::optional<std::string> FindString(const std::string& key) const;
+    // Whatever the key holds, as its bytes (a number as its decimal text), with no warning: what a
+    // damaged value is set aside as. Nothing if the key is absent.
+    std::optional<std::string> FindRawBytes(const std::string& key) const;
 
     bool HasKey(const std::string& key) const;
     bool DeleteKey(const std::string& key);
@@ -50,6 +53,11 @@ public:
 
     // False when the store fell back to memory because no database file could be used.
     bool IsPersistent() const;
+    // True when the database file is whole but could not be opened for writing (a full disk): the
+    // store is a copy of it in memory, and the file is never written this session.
+    bool IsReadOnlyCopy() const;
+    // True once a write failed for want of room (or a failing disk) after the store was opened.
+    bool WritesFailing() const;
     // The database file this store was asked to use.
     const std::string& Path() const;
 

@@ -26,6 +26,11 @@ public:
     const std::string& DataDirectory() const { return dataDir_; }
     // False when the data directory could not be created or is not a folder.
     bool DirectoryUsable() const { return directoryUsable_; }
+    // False when nothing played this session will reach the disk (the folder cannot be used, or
+    // the store on it cannot be written): the game says so to the player once.
+    bool ProgressSaved() const {
+        return directoryUsable_ && preferences_.IsPersistent() && !preferences_.WritesFailing();
+    }
 
 private:
     static bool PrepareDirectory(const std::string& dataDir);

@@ -25,4 +25,10 @@ PreferenceStore& Prefs() { return Module().storage().Preferences(); }
 ObjectStore& Records() { return Module().storage().Objects(); }
 const std::string& DataDirectory() { return Module().storage().DataDirectory(); }
 
+bool ProgressCanBeSaved() {
+    Engine* engine = Engine::Current();
+    StorageModule* m = engine ? engine->GetSystem<StorageModule>() : nullptr;
+    return !m || m->storage().ProgressSaved();
+}
+
 }  // namespace brisal

@@ -25,5 +25,7 @@ StorageModule& InstallStorage(Engine& engine, const std::string& dataDir);
 PreferenceStore& Prefs();
 ObjectStore& Records();
 const std::string& DataDirectory();
+// False while storage is installed but this session's progress cannot be saved.
+bool ProgressCanBeSaved();
 
 }  // namespace brisal

@@ -34,14 +34,35 @@ void RegisterLayoutTypes(TypeRegistry& r) {
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
+namespace {
+
+// A shape's corners and points: more than any icon needs, and few enough that a mistake (1e9)
+// cannot cost the tessellator its memory.
+constexpr int kMostShapeCorners = 64;
+constexpr const char* kSpriteBoxRule = "a box [x0, y0, x1, y1] with x0 < x1 and y0 < y1, each from -1 to 2";
+
+// Fractions of the image's rectangle: a shape may reach a little past it, never to 1e9, and never
+// with a negative size.
+bool SpriteBoxFits(const Vec4& b) {
+    for (int i = 0; i < 4; ++i)
+        if (!(b[i] >= -1.f && b[i] <= 2.f)) return false;
+    return b.x < b.z && b.y < b.w;
+}
+
+}  // namespace
+
 void RegisterGraphicTypes(TypeRegistry& r) {
     r.Record<SpriteShape>("SpriteShape")
         .Field("type", &SpriteShape::type)
         .Field("color", &SpriteShape::color)
-        .Field("box", &SpriteShape::box)
+        .Field("box", &SpriteShape::box, Require<Vec4>{SpriteBoxFits, kSpriteBoxRule, SpriteShape().box})
         .Field("cornerRadius", &SpriteShape::cornerRadius)
-        .Field("sides", &SpriteShape::sides)
-        .Field("points", &SpriteShape::points)
+        .Field("sides", &SpriteShape::sides,
+               Require<int>{[](const int& n) { return n >= 3 && n <= kMostShapeCorners; }, "a count from 3 to 64",
+                            SpriteShape().sides})
+        .Field("points", &SpriteShape::points,
+               Require<int>{[](const int& n) { return n >= 2 && n <= kMostShapeCorners; }, "a count from 2 to 64",
+                            SpriteShape().points})
         .Field("innerRatio", &SpriteShape::innerRatio)
         .Field("startAngle", &SpriteShape::startAngle)
         .Field("sweep", &SpriteShape::sweep)
