@@ -217,6 +217,8 @@ std::unique_ptr<Window> OpenWindow(const CommandLine& cl) {
     if (cl.headless) return nullptr;
     WindowOptions wo;
     wo.fullscreen = cl.fullscreen;
+    wo.width = cl.windowWidth;
+    wo.height = cl.windowHeight;
     auto window = std::make_unique<Window>(wo);
     if (window->NoDisplay()) {
         // An invisible window would run for ever with nobody to close it.
@@ -236,6 +238,8 @@ std::unique_ptr<Window> OpenScreenshotTarget(const CommandLine& cl) {
     if (cl.screenshot.empty()) return nullptr;
     WindowOptions wo;
     wo.offscreen = true;
+    wo.width = cl.windowWidth;
+    wo.height = cl.windowHeight;
     auto offscreen = std::make_unique<Window>(wo);
     if (offscreen->HasContext()) return offscreen;
     Log::Error("Screenshot: no offscreen OpenGL ES context; {} will not be written", cl.screenshot);

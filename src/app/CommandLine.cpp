@@ -12,6 +12,19 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && p == end;
 }
 
+// "WxH" with both sides within what a window or an offscreen picture can be.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    constexpr int kMin = 64, kMax = 8192;
+    if (w < kMin || w > kMax || h < kMin || h > kMax) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -21,6 +34,7 @@ const char* UsageText() {
            "  --seconds S        stop after S seconds of game time\n"
            "  --realtime         pace headless frames to the wall clock (default: as fast as possible)\n"
            "  --fullscreen       start fullscreen (F11 toggles)\n"
+           "  --window WxH       window or offscreen picture size, e.g. 2340x1080 (default 1280x720)\n"
            "  --quality N        graphics preset 0 (Lowest) to 5 (Highest) (default: the device's own)\n"
            "  --level ID         quick-launch a level, e.g. generator_0\n"
            "  --autoplay         let the autopilot fly runs\n"
@@ -66,6 +80,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if ((v = value(i, a)) && (!ParseNumber(*v, q) || q < 0 || q > 5))
                 cl.error = "--quality needs a whole number 0 to 5";
             else if (v) cl.quality = q;
+        } else if (a == "--window") {
+            if ((v = value(i, a)) && !ParseWindowSize(*v, cl.windowWidth, cl.windowHeight))
+                cl.error = "--window needs a size WxH, each side 64 to 8192";
         } else if (a == "--seed") {
             std::uint32_t s = 0;
             if ((v = value(i, a)) && !ParseNumber(*v, s)) cl.error = "--seed needs a whole number";

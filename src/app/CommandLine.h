@@ -19,6 +19,8 @@ struct CommandLine {
     std::optional<long long> frames;
     std::optional<double> seconds;
     std::optional<int> quality;  // graphics preset 0..5; unset = the renderer's choice for the device
+    int windowWidth = 1280;      // the window's (or the offscreen picture's) size in screen units
+    int windowHeight = 720;
     std::string dataDir;
     std::string assetDir;
     std::string screenshot;

@@ -3,6 +3,7 @@
 #include "level/AnimatedObstacle.h"
 #include "level/BoostGate.h"
 #include "level/Chunk.h"
+#include "level/GateHint.h"
 #include "level/LevelGenerator.h"
 #include "level/ObstacleGate.h"
 #include "level/Segment.h"
@@ -21,6 +22,7 @@ void RegisterLevelTypes() {
     RegisterObstacleGateType();
     RegisterAnimatedObstacleType();
     RegisterPowerGateTypes();
+    RegisterGateHintType();
     // Hazards standing in chunks carry it; the ship's collisions read it.
     RegisterPlayerDamageComponentType();
 }

@@ -26,6 +26,18 @@ float FollowCamera::VerticalFieldOfView(float horizontalDegrees, float aspect) {
     return std::min(vertical, kMaxVerticalFieldOfView);
 }
 
+float FollowCamera::LensFieldOfView(float horizontalDegrees, float minimumVerticalDegrees, float aspect) {
+    const float vertical = std::max(VerticalFieldOfView(horizontalDegrees, aspect), minimumVerticalDegrees);
+    return std::clamp(vertical, 1.f, kMaxVerticalFieldOfView);
+}
+
+float FollowCamera::FramingPitch(Vec3 offset, float height, float verticalDegrees) {
+    constexpr float kDeg2Rad = 0.01745329252f;
+    const float below = std::atan2(-offset.y, std::max(offset.z, 0.01f));
+    const float fromCentre = std::atan((1.f - 2.f * std::clamp(height, 0.f, 1.f)) * std::tan(verticalDegrees * 0.5f * kDeg2Rad));
+    return (below - fromCentre) / kDeg2Rad;
+}
+
 float FollowCamera::getSpeed() const { return SlowMotion::playerSpeed() * (moveSpeed + moveSpeedMod); }
 
 void FollowCamera::OnCreate() {
@@ -52,7 +64,8 @@ void FollowCamera::FitLensToScreen() {
     Camera* cam = GetComponent<Camera>();
     if (!cam) return;
     const PixelRect view = cam->PixelViewport();
-    cam->fieldOfView = VerticalFieldOfView(horizontalFieldOfView, view.width / view.height);
+    cam->fieldOfView = LensFieldOfView(horizontalFieldOfView, minimumVerticalFieldOfView, view.width / view.height);
+    if (framedHeight > 0) transform().SetEulerAngles(Vec3(FramingPitch(framedOffset, framedHeight, cam->fieldOfView), 0, 0));
 }
 
 void FollowCamera::ComputePlanes() {

@@ -22,10 +22,18 @@ public:
     std::string levelMusic;   // clip resource path
     Ref<Object> player;
     float zDifference = 0;    // how far the camera stays behind the ship
-    // The lens keeps this horizontal angle (degrees) on every screen shape, so the steering band's
-    // full width stays in view on wide phones and 4:3 tablets alike; the vertical angle follows
-    // the aspect ratio. 0 leaves the camera's own field of view alone.
+    // The lens shows at least this horizontal angle (degrees) on every screen shape, so the
+    // steering band's full width stays in view on 4:3 tablets, and at least
+    // minimumVerticalFieldOfView, so wide phones see as far ahead as a 16:9 screen; the other
+    // angle follows the aspect ratio. 0 leaves the camera's own field of view alone.
     float horizontalFieldOfView = 0;
+    float minimumVerticalFieldOfView = 0;
+    // Framing: the camera pitches so that the point framedOffset away from it (where the ship
+    // rests, ahead and below) sits framedHeight of the picture's height above its bottom edge on
+    // every screen shape, leaving the rest of the picture to the corridor ahead. A framedHeight of
+    // 0 keeps the authored pitch.
+    Vec3 framedOffset{0, 0, 0};
+    float framedHeight = 0;
     std::array<Plane, 6> planes{};
 
     // The instance on the object tagged "MainCamera"; null when there is none.
@@ -47,6 +55,12 @@ public:
     // (width / height), held below kMaxVerticalFieldOfView for portrait windows.
     static constexpr float kMaxVerticalFieldOfView = 120.f;
     static float VerticalFieldOfView(float horizontalDegrees, float aspect);
+    // The lens for an aspect ratio: the vertical angle that shows at least horizontalDegrees
+    // across and at least minimumVerticalDegrees up and down.
+    static float LensFieldOfView(float horizontalDegrees, float minimumVerticalDegrees, float aspect);
+    // The downward pitch (degrees) that puts a point `offset` from the camera (y below, z ahead)
+    // `height` of the picture above its bottom edge with this vertical field of view.
+    static float FramingPitch(Vec3 offset, float height, float verticalDegrees);
 
     void OnCreate() override;
     void OnStart() override;

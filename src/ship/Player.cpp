@@ -192,12 +192,32 @@ void Player::ApplyShipData(const ShipDataWrapper& ship) {
 
 Routine Player::ReadyGo() {
     if (TutorialActive()) co_return;
+    _inReadyPause = true;
     co_await WaitEndOfFrame();
     pauseGame(true);
     if (Object* prompt = ShipReadyPrompt::Get()) prompt->SetActive(true);
     co_await WaitSeconds(kReadyPauseSeconds);
+    _inReadyPause = false;
     pauseGame(false);
     if (Object* prompt = ShipReadyPrompt::Get()) prompt->SetActive(false);
+}
+
+void Player::HoldReadyPause() {
+    if (!_inReadyPause) return;
+    StopRoutine("ReadyGo");
+    _inReadyPause = false;
+    pauseGame(true);
+    if (Object* prompt = ShipReadyPrompt::Get()) prompt->SetActive(false);
+}
+
+void Player::RestartReadyPause() {
+    if (isDead) return;
+    StopRoutine("ReadyGo");
+    if (TutorialActive()) {  // a tutorial flies without a ready pause
+        pauseGame(false);
+        return;
+    }
+    StartRoutine("ReadyGo", ReadyGo());
 }
 
 void Player::pauseGame(bool pause) {

@@ -103,6 +103,13 @@ public:
     // Prepares the ship for a life: init at the start of a level, false at a continue.
     void Setup(bool init);
     void pauseGame(bool pause);
+    // The ready pause at the start of each life: true from the set-up that starts it until it
+    // lets the ship fly.
+    bool InReadyPause() const { return _inReadyPause; }
+    // Holds the ready pause (the pause panel opened over it): the ship stays paused and the
+    // prompt hides, until RestartReadyPause runs the whole ready pause again.
+    void HoldReadyPause();
+    void RestartReadyPause();
     static void RegisterPauseCallback(Component& component, PauseCallback callback);
     static void DeregisterPauseCallback(Component& component);
     static int PauseCallbackCount();
@@ -193,6 +200,7 @@ private:
     Ref<Rigidbody> _rigidBody;
     std::shared_ptr<PlayerMovePanRecognizer> _recognizer;
     double _timeNotStunned = 0;
+    bool _inReadyPause = false;
     bool _insideReducedCollisionArea = false;
     Ref<Object> _collisionVFXObj;
     std::optional<float> _startingZOffset;

@@ -22,6 +22,9 @@
 #include "shared/SoundEffects.h"
 #include "ship/GameManager.h"
 #include "ship/Player.h"
+
+#include <algorithm>
+#include <limits>
 #include "ship/PlayerDamageComponent.h"
 #include "ship/PlayerMovePanRecognizer.h"
 #include "ship/PlayerOuterTrigger.h"
@@ -224,7 +227,8 @@ void Player::OnAfterDeath() {
     TransferCarriedCoinsToBank();
     if (Engine::Get().GetSystem<StorageModule>()) {
         PreferenceStore& prefs = Prefs();
-        prefs.SetInt("playsSinceFortuneWheel", SaturatingAdd(prefs.GetInt("playsSinceFortuneWheel", 0), 1));
+        // Kept until the wheel is spun, which may be never: the count stops at the top.
+        prefs.SetInt("playsSinceFortuneWheel", SaturatingAdd(std::max(prefs.GetInt("playsSinceFortuneWheel", 0), 0), 1));
     }
     // The score is the distance at the moment of death: a push-back in the fatal step may still
     // carry the wreck's body on a little before the run ends.

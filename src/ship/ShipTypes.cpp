@@ -48,7 +48,10 @@ void RegisterShipTypes() {
         .Field("moveSpeedMod", &FollowCamera::moveSpeedMod)
         .Field("levelMusic", &FollowCamera::levelMusic)
         .Field("zDifference", &FollowCamera::zDifference)
-        .Field("horizontalFieldOfView", &FollowCamera::horizontalFieldOfView);
+        .Field("horizontalFieldOfView", &FollowCamera::horizontalFieldOfView, Within<float>{0, 170})
+        .Field("minimumVerticalFieldOfView", &FollowCamera::minimumVerticalFieldOfView, Within<float>{0, FollowCamera::kMaxVerticalFieldOfView})
+        .Field("framedOffset", &FollowCamera::framedOffset)
+        .Field("framedHeight", &FollowCamera::framedHeight, Within<float>{0, 0.9f});
     r.Component<FollowCameraDummy>("FollowCameraDummy").Field("moveSpeed", &FollowCameraDummy::moveSpeed);
     r.Component<PlayerDummy>("PlayerDummy");
     r.Component<CameraFacing>("CameraFacing")

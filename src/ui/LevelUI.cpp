@@ -14,6 +14,7 @@
 #include "platform/tween/TweenSystem.h"
 #include "ship/Player.h"
 #include "ship/SlowMotion.h"
+#include "shared/HudHint.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/GunIconSelector.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr const char* kWeaponImageData = "GameData/WeaponImageData";
 constexpr const char* kHidePanel = "HideSlowMotionUI";
+constexpr const char* kHideHint = "HideHint";
+constexpr float kHintSeconds = 4.f;
 constexpr const char* kBannerRoutine = "UpdateShowChallenges";
 constexpr float kHidePanelDelay = 1.f;
 constexpr float kBannerPoll = 0.25f;
@@ -33,6 +36,10 @@ constexpr float kBannerHold = 1.f;
 
 void SetVisible(const ObjectRef& ref, bool visible) {
     if (Object* o = ref.Get(); o && o->activeSelf() != visible) o->SetActive(visible);
+}
+
+void SetVisible(Object* o, bool visible) {
+    if (o && o->activeSelf() != visible) o->SetActive(visible);
 }
 
 void SetVisible(Component* c, bool visible) {
@@ -116,7 +123,23 @@ void LevelUI::OnCreate() {
         _challengeSubscription = challenges->OnChallengeProgressUpdated.Connect(
             [this](const ChallengeData& data) { OnChallengeUpdate(data); });
     StartRoutine(kBannerRoutine, UpdateShowChallenges());
+    SetVisible(_gateHint, false);
+    Ref<LevelUI> self(this);
+    HudHint::SetShower([self](const std::string& icon, const std::string& text) {
+        if (LevelUI* hud = self.Get()) hud->ShowHint(icon, text);
+    });
     SettingsUI::ProcessAllAudioComponents();
+}
+
+// The hint shows its text with the one picture named icon among its children, for a few seconds.
+void LevelUI::ShowHint(const std::string& icon, const std::string& text) {
+    Object* hint = _gateHint.Get();
+    if (!hint) return;
+    if (Text* label = _gateHintText.Get()) label->SetText(text);
+    for (Transform* child : hint->transform().children())
+        if (child->object().name() != "Label") SetVisible(&child->object(), child->object().name() == icon);
+    SetVisible(hint, true);
+    Invoke(kHideHint, kHintSeconds, [this] { SetVisible(_gateHint, false); });
 }
 
 // The panel's buttons launch through the ship's launchers, unless something else was plugged in;
@@ -420,6 +443,8 @@ void RegisterLevelUITypes() {
         .Field("_skipTutorialButton", &LevelUI::_skipTutorialButton)
         .Field("_skipTutorialPopup", &LevelUI::_skipTutorialPopup)
         .Field("_tutorialMovementGraphic", &LevelUI::_tutorialMovementGraphic)
+        .Field("_gateHint", &LevelUI::_gateHint)
+        .Field("_gateHintText", &LevelUI::_gateHintText)
         .Field("m_xFireButton", &LevelUI::m_xFireButton)
         .Field("m_xSlowMotionButton", &LevelUI::m_xSlowMotionButton)
         .Field("m_xSettingsButton", &LevelUI::m_xSettingsButton)

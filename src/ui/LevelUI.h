@@ -73,6 +73,10 @@ public:
     ComponentRef<Button> _skipTutorialButton;
     ComponentRef<GenericPopupUI> _skipTutorialPopup;
     ObjectRef _tutorialMovementGraphic;
+    // A short hint (what a gate does, the first time): a picture per kind among its children, and
+    // the text.
+    ObjectRef _gateHint;
+    ComponentRef<Text> _gateHintText;
     // The controls; their events are connected here, since content does not carry callbacks.
     ComponentRef<Button> m_xFireButton;  // held while pressed: the guns fire
     ComponentRef<Button> m_xSlowMotionButton;
@@ -121,6 +125,8 @@ public:
 
     void UpdateWeaponsIcons();
     void EnableTutorialMovement(bool enable);
+    // Shows the hint with the picture named icon for a few seconds.
+    void ShowHint(const std::string& icon, const std::string& text);
     // Queues a banner for a tracked challenge that moved on (the challenges manager's event).
     void OnChallengeUpdate(const ChallengeData& data);
     std::size_t QueuedBanners() const { return _challengeProgressUpdates.size(); }

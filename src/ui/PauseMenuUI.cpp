@@ -31,30 +31,37 @@ void PauseMenuUI::ShowPanel(bool show) {
     if (Object* panel = m_xPanel.Get(); panel && panel->activeSelf() != show) panel->SetActive(show);
 }
 
-// Only a flying ship is the panel's to pause: a dead one belongs to the post-game panel, a paused
-// one to whatever paused it.
+// A flying ship, or one in its ready pause, is the panel's to pause: a dead one belongs to the
+// post-game panel, one paused otherwise (the skip-tutorial popup) to whatever paused it.
 bool PauseMenuUI::CanPause() const {
     const Player* ship = Player::UserPlayer();
-    return !_quitting && !_pausedByPanel && ship && !ship->isDead && !ship->isPaused;
+    return !_quitting && !_pausedByPanel && ship && !ship->isDead && (!ship->isPaused || ship->InReadyPause());
 }
 
 bool PauseMenuUI::Pause(const char* why) {
     if (!CanPause()) return false;
     Player* ship = Player::UserPlayer();
-    Log::Info("Run paused ({})", why);
+    _heldReadyPause = ship->InReadyPause();
+    Log::Info("Run paused ({}{})", why, _heldReadyPause ? ", during the ready pause" : "");
     ship->enableShooting(false);
-    ship->pauseGame(true);
+    if (_heldReadyPause) ship->HoldReadyPause();
+    else ship->pauseGame(true);
     _pausedByPanel = true;
     ShowPanel(true);
     return true;
 }
 
+// A pause taken during the ready pause gives the whole ready pause back, prompt and all.
 void PauseMenuUI::Resume() {
     if (!_pausedByPanel || _quitting) return;
     _pausedByPanel = false;
     if (GenericPopupUI* popup = m_xQuitPopup.Get()) popup->Deactivate();
     ShowPanel(false);
-    if (Player* ship = Player::UserPlayer(); ship && !ship->isDead) ship->pauseGame(false);
+    if (Player* ship = Player::UserPlayer(); ship && !ship->isDead) {
+        if (_heldReadyPause) ship->RestartReadyPause();
+        else ship->pauseGame(false);
+    }
+    _heldReadyPause = false;
     Log::Info("Run resumed");
 }
 

@@ -62,6 +62,10 @@ float RunDistance() {
 
 std::string LevelName() { return Player::LevelId(); }
 
+// The wheel screen's own component, registered once the wheel is built: until then the wheel
+// scene has nothing to spin, and a due spin waits (the play counter is kept for it).
+bool FortuneWheelCanSpin() { return TypeRegistry::Get().Find("FortuneWheelUI") != nullptr; }
+
 PersistentPlayerData* Progress() {
     PlayerData* data = PlayerData::Get();
     return data ? &data->data : nullptr;
@@ -177,8 +181,16 @@ void PostGameUI::EnterContinue() {
         if (RectTransform* rt = b->GetComponent<RectTransform>()) rt->anchoredPosition.x = adOffered ? _coinsButtonX : 0;
     Log::Info("Continue Ad available: {}", adOffered ? "True" : "False");
     SetText(_continueCostText, std::to_string(m_iContinueCoinsCost));
+    const bool short_ = ShortOfCoinsForContinue();
+    SetVisible(_coinsContinueShortLook, short_);
+    if (short_) {
+        SetText(_continueShortCostText, std::to_string(m_iContinueCoinsCost));
+        SetText(_continueBankText, "YOU HAVE " + std::to_string(std::max(0, SaveDataManager::GetCoins())));
+    }
     StartCountdown();
 }
+
+bool PostGameUI::ShortOfCoinsForContinue() const { return SaveDataManager::GetCoins() < m_iContinueCoinsCost; }
 
 void PostGameUI::EnterStats() {
     UpdateRankTexts();
@@ -199,6 +211,12 @@ void PostGameUI::OnUpdate() {
         const Player* ship = Ship();
         if (ship && ship->isDead) {
             m_fDeathTimeRemaining -= Time::deltaTime();
+            // The back key in the wait after a death brings the offer at once; nothing is lost by
+            // it, the offer's countdown starts whole.
+            if (m_fDeathTimeRemaining > 0 && TakeBackKey()) {
+                Log::Info("Back key during the wait after the death: the offer comes now");
+                m_fDeathTimeRemaining = 0;
+            }
             if (m_fDeathTimeRemaining <= 0) {
                 if (tutorial) {
                     SetMode(TUTORIAL_RETRY);
@@ -422,8 +440,10 @@ void PostGameUI::ReturnToHangar() {
     AdvertisingManager::ShowAutoAd(Placement::OnGameOverReturnToHangar, nullptr);
     const bool storage = Engine::Get().GetSystem<StorageModule>() != nullptr;
     const int plays = storage ? Prefs().GetInt(kPlaysSinceFortuneWheel, 0) : 0;
-    const char* next = plays < m_iNumPlaysForFortuneWheel ? "Hangar" : "FortuneWheel";
-    Log::Info("Leaving the run for {} ({} plays since the fortune wheel)", next, plays);
+    const bool wheelDue = plays >= m_iNumPlaysForFortuneWheel;
+    const char* next = wheelDue && FortuneWheelCanSpin() ? "FortuneWheel" : "Hangar";
+    Log::Info("Leaving the run for {} ({} plays since the fortune wheel{})", next, plays,
+              wheelDue && !FortuneWheelCanSpin() ? "; the wheel cannot be spun yet" : "");
     LeaveLevelFor(next);
     Analytics::OnEnteredScreen(next, "PostGame", "none");
 }
@@ -505,6 +525,9 @@ void RegisterPostGameUIType() {
         .Field("m_xRankUpDescriptionText", &PostGameUI::m_xRankUpDescriptionText)
         .Field("_continueCountdown", &PostGameUI::_continueCountdown)
         .Field("_continueCostText", &PostGameUI::_continueCostText)
+        .Field("_coinsContinueShortLook", &PostGameUI::_coinsContinueShortLook)
+        .Field("_continueShortCostText", &PostGameUI::_continueShortCostText)
+        .Field("_continueBankText", &PostGameUI::_continueBankText)
         .Field("_adContinue", &PostGameUI::_adContinue)
         .Field("_coinsContinueButton", &PostGameUI::_coinsContinueButton)
         .Field("_adsContinueButton", &PostGameUI::_adsContinueButton)

@@ -3,7 +3,8 @@
 // continue, paid with coins or with a rewarded video, under a 5-second countdown; declined or run
 // out, it walks the game-over pages (stats with the coin-doubling offer, the tracked challenges,
 // a rank-up when the stars pay for one) and leaves for the hangar, or for the fortune wheel once
-// enough runs were played since the last spin. During a tutorial it offers a retry instead, and
+// enough runs were played since the last spin and the wheel can be spun. The back key in the
+// wait between the death and the offer brings the offer at once. During a tutorial it offers a retry instead, and
 // shows a completion page when the tutorial ends in the run.
 //
 // The ship is looked up through Player::UserPlayer whenever the panel needs it, so a panel enabled
@@ -65,6 +66,10 @@ public:
     // Continue page.
     ComponentRef<Text> _continueCountdown;
     ComponentRef<Text> _continueCostText;  // the coin price, as "N" (optional)
+    // The coin offer's can't-afford look, shown over it while the bank is short of the price: the
+    // price (as "N") and what the bank holds (as "YOU HAVE N"). The offer still opens its popups.
+    ObjectRef _coinsContinueShortLook;
+    ComponentRef<Text> _continueShortCostText, _continueBankText;
     ComponentRef<Button> _adContinue;
     ComponentRef<Button> _coinsContinueButton, _adsContinueButton, _restartButton;
     // The frozen countdown's cover and its resume control.
@@ -117,6 +122,8 @@ public:
     const ContinueCountdown& countdown() const { return _countdown; }
     // The seconds the continue page shows now.
     int SecondsLeft() const;
+    // Whether the bank is short of a coin continue.
+    bool ShortOfCoinsForContinue() const;
 
     void OnStart() override;
     void OnUpdate() override;

@@ -56,5 +56,20 @@ TEST(CommandLine, QualityIsAPresetIndexOrTheDevicesChoice) {
     }
 }
 
+TEST(CommandLine, WindowIsASizeWithinLimits) {
+    const CommandLine plain = ParseCommandLine({});
+    EXPECT_EQ(plain.windowWidth, 1280);
+    EXPECT_EQ(plain.windowHeight, 720);
+    const CommandLine phone = ParseCommandLine({"--window", "2340x1080"});
+    EXPECT_TRUE(phone.error.empty());
+    EXPECT_EQ(phone.windowWidth, 2340);
+    EXPECT_EQ(phone.windowHeight, 1080);
+    for (const char* bad : {"1280", "x720", "1280x", "1280x720x3", "0x720", "63x720", "1280x9000", "-5x720", "wide"}) {
+        const CommandLine cl = ParseCommandLine({"--window", bad});
+        EXPECT_EQ(cl.error, "--window needs a size WxH, each side 64 to 8192") << bad;
+        EXPECT_EQ(cl.windowWidth, 1280) << bad;
+    }
+}
+
 }  // namespace
 }  // namespace brisal

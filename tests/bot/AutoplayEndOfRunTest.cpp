@@ -45,7 +45,7 @@ TEST_F(AutoplayEndOfRunTest, TheBotPaysWhileItCanThenWalksThePagesAndNamesTheCoi
 
         const AutoplaySession* session = engine().GetSystem<AutoplaySession>();
         ASSERT_TRUE(FramesUntil([&] { return session->runOver(); }, 60));
-        EXPECT_EQ(ActiveScene(), "FortuneWheel");
+        EXPECT_EQ(ActiveScene(), "Hangar");  // the wheel cannot be spun yet
         EXPECT_EQ(SaveDataManager::GetCoins(), c.bank - 100 * c.paid + 9);
         EXPECT_EQ(session->coinsBanked(), 9);
         const std::string summary = session->Summary(engine());

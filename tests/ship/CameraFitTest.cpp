@@ -1,7 +1,8 @@
 // The level camera of the real "Main" scene keeps the whole ship on screen wherever steering can
 // put it: every ship's model, level or rolled to its tilt limit, at each corner of the steering
 // band (x at ±9, 2 and 9 units ahead of the camera), on a 16:9 screen, a 4:3 tablet and a tall
-// 19.5:9 phone, with a margin all round.
+// 19.5:9 phone, with a margin all round; and it frames the resting ship low, under the corridor
+// ahead.
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,7 @@ TEST_F(CameraFitTest, HoldingTheKeysIntoEachCornerKeepsTheWholeShipOnScreenInEve
             Hold(c.sideways, true);
             Hold(c.along, true);
             float widest = 0, leastClearance = 1;
-            for (int frame = 0; frame < 150; ++frame) {
+            for (int frame = 0; frame < 240; ++frame) {
                 Frames(1);
                 widest = std::max(widest, std::abs(player.transform().position().x));
                 leastClearance = std::min(leastClearance, ShipClearance(player.object(), camera, c.screen));
@@ -186,21 +187,26 @@ TEST_F(CameraFitTest, HoldingTheKeysIntoEachCornerKeepsTheWholeShipOnScreenInEve
     }
 }
 
-// The lens keeps the horizontal extent on every screen shape and hands the chunks a view volume
-// that matches it.
-TEST_F(CameraFitTest, TheFieldOfViewFollowsTheAspectRatioKeepingTheHorizontalExtent) {
+// The lens shows at least the horizontal extent and at least the vertical one on every screen
+// shape, and hands the chunks a view volume that matches it.
+TEST_F(CameraFitTest, TheFieldOfViewFollowsTheAspectRatioKeepingBothExtents) {
     ASSERT_TRUE(EnterLevel());
     FollowCamera& follow = *FollowCamera::MainCamera();
     Camera& camera = *follow.GetComponent<Camera>();
     ASSERT_GT(follow.horizontalFieldOfView, 0);
     RenderSystem& render = *engine().GetSystem<RenderSystem>();
     const float halfWidth = std::tan(glm::radians(follow.horizontalFieldOfView) / 2);
+    const float halfHeight = std::tan(glm::radians(follow.minimumVerticalFieldOfView) / 2);
     for (const Screen& screen : kScreens) {
         SCOPED_TRACE(screen.name);
         render.SetScreenSize(screen.width, screen.height);
         Frames(1);  // the lens follows the window before the frame is drawn
         const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
-        EXPECT_NEAR(std::tan(glm::radians(camera.fieldOfView) / 2) * aspect, halfWidth, 1e-4f);
+        const float shownHalfHeight = std::tan(glm::radians(camera.fieldOfView) / 2);
+        EXPECT_GE(shownHalfHeight * aspect, halfWidth - 1e-4f);
+        EXPECT_GE(shownHalfHeight, halfHeight - 1e-4f);
+        // One of the two is exactly what it asks for: the lens is no wider than it needs.
+        EXPECT_NEAR(std::min(shownHalfHeight * aspect / halfWidth, shownHalfHeight / halfHeight), 1, 1e-4f);
         follow.refreshFrustum();
         const auto& planes = follow.getFrustum();
         const auto& fresh = camera.ViewPlanes();
@@ -211,6 +217,48 @@ TEST_F(CameraFitTest, TheFieldOfViewFollowsTheAspectRatioKeepingTheHorizontalExt
     render.SetScreenSize(600, 2000);
     Frames(1);
     EXPECT_FLOAT_EQ(camera.fieldOfView, FollowCamera::kMaxVerticalFieldOfView);
+}
+
+// The view ahead, on every level and screen shape: the resting ship sits in the lower third of
+// the picture, and more than half of the picture's height, above the ship, looks at the corridor
+// ahead of it (the ground in front of the ship within the far plane; not sky, not ground passed).
+TEST_F(CameraFitTest, TheRestingShipSitsInTheLowerThirdUnderTheCorridorAhead) {
+    constexpr Screen kShapes[] = {{"16:9", 1920, 1080}, {"19.5:9", 2340, 1080}, {"20:9", 2400, 1080},
+                                  {"16:10", 1920, 1200}, {"4:3", 1600, 1200}};
+    for (const char* level : {"generator_0", "generator_1", "generator_2", "generator_3"}) {
+        SCOPED_TRACE(level);
+        Restart();
+        ASSERT_TRUE(EnterLevel(level));
+        const Player& player = *Player::UserPlayer();
+        FollowCamera& follow = *FollowCamera::MainCamera();
+        const Camera& camera = *follow.GetComponent<Camera>();
+        RenderSystem& render = *engine().GetSystem<RenderSystem>();
+        const Vec3 ship = player.transform().position();
+        const float ahead = ship.z - follow.transform().position().z;
+        EXPECT_GE(ahead, PlayerMovePanRecognizer::kMinZAheadOfCamera);
+        EXPECT_LE(ahead, PlayerMovePanRecognizer::kMaxZAheadOfCamera);
+        for (const Screen& screen : kShapes) {
+            SCOPED_TRACE(screen.name);
+            render.SetScreenSize(screen.width, screen.height);
+            follow.refreshFrustum();
+            const float h = static_cast<float>(screen.height);
+            const float row = camera.WorldToScreenPoint(ship).y / h;
+            EXPECT_LT(row, 1.f / 3.f);
+            EXPECT_GT(row, 0.1f);
+            int corridorRows = 0;
+            constexpr int kRows = 200;
+            for (int i = 0; i < kRows; ++i) {
+                const float y = (i + 0.5f) / kRows * h;
+                if (y <= row * h) continue;
+                const Ray ray = camera.ScreenPointToRay(Vec2(screen.width * 0.5f, y));
+                if (ray.direction.y >= 0) continue;  // sky
+                const float t = -ray.origin.y / ray.direction.y;
+                const Vec3 ground = ray.At(t);
+                if (ground.z > ship.z && t < camera.farClipPlane) ++corridorRows;
+            }
+            EXPECT_GE(corridorRows / static_cast<float>(kRows), 0.55f);
+        }
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The display as the level scene builds it, on the booted game: every part the display drives is
-// in the scene, the layout keeps to the safe area, above the ship's band and clear of itself on
-// phone screens, the fire control is large enough for a thumb, every weapon and rank picture is a
+// in the scene, the layout keeps to the safe area, clear of the ship's band and of itself on phone
+// and tablet screens, the counters along the top never cover a target's marker, the fire control is large enough for a thumb, every weapon and rank picture is a
 // drawn sprite, and quitting from the pause panel banks the carried coins.
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "GameFixture.h"
 #include "core/StartGame.h"
@@ -19,9 +21,51 @@
 #include "ui/PauseMenuUI.h"
 #include "ui/SettingsUI.h"
 #include "platform/ui/UiTestDriver.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "ship/FollowCamera.h"
+#include "ship/PlayerMovePanRecognizer.h"
 
 namespace brisal::testing {
 namespace {
+
+// A world box's outline on the screen, in pixels from the bottom-left corner; empty when any of
+// it is behind the camera.
+std::optional<UiRect> ScreenBox(const Camera& camera, const Aabb& box) {
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 p(corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                     corner & 4 ? box.max.z : box.min.z);
+        const Vec3 s = camera.WorldToScreenPoint(p);
+        if (s.z <= camera.nearClipPlane) return std::nullopt;
+        lo = glm::min(lo, Vec2(s.x, s.y));
+        hi = glm::max(hi, Vec2(s.x, s.y));
+    }
+    return UiRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool Apart(const UiRect& a, const UiRect& b) {
+    return a.x >= b.x + b.width || b.x >= a.x + a.width || a.y >= b.y + b.height || b.y >= a.y + a.height;
+}
+
+// The drawn extent of an object's renderers, relative to its own position.
+Aabb RenderedExtent(Object& o) {
+    const Vec3 at = o.transform().position();
+    Aabb box{Vec3(1e9f), Vec3(-1e9f)};
+    for (const MeshRenderer* r : o.GetComponentsInChildren<MeshRenderer>(true)) {
+        box.min = glm::min(box.min, r->bounds().min - at);
+        box.max = glm::max(box.max, r->bounds().max - at);
+    }
+    return box;
+}
+
+struct Shape {
+    const char* name;
+    Vec2 pixels;
+};
+constexpr Shape kShapes[] = {{"20:9", {2400, 1080}}, {"16:9", {1920, 1080}}, {"18.5:9", {2960, 1440}},
+                             {"20:9 small", {1600, 720}}, {"19.5:9", {2340, 1080}}, {"4:3", {1600, 1200}}};
 
 class LevelUISceneTest : public GameTest {
 protected:
@@ -30,6 +74,19 @@ protected:
         StartGame::QuickLaunchLevel("generator_0", "Test");
         for (int i = 0; i < 120 && !Player::UserPlayer(); ++i) Frames(1);
         return Player::UserPlayer();
+    }
+    // The display and the camera laid out for one screen.
+    void UseScreen(Vec2 pixels) {
+        UiSystem::Current()->SetScreenSize(pixels);
+        UiSystem::Current()->Layout();
+        engine().GetSystem<RenderSystem>()->SetScreenSize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+        FollowCamera::MainCamera()->refreshFrustum();
+    }
+    UiRect PartRect(const char* path) {
+        Object* safeArea = engine().Find("HUDCanvas/SafeArea");
+        Transform* t = safeArea ? safeArea->transform().Find(path) : nullptr;  // hidden parts too
+        EXPECT_NE(t, nullptr) << path;
+        return t ? RectTransform::ComputePlacement(t->object()).rect : UiRect{};
     }
 };
 
@@ -85,41 +142,94 @@ TEST_F(LevelUISceneTest, EveryPartOfTheDisplayIsInTheScene) {
     }
 }
 
-// The parts that stay on screen, laid out on phone screens: inside the safe-area margin, above the
-// band at the bottom where the ship flies, and never on top of each other.
+// The parts that stay on screen, laid out on phone and tablet screens: inside the safe-area margin,
+// never on top of each other, and clear of the ship wherever steering can put it (its drawn model
+// over the whole band, the right-hand and left-hand limits included).
 TEST_F(LevelUISceneTest, LayoutKeepsToTheSafeAreaAndClearOfTheShip) {
-    ASSERT_NE(EnterLevel(), nullptr);
-    UiSystem* ui = UiSystem::Current();
-    ASSERT_NE(ui, nullptr);
+    Player* ship = EnterLevel();
+    ASSERT_NE(ship, nullptr);
+    ASSERT_NE(UiSystem::Current(), nullptr);
     const char* parts[] = {"Distance", "Shield", "SlowMotion", "Ammo", "GunIcon", "MissileIcon", "BombIcon",
                            "Coins", "Settings", "Multiplier", "Magnet", "ChallengeBanner", "AbilityPanel",
                            "SkipTutorial", "SlowMotionButton", "FireButton"};
-    Object* safeArea = engine().Find("HUDCanvas/SafeArea");
-    ASSERT_NE(safeArea, nullptr);
-    constexpr float kSideMargin = 40.f, kTopMargin = 24.f, kShipBand = 280.f;  // canvas units
-    for (Vec2 screen : {Vec2(2400, 1080), Vec2(1920, 1080), Vec2(2960, 1440), Vec2(1600, 720)}) {
-        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
-        ui->SetScreenSize(screen);
-        ui->Layout();
+    // Parts that a flying ship must never pass under.
+    const char* controls[] = {"SlowMotionButton", "FireButton", "AbilityPanel", "AbilityPanel/Bomb",
+                              "AbilityPanel/Missile", "AbilityPanel/Airstrike"};
+    const Aabb model = RenderedExtent(ship->object());
+    const float shipY = ship->transform().position().y;
+    const float cameraZ = FollowCamera::MainCamera()->transform().position().z;
+    const Camera& camera = *FollowCamera::MainCamera()->GetComponent<Camera>();
+    constexpr float kSideMargin = 40.f, kTopMargin = 24.f;  // canvas units
+    using Band = PlayerMovePanRecognizer;
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        const Vec2 screen = shape.pixels;
+        UseScreen(screen);
         std::vector<std::pair<const char*, UiRect>> rects;
         for (const char* name : parts) {
-            Transform* t = safeArea->transform().Find(name);  // hidden parts too
-            ASSERT_NE(t, nullptr) << name;
-            const Object* o = &t->object();
-            UiRect r = RectTransform::ComputePlacement(*o).rect;
-            const float unit = RectTransform::ComputePlacement(*o).pixelsPerUnit.y;
+            const UiRect r = PartRect(name);
+            Transform* t = engine().Find("HUDCanvas/SafeArea")->transform().Find(name);
+            const float unit = RectTransform::ComputePlacement(t->object()).pixelsPerUnit.y;
             EXPECT_GE(r.x, kSideMargin * unit) << name;
             EXPECT_LE(r.x + r.width, screen.x - kSideMargin * unit) << name;
             EXPECT_LE(r.y + r.height, screen.y - kTopMargin * unit) << name;
-            EXPECT_GE(r.y, kShipBand * unit) << name;
-            for (const auto& [other, o2] : rects) {
-                const bool apart = r.x >= o2.x + o2.width || o2.x >= r.x + r.width || r.y >= o2.y + o2.height ||
-                                   o2.y >= r.y + r.height;
-                EXPECT_TRUE(apart) << name << " overlaps " << other;
-            }
+            EXPECT_GE(r.y, 0) << name;
+            for (const auto& [other, o2] : rects) EXPECT_TRUE(Apart(r, o2)) << name << " overlaps " << other;
             rects.emplace_back(name, r);
         }
+        for (const char* control : controls) {
+            const UiRect c = PartRect(control);
+            int under = 0;
+            for (float x = Band::kMinX; x <= Band::kMaxX + 1e-3f; x += 0.5f)
+                for (float ahead = Band::kMinZAheadOfCamera; ahead <= Band::kMaxZAheadOfCamera + 1e-3f; ahead += 0.5f) {
+                    const Vec3 at(x, shipY, cameraZ + ahead);
+                    const auto box = ScreenBox(camera, Aabb{at + model.min, at + model.max});
+                    if (box && !Apart(*box, c)) ++under;
+                }
+            EXPECT_EQ(under, 0) << "the ship slides under " << control;
+        }
     }
+}
+
+// The counters along the top never cover a target: a target's marker, drawn round any enemy,
+// switch or silo the levels place (on the ground up to 12 units either side of the middle,
+// saucers up to 4 units high over the 18-unit lane), anywhere ahead of the ship in the picture,
+// stays clear of every counter of the top band.
+TEST_F(LevelUISceneTest, TheTopBandNeverHidesATargetMarker) {
+    Player* ship = EnterLevel();
+    ASSERT_NE(ship, nullptr);
+    Object* holder = engine().CreateObject("Measured marker");
+    holder->SetActive(false);
+    Object* marker = Instantiate("Effects/TargetMarker", Vec3(0, -500, 0), Quat(1, 0, 0, 0), &holder->transform());
+    ASSERT_NE(marker, nullptr);
+    const Aabb extent = RenderedExtent(*marker);
+    ASSERT_LT(extent.min.x, extent.max.x);
+    const char* counters[] = {"Shield", "Shield/Label", "SlowMotion", "SlowMotion/Label", "Ammo", "Ammo/Label",
+                              "GunIcon", "MissileIcon", "BombIcon", "Coins", "Settings", "Multiplier",
+                              "Magnet", "Distance"};
+    const Camera& camera = *FollowCamera::MainCamera()->GetComponent<Camera>();
+    const float shipZ = ship->transform().position().z;
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        UseScreen(shape.pixels);
+        int seen = 0;
+        struct Spread {
+            float halfWidth, height;
+        };
+        for (const Spread& spread : {Spread{12, 0}, Spread{9, 4}})
+            for (float x = -spread.halfWidth; x <= spread.halfWidth + 1e-3f; x += 1.5f)
+                for (float z = shipZ; z < shipZ + 80; z += 1) {
+                    const Vec3 at(x, spread.height, z);
+                    const auto box = ScreenBox(camera, Aabb{at + extent.min, at + extent.max});
+                    if (!box || box->y > shape.pixels.y || box->x > shape.pixels.x || box->xMax() < 0) continue;
+                    ++seen;
+                    for (const char* counter : counters)
+                        EXPECT_TRUE(Apart(*box, PartRect(counter)))
+                            << counter << " covers a marker at x " << x << ", y " << spread.height << ", " << z - shipZ << " ahead";
+                }
+        EXPECT_GT(seen, 100);
+    }
+    engine().Destroy(holder);
 }
 
 TEST_F(LevelUISceneTest, EveryWeaponAndRankPictureIsADrawnSprite) {

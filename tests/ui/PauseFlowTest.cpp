@@ -14,6 +14,7 @@
 #include "platform/input/KeyCodes.h"
 #include "platform/ui/UiTestDriver.h"
 #include "ship/Player.h"
+#include "ship/ShipReadyPrompt.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/PauseMenuUI.h"
 #include "ui/SettingsUI.h"
@@ -56,6 +57,10 @@ protected:
         Frames(2);
     }
     float Travelled() { return ship_->PlayerTravelDistance(); }
+    static bool PromptShown() {
+        const Object* prompt = ShipReadyPrompt::Get();
+        return prompt && prompt->activeSelf();
+    }
 
     Player* ship_ = nullptr;
     PauseMenuUI* pause_ = nullptr;
@@ -78,19 +83,37 @@ TEST_F(PauseFlowTest, FocusLossPausesAndTheBackKeyResumes) {
     EXPECT_FALSE(PanelObject()->activeSelf());
 }
 
-// The app sent to the background while the ship waits to fly: it must not fly on unseen.
-TEST_F(PauseFlowTest, FocusLostInTheReadyPausePausesTheRunWhenItWouldFly) {
-    ASSERT_TRUE(ship_->isPaused) << "still in the ready pause";
-    Input().Queue(InputEvent{InputEventType::FocusLost});
-    Frames(1);
-    EXPECT_FALSE(pause_->IsShowing()) << "the ready pause is not the panel's to undo";
-    ASSERT_TRUE(FramesUntil([&] { return pause_->IsShowing(); }, 10));
-    EXPECT_TRUE(ship_->isPaused);
-    const float z = Travelled();
-    Frames(30);
-    EXPECT_FLOAT_EQ(Travelled(), z);
-    Back();
-    EXPECT_FALSE(ship_->isPaused);
+// Escape (the back key) or the app sent to the background while the ship waits to fly: the panel
+// comes at once and holds the ready pause; resuming gives the whole ready pause back ("READY" for
+// 1.5 s) and only then does the ship fly.
+TEST_F(PauseFlowTest, TheReadyPauseAnswersTheBackKeyAndFocusLossAndIsGivenBackWhole) {
+    for (InputEventType what : {InputEventType::Back, InputEventType::FocusLost}) {
+        SCOPED_TRACE(what == InputEventType::Back ? "back key" : "focus lost");
+        ASSERT_TRUE(ship_->isPaused) << "still in the ready pause";
+        ASSERT_TRUE(ship_->InReadyPause());
+        Frames(20);  // part of the ready pause has passed
+        Input().Queue(InputEvent{what});
+        Frames(1);
+        ASSERT_TRUE(pause_->IsShowing());
+        EXPECT_TRUE(ship_->isPaused);
+        EXPECT_FALSE(ship_->InReadyPause());
+        EXPECT_FALSE(PromptShown()) << "the panel, not the prompt, is up";
+        const float z = Travelled();
+        Frames(150);  // far longer than the ready pause
+        EXPECT_FLOAT_EQ(Travelled(), z);
+        EXPECT_TRUE(ship_->isPaused);
+        Back();
+        EXPECT_FALSE(pause_->IsShowing());
+        EXPECT_TRUE(ship_->isPaused) << "the ready pause again";
+        EXPECT_TRUE(ship_->InReadyPause());
+        EXPECT_TRUE(PromptShown());
+        Frames(static_cast<int>(Player::kReadyPauseSeconds * 60) - 10);
+        EXPECT_TRUE(ship_->isPaused) << "the whole ready pause, not what was left of it";
+        ASSERT_TRUE(FramesUntil([&] { return !ship_->isPaused; }, 1));
+        EXPECT_FALSE(PromptShown());
+        ship_->RestartReadyPause();  // the next case starts in a ready pause too
+        Frames(2);
+    }
 }
 
 // However the overlay is closed, the panel comes back and the run is still paused under it.

@@ -1,9 +1,11 @@
 // The post-game pages drawn through offscreen OpenGL ES over the level: each page covers the
-// middle of the screen with its panel and its buttons keep their colours. With BRISAL_SHOT_DIR
+// middle of the screen with its panel and its buttons keep their colours; the coin offer greys
+// while the bank is short of it. With BRISAL_SHOT_DIR
 // set, every page is also written there as a PNG to look at.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -59,7 +61,7 @@ TEST(PostGamePagesRender, EachPageDrawsItsPanelOverTheLevel) {
         };
         engine.scenes().LoadScene("Boot");
         frames(10);
-        SaveDataManager::AddCoins(250, "Test");
+        SaveDataManager::AddCoins(40, "Test");  // short of a continue at first
         StartGame::QuickLaunchLevel("generator_0", "Test");
         for (int i = 0; i < 300 && !(Player::UserPlayer() && !Player::UserPlayer()->isPaused); ++i) frames(1);
         ASSERT_NE(Player::UserPlayer(), nullptr);
@@ -78,6 +80,16 @@ TEST(PostGamePagesRender, EachPageDrawsItsPanelOverTheLevel) {
             if (shotDir) img.SavePng(std::string(shotDir) + "/" + name + ".png");
             return img;
         };
+        // Short of the price, the coin offer is grey with the price in red; once the bank holds
+        // enough it is green again.
+        {
+            const Image img = shot("continue-short");
+            const Rgb grey = At(img, 0.39f, 0.69f);  // a bare part of the offer, alone on the row
+            EXPECT_LT(std::abs(grey.r - grey.g) + std::abs(grey.g - grey.b), 60) << "a grey offer";
+            EXPECT_GT(grey.r + grey.g + grey.b, 200) << "lighter than the panel round it";
+            SaveDataManager::AddCoins(210, "Test");
+            panel->SetMode(PostGameUI::CONTINUE);
+        }
         struct Page {
             const char* name;
             std::function<void()> enter;

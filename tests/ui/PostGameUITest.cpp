@@ -43,6 +43,24 @@ TEST_F(PostGameTest, TheContinuePageComesThreeSecondsAfterDeathAndCountsDownFrom
     EXPECT_FALSE(Shown(kContinuePage));
 }
 
+// The back key in the wait between the death and the offer brings the offer at once, with its
+// countdown whole; nothing else changes (the ship stays dead, nothing is paid).
+TEST_F(PostGameTest, TheBackKeyInTheWaitAfterADeathBringsTheOfferAtOnce) {
+    EnterLevel();
+    SetBank(250);
+    ship()->OnDeath("Test");
+    Seconds(0.5);
+    ASSERT_EQ(panel()->mode(), PostGameUI::INACTIVE);
+    Input().Queue(InputEvent{InputEventType::Back});
+    Frames(1, 0.01f);
+    ASSERT_EQ(panel()->mode(), PostGameUI::CONTINUE);
+    EXPECT_EQ(Read(kCountdownText), "5");
+    EXPECT_FALSE(panel()->countdown().paused()) << "the same press does not also freeze the countdown";
+    EXPECT_TRUE(ship()->isDead);
+    EXPECT_EQ(SaveDataManager::GetCoins(), 250);
+    EXPECT_FALSE(Shown(kCoinsContinue + "/Short"));
+}
+
 // The countdown freezes while something covers the page and drops the fraction of a second that
 // had begun: 2.7 s in, 3 seconds are left however long the cover stays.
 TEST_F(PostGameTest, TheCountdownFreezesUnderACoverAndResumesAtTheWholeSecond) {
@@ -102,6 +120,13 @@ TEST_F(PostGameTest, ACoinContinueNeedsTheFullPriceAndAsksForASave) {
         DieAndWaitForContinue();
         Frames(2);
         SaveDataManager::Get()->m_bSaveRequested = false;
+        // A bank short of the price shows the offer greyed, with the price and what the bank holds.
+        EXPECT_EQ(Shown(kCoinsContinue + "/Short"), !c.revived);
+        if (!c.revived) {
+            EXPECT_EQ(Read(kCoinsContinue + "/Short/Cost"), "100");
+            EXPECT_EQ(Read(kCoinsContinue + "/Short/Bank"), "YOU HAVE " + std::to_string(c.bank));
+        }
+        // It still opens the confirmation, then the refusal: the payment is what is refused.
         ASSERT_TRUE(ui().Click(kCoinsContinue));
         EXPECT_TRUE(Shown(kCoinPopup));
         EXPECT_EQ(Read(std::string(kCoinPopup) + "/Panel/Body"), "Continue for 100 coins?");
@@ -266,14 +291,17 @@ TEST_F(PostGameTest, TheGameOverPagesLeadToTheRankUpTheHangarOrTheWheel) {
         const char* scene;
     };
     const Case cases[] = {
-        {"first run after a spin", 0, 0, 0, 1, false, "FortuneWheel"},
-        {"wheel not reset yet", 0, 0, 3, 1, false, "FortuneWheel"},
+        // The wheel's page comes only once the wheel can be spun; until then a due spin waits in
+        // the counter, which only the wheel resets.
+        {"first run after a spin", 0, 0, 0, 1, false, "Hangar"},
+        {"wheel not reset yet", 0, 0, 3, 1, false, "Hangar"},
         {"not enough plays", 0, 0, 0, 2, false, "Hangar"},
         {"stars pay for rank 2", 0, 5, 0, 2, true, "Hangar"},
         {"last rank", -1, 1000, 0, 2, false, "Hangar"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        log_.Clear();
         EnterLevel();
         PersistentPlayerData& progress = PlayerData::Get()->data;
         const int numRanks = GameDataManager::GetPlayerRankData()->GetNumRanks();
@@ -298,6 +326,9 @@ TEST_F(PostGameTest, TheGameOverPagesLeadToTheRankUpTheHangarOrTheWheel) {
         }
         for (int i = 0; i < 30 && ActiveScene() != c.scene; ++i) Frames(1);
         EXPECT_EQ(ActiveScene(), c.scene);
+        EXPECT_EQ(Prefs().GetInt("playsSinceFortuneWheel", 0), c.playsBefore + 1) << "kept for the wheel";
+        const bool due = c.playsBefore + 1 >= c.playsForWheel;
+        EXPECT_EQ(log_.ContainsSubstring("the wheel cannot be spun yet"), due);
         const auto read = Events("OnReadGameOverScreen: GAMEOVER_CHALLENGES");
         EXPECT_EQ(read.size(), 1u);
         EXPECT_EQ(Events("OnReadGameOverScreen: GAMEOVER_STATS").size(), 1u);
