@@ -22,9 +22,6 @@
 #include "shared/SoundEffects.h"
 #include "ship/GameManager.h"
 #include "ship/Player.h"
-
-#include <algorithm>
-#include <limits>
 #include "ship/PlayerDamageComponent.h"
 #include "ship/PlayerMovePanRecognizer.h"
 #include "ship/PlayerOuterTrigger.h"
