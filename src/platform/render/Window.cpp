@@ -6,7 +6,8 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
-#include "platform/input/KeyCodes.h"
+#include "platform/input/GamepadMappings.h"
+#include "platform/input/SdlInputEvents.h"
 #include "platform/render/OffscreenGlContext.h"
 
 namespace brisal {
@@ -72,11 +73,18 @@ bool Window::Impl::OpenSdl() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // SDL would read the file the environment names itself, whatever its size; the game reads it
+    // (bounded) once the subsystem runs.
+    const char* envMappings = SDL_getenv("SDL_GAMECONTROLLERCONFIG_FILE");
+    const std::string envMappingFile = envMappings ? envMappings : "";
+    SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLERCONFIG_FILE, "", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Warning("Window: SDL video could not start: {}", SDL_GetError());
         return false;
     }
     sdlVideo = true;
+    for (const std::string& file : options.gamepadMappingFiles) LoadGamepadMappings(file);
+    if (!envMappingFile.empty()) LoadGamepadMappings(envMappingFile);
     const char* current = SDL_GetCurrentVideoDriver();
     driver = current ? current : "";
     // Without a display SDL falls back to drivers that show nothing; a window there would be
@@ -199,22 +207,13 @@ void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out, W
         case SDL_APP_DIDENTERFOREGROUND: background = false; break;
         case SDL_WINDOWEVENT: TranslateWindowEvent(e.window, out); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) break;
-            const int key = int(e.key.keysym.sym);
-            const bool down = e.type == SDL_KEYDOWN;
-            if (key == keys::kF11) {
-                if (down) owner.ToggleFullscreen();
-            } else if (key == keys::kEscape || key == keys::kAndroidBack) {
-                if (down) out.push_back(InputEvent{InputEventType::Back});
-            } else {
-                InputEvent k;
-                k.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
-                k.key = key;
-                out.push_back(k);
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) owner.ToggleFullscreen();
+            } else if (auto k = InputEventFromSdlKey(e.key)) {
+                out.push_back(*k);
             }
             break;
-        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -255,43 +254,13 @@ void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out, W
                 OpenController();
             }
             break;
-        case SDL_CONTROLLERAXISMOTION: {
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
-                InputEvent t;
-                t.type = InputEventType::GamepadAxis;
-                t.axis = 2;
-                t.value = e.caxis.value < 0 ? 0.f : float(e.caxis.value) / 32767.f;
-                out.push_back(t);
-                break;
-            }
-            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
-            InputEvent a;
-            a.type = InputEventType::GamepadAxis;
-            a.axis = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1;
-            const float v = float(e.caxis.value) / 32767.f;
-            a.value = a.axis == 1 ? -v : v;  // SDL's stick y grows downwards; the game's y is up
-            a.value = a.value < -1.f ? -1.f : (a.value > 1.f ? 1.f : a.value);
-            out.push_back(a);
+        case SDL_CONTROLLERAXISMOTION:
+            if (auto axis = InputEventFromSdlControllerAxis(e.caxis)) out.push_back(*axis);
             break;
-        }
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
-                InputEvent k;
-                k.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
-                k.key = keys::kGamepadA;
-                out.push_back(k);
-            } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-                InputEvent k;
-                k.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
-                k.key = keys::kGamepadStart;
-                out.push_back(k);
-            } else if (down && (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)) {
-                out.push_back(InputEvent{InputEventType::Back});
-            }
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto button = InputEventFromSdlControllerButton(e.cbutton)) out.push_back(*button);
             break;
-        }
         default: break;
     }
 }
