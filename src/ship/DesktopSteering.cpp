@@ -105,7 +105,11 @@ void DesktopSteering::OnUpdate() {
     if (down_ && recognizer != recognizer_) Lift();
 
     const Vec2 dir = HeldDirection();
-    if (dir == Vec2(0.f) || !recognizer) {
+    // A paused or dead ship is not steered: the finger would land on the pause panel or the
+    // post-game panel at the screen's centre and press whatever button is there, while the same
+    // keys move the focus over those panels.
+    const bool steerable = recognizer && !player->isPaused && !player->isDead;
+    if (dir == Vec2(0.f) || !steerable) {
         Lift();
         return;
     }
