@@ -25,8 +25,8 @@ std::optional<std::string> ReadGamepadMappingFile(const std::string& path, std::
     }
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec || size > maxBytes) {
-        Log::Warning("Gamepad mappings: {} is {} bytes, more than the {} a mapping file may have; ignored", path,
-                     ec ? std::uintmax_t(0) : size, maxBytes);
+        Log::Warning("Gamepad mappings: {} is {} bytes, more than the {} a mapping file may have; ignored",
+                     path, ec ? std::uintmax_t(0) : size, maxBytes);
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);

@@ -17,17 +17,28 @@ InputEvent Key(bool down, int key, int scancode = 0) {
 
 int GamepadKey(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return keys::kGamepadA;
-        case SDL_CONTROLLER_BUTTON_X: return keys::kGamepadX;
-        case SDL_CONTROLLER_BUTTON_Y: return keys::kGamepadY;
-        case SDL_CONTROLLER_BUTTON_START: return keys::kGamepadStart;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return keys::kGamepadLeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return keys::kGamepadRightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return keys::kGamepadDpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return keys::kGamepadDpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return keys::kGamepadDpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return keys::kGamepadDpadRight;
-        default: return 0;
+        case SDL_CONTROLLER_BUTTON_A:
+            return keys::kGamepadA;
+        case SDL_CONTROLLER_BUTTON_X:
+            return keys::kGamepadX;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return keys::kGamepadY;
+        case SDL_CONTROLLER_BUTTON_START:
+            return keys::kGamepadStart;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return keys::kGamepadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return keys::kGamepadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return keys::kGamepadDpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return keys::kGamepadDpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return keys::kGamepadDpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return keys::kGamepadDpadRight;
+        default:
+            return 0;
     }
 }
 
@@ -61,11 +72,24 @@ std::optional<InputEvent> InputEventFromSdlControllerAxis(const SDL_ControllerAx
     a.type = InputEventType::GamepadAxis;
     const float v = float(e.value) / 32767.f;
     switch (e.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: a.axis = 0; a.value = v; break;
-        case SDL_CONTROLLER_AXIS_LEFTY: a.axis = 1; a.value = -v; break;  // SDL's y grows downwards
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: a.axis = 2; a.value = std::max(v, 0.f); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: a.axis = 3; a.value = std::max(v, 0.f); break;
-        default: return std::nullopt;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            a.axis = 0;
+            a.value = v;
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            a.axis = 1;
+            a.value = -v;
+            break;  // SDL's y grows downwards
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            a.axis = 2;
+            a.value = std::max(v, 0.f);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            a.axis = 3;
+            a.value = std::max(v, 0.f);
+            break;
+        default:
+            return std::nullopt;
     }
     a.value = std::clamp(a.value, -1.f, 1.f);
     return a;

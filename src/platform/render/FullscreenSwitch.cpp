@@ -8,7 +8,8 @@ FullscreenSwitch::FullscreenSwitch(WindowSize windowed, bool startFullscreen, do
       surfaceAtToggle_(surface),
       askedAt_(now) {}
 
-FullscreenSwitch::Request FullscreenSwitch::Toggle(double now, WindowSize window, Vec2 place, WindowSize surface) {
+FullscreenSwitch::Request FullscreenSwitch::Toggle(double now, WindowSize window, Vec2 place,
+                                                   WindowSize surface) {
     switch (state_) {
         case State::Windowed:
             windowed_ = window;

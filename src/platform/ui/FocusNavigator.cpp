@@ -1,19 +1,22 @@
 #include "platform/ui/FocusNavigator.h"
 
 #include <cmath>
-#include <limits>
-
 #include <glm/geometric.hpp>
+#include <limits>
 
 namespace brisal {
 namespace {
 
 Vec2 Unit(FocusDirection d) {
     switch (d) {
-        case FocusDirection::Up: return {0.f, 1.f};
-        case FocusDirection::Down: return {0.f, -1.f};
-        case FocusDirection::Left: return {-1.f, 0.f};
-        case FocusDirection::Right: return {1.f, 0.f};
+        case FocusDirection::Up:
+            return {0.f, 1.f};
+        case FocusDirection::Down:
+            return {0.f, -1.f};
+        case FocusDirection::Left:
+            return {-1.f, 0.f};
+        case FocusDirection::Right:
+            return {1.f, 0.f};
     }
     return {0.f, 0.f};
 }

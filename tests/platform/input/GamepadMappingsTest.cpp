@@ -15,7 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A pad no real database names, so SDL's own mappings never answer for it.
-constexpr const char* kLinuxLine = "03000000aaaa0000bbbb000000000000,Brisal Test Pad,a:b0,b:b1,x:b2,y:b3,platform:Linux,\n";
+constexpr const char* kLinuxLine =
+    "03000000aaaa0000bbbb000000000000,Brisal Test Pad,a:b0,b:b1,x:b2,y:b3,platform:Linux,\n";
 constexpr const char* kWindowsLine =
     "03000000cccc0000dddd000000000000,Brisal Other Pad,a:b0,b:b1,platform:Windows,\n";
 
@@ -30,7 +31,9 @@ struct MappingCase {
     LogLevel level;  // of the one line the load writes
 };
 
-void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MappingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GamepadMappingFiles : public ::testing::TestWithParam<MappingCase> {
 protected:
@@ -47,10 +50,17 @@ protected:
     std::string Make(const MappingCase& c) {
         const fs::path path = dir_ / "gamecontrollerdb.txt";
         switch (c.kind) {
-            case Kind::Missing: break;
-            case Kind::Folder: fs::create_directory(path); break;
-            case Kind::Fifo: ::mkfifo(path.c_str(), 0600); break;
-            case Kind::File: std::ofstream(path, std::ios::binary) << c.content; break;
+            case Kind::Missing:
+                break;
+            case Kind::Folder:
+                fs::create_directory(path);
+                break;
+            case Kind::Fifo:
+                ::mkfifo(path.c_str(), 0600);
+                break;
+            case Kind::File:
+                std::ofstream(path, std::ios::binary) << c.content;
+                break;
         }
         return path.string();
     }
@@ -67,7 +77,8 @@ TEST_P(GamepadMappingFiles, LoadWhatTheyCanAndSayWhyInOneLine) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, c.level) << log.Lines()[0].text;
     if (c.added > 0) {
-        char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString("03000000aaaa0000bbbb000000000000"));
+        char* mapping = SDL_GameControllerMappingForGUID(
+            SDL_JoystickGetGUIDFromString("03000000aaaa0000bbbb000000000000"));
         ASSERT_NE(mapping, nullptr);
         EXPECT_NE(std::string(mapping).find("Brisal Test Pad"), std::string::npos);
         SDL_free(mapping);
@@ -84,14 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"Empty", Kind::File, "", kMaxGamepadMappingBytes, 0, LogLevel::Warning},
                       MappingCase{"Malformed", Kind::File, "not,a\nmapping at all\n\x01\x02\xff\n",
                                   kMaxGamepadMappingBytes, 0, LogLevel::Warning},
-                      MappingCase{"OnlyAnotherSystemsPads", Kind::File, kWindowsLine, kMaxGamepadMappingBytes, 0,
-                                  LogLevel::Warning},
+                      MappingCase{"OnlyAnotherSystemsPads", Kind::File, kWindowsLine, kMaxGamepadMappingBytes,
+                                  0, LogLevel::Warning},
                       MappingCase{"OneOfTwoForThisSystem", Kind::File, kBoth, kMaxGamepadMappingBytes, 1,
                                   LogLevel::Info},
-                      MappingCase{"ExactlyAtTheBound", Kind::File, kLinuxLine, std::string(kLinuxLine).size(), 1,
-                                  LogLevel::Info},
-                      MappingCase{"OneByteOverTheBound", Kind::File, kLinuxLine, std::string(kLinuxLine).size() - 1, 0,
-                                  LogLevel::Warning}),
+                      MappingCase{"ExactlyAtTheBound", Kind::File, kLinuxLine, std::string(kLinuxLine).size(),
+                                  1, LogLevel::Info},
+                      MappingCase{"OneByteOverTheBound", Kind::File, kLinuxLine,
+                                  std::string(kLinuxLine).size() - 1, 0, LogLevel::Warning}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -26,7 +26,9 @@ struct LayoutCase {
     int heldKey;            // the key the game sees held
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeysUnderOtherLayouts : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -56,15 +58,16 @@ TEST_P(KeysUnderOtherLayouts, CarryTheirPlaceAndTheirCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Input, KeysUnderOtherLayouts,
-    ::testing::Values(LayoutCase{"QwertyW", SDL_SCANCODE_W, SDLK_w, scancodes::kW, 'w'},
-                      LayoutCase{"AzertyZInTheWPlace", SDL_SCANCODE_W, SDLK_z, scancodes::kW, 'z'},
-                      LayoutCase{"AzertyWInTheZPlace", SDL_SCANCODE_Z, SDLK_w, scancodes::kZ, 'w'},
-                      LayoutCase{"AzertyQInTheAPlace", SDL_SCANCODE_A, SDLK_q, scancodes::kA, 'q'},
-                      LayoutCase{"AzertyAmpersandInTheOnePlace", SDL_SCANCODE_1, SDLK_AMPERSAND, scancodes::k1, '&'},
-                      LayoutCase{"DvorakCommaInTheWPlace", SDL_SCANCODE_W, SDLK_COMMA, scancodes::kW, ','},
-                      LayoutCase{"DvorakOInTheSPlace", SDL_SCANCODE_S, SDLK_o, scancodes::kS, 'o'},
-                      LayoutCase{"SpaceIsSpace", SDL_SCANCODE_SPACE, SDLK_SPACE, SDL_SCANCODE_SPACE, keys::kSpace},
-                      LayoutCase{"ArrowsAreArrows", SDL_SCANCODE_UP, SDLK_UP, scancodes::kUp, SDLK_UP}),
+    ::testing::Values(
+        LayoutCase{"QwertyW", SDL_SCANCODE_W, SDLK_w, scancodes::kW, 'w'},
+        LayoutCase{"AzertyZInTheWPlace", SDL_SCANCODE_W, SDLK_z, scancodes::kW, 'z'},
+        LayoutCase{"AzertyWInTheZPlace", SDL_SCANCODE_Z, SDLK_w, scancodes::kZ, 'w'},
+        LayoutCase{"AzertyQInTheAPlace", SDL_SCANCODE_A, SDLK_q, scancodes::kA, 'q'},
+        LayoutCase{"AzertyAmpersandInTheOnePlace", SDL_SCANCODE_1, SDLK_AMPERSAND, scancodes::k1, '&'},
+        LayoutCase{"DvorakCommaInTheWPlace", SDL_SCANCODE_W, SDLK_COMMA, scancodes::kW, ','},
+        LayoutCase{"DvorakOInTheSPlace", SDL_SCANCODE_S, SDLK_o, scancodes::kS, 'o'},
+        LayoutCase{"SpaceIsSpace", SDL_SCANCODE_SPACE, SDLK_SPACE, SDL_SCANCODE_SPACE, keys::kSpace},
+        LayoutCase{"ArrowsAreArrows", SDL_SCANCODE_UP, SDLK_UP, scancodes::kUp, SDLK_UP}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SdlKeys, EscapeIsTheBackKeyAndF11AndRepeatsGiveNothing) {

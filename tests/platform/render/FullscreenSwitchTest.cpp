@@ -28,7 +28,9 @@ struct SwitchCase {
     bool fullscreenAtEnd;
 };
 
-void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FullscreenSessions : public ::testing::TestWithParam<SwitchCase> {};
 
@@ -37,7 +39,8 @@ TEST_P(FullscreenSessions, AskCoverAndRestoreAsTheWindowSystemAnswers) {
     FullscreenSwitch sw(kWindow, c.startFullscreen, 0.0, c.startSurface);
     for (size_t i = 0; i < c.steps.size(); ++i) {
         const Step& s = c.steps[i];
-        const R got = s.toggle ? sw.Toggle(s.at, kWindow, kPlace, s.surface) : sw.Follow(s.at, s.surface, kDisplay);
+        const R got =
+            s.toggle ? sw.Toggle(s.at, kWindow, kPlace, s.surface) : sw.Follow(s.at, s.surface, kDisplay);
         EXPECT_EQ(int(got), int(s.expect)) << "step " << i << " at " << s.at;
     }
     EXPECT_EQ(sw.IsFullscreen(), c.fullscreenAtEnd);
@@ -96,14 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"StartedFullscreen",
                    true,
                    kDisplay,
-                   {{0.5, false, kDisplay, R::None}, {2.0, false, kDisplay, R::None},
+                   {{0.5, false, kDisplay, R::None},
+                    {2.0, false, kDisplay, R::None},
                     {3.0, true, kDisplay, R::LeaveFullscreen}},
                    false},
         // Started with --fullscreen on a display without a window manager: covered after the grace.
         SwitchCase{"StartedFullscreenWithoutWindowManager",
                    true,
                    kWindow,
-                   {{0.5, false, kWindow, R::None}, {1.2, false, kWindow, R::CoverDisplay},
+                   {{0.5, false, kWindow, R::None},
+                    {1.2, false, kWindow, R::CoverDisplay},
                     {3.0, true, kDisplay, R::Uncover}},
                    false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -21,7 +21,9 @@ using D = FocusDirection;
 // ---- The choices on rectangles alone ----
 
 // Centre at (x, y), w by h.
-UiRect At(float x, float y, float w = 200, float h = 80) { return {x - w / 2, y - h / 2, w, h}; }
+UiRect At(float x, float y, float w = 200, float h = 80) {
+    return {x - w / 2, y - h / 2, w, h};
+}
 
 struct DirectionCase {
     const char* name;
@@ -31,7 +33,9 @@ struct DirectionCase {
     int expect;
 };
 
-void PrintTo(const DirectionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DirectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FocusDirections : public ::testing::TestWithParam<DirectionCase> {};
 
@@ -41,7 +45,8 @@ TEST_P(FocusDirections, PickTheNearestButtonAhead) {
 }
 
 // A column (0 top, 1, 2), a button right of the top one (3) and a corner icon far up-right (4).
-const std::vector<UiRect> kMenu = {At(960, 700), At(960, 560), At(960, 420), At(1300, 700), At(1800, 1000, 100, 100)};
+const std::vector<UiRect> kMenu = {At(960, 700), At(960, 560), At(960, 420), At(1300, 700),
+                                   At(1800, 1000, 100, 100)};
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, FocusDirections,
@@ -55,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         // From the middle one, right goes to the nearest ahead even when it sits a row higher.
         DirectionCase{"RightFromAnotherRow", kMenu, 1, D::Right, 3},
         // A wide button under two narrow ones is straight below each of them.
-        DirectionCase{"WideButtonBelowTwo", {At(800, 600), At(1100, 600), At(950, 400, 700, 100)}, 1, D::Down, 2},
+        DirectionCase{
+            "WideButtonBelowTwo", {At(800, 600), At(1100, 600), At(950, 400, 700, 100)}, 1, D::Down, 2},
         // Between one a little off line and one far but in line, the near one wins; in line breaks ties.
         DirectionCase{"NearBeatsFarInLine", {At(960, 700), At(1000, 550), At(960, 200)}, 0, D::Down, 1},
         DirectionCase{"InLineBreaksATie", {At(960, 700), At(1200, 500), At(960, 500)}, 0, D::Down, 2},
@@ -66,7 +72,8 @@ TEST(FocusFirst, StartsAtTheHighestButtonInTheMiddleNotACornerIcon) {
     const UiRect screen{0, 0, 1920, 1080};
     EXPECT_EQ(FocusNavigator::First(kMenu, screen), 0);
     // Two side by side in the middle: the left one.
-    EXPECT_EQ(FocusNavigator::First(std::vector<UiRect>{At(1240, 400), At(680, 400), At(960, 200)}, screen), 1);
+    EXPECT_EQ(FocusNavigator::First(std::vector<UiRect>{At(1240, 400), At(680, 400), At(960, 200)}, screen),
+              1);
     // Nothing in the middle: the highest of all.
     EXPECT_EQ(FocusNavigator::First(std::vector<UiRect>{At(100, 200), At(1800, 900)}, screen), 1);
     EXPECT_EQ(FocusNavigator::First(std::vector<UiRect>{}, screen), FocusNavigator::kNone);
