@@ -14,4 +14,13 @@ inline void QueueKey(int key, bool down) {
     Input().Queue(e);
 }
 
+// A key by its place on the keyboard; the keycode is what the layout prints there (none: 0).
+inline void QueueScancode(int scancode, bool down, int keycode = 0) {
+    InputEvent e;
+    e.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
+    e.scancode = scancode;
+    e.key = keycode;
+    Input().Queue(e);
+}
+
 }  // namespace brisal::testing

@@ -20,7 +20,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/InputModule.h"
-#include "platform/input/KeyCodes.h"
 #include "platform/render/Window.h"
 #include "platform/services/AppShell.h"
 #include "platform/storage/Storage.h"
@@ -192,10 +191,7 @@ bool RunWindowed(Engine& engine, Window& window, Presenter& presenter, const Com
     while (!engine.QuitRequested() && !window.QuitRequested() && !bounds.Reached(engine)) {
         events.clear();
         window.PollEvents(events);
-        for (const InputEvent& e : events) {
-            if (e.type == InputEventType::KeyDown && e.key == keys::kF11) window.ToggleFullscreen();
-            input.Queue(e);
-        }
+        for (const InputEvent& e : events) input.Queue(e);
         const auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -213,12 +209,13 @@ bool RunWindowed(Engine& engine, Window& window, Presenter& presenter, const Com
 }
 
 // The game's window; none for a headless run, asked for or because no display shows a window.
-std::unique_ptr<Window> OpenWindow(const CommandLine& cl) {
+std::unique_ptr<Window> OpenWindow(const CommandLine& cl, const std::string& dataDir) {
     if (cl.headless) return nullptr;
     WindowOptions wo;
     wo.fullscreen = cl.fullscreen;
     wo.width = cl.windowWidth;
     wo.height = cl.windowHeight;
+    wo.gamepadMappingFiles = {dataDir + "/gamecontrollerdb.txt"};
     auto window = std::make_unique<Window>(wo);
     if (window->NoDisplay()) {
         // An invisible window would run for ever with nobody to close it.
@@ -262,7 +259,7 @@ int RunApp(const CommandLine& cl) {
     }
     Log::Info("Assets from {}", assetDir);
 
-    std::unique_ptr<Window> window = OpenWindow(cl);
+    std::unique_ptr<Window> window = OpenWindow(cl, dataDir);
     const bool headless = !window;
     SetShellHeadless(headless);
     std::unique_ptr<Window> offscreen = headless ? OpenScreenshotTarget(cl) : nullptr;

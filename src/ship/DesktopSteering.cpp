@@ -26,10 +26,12 @@ bool s_keyboardUsed = false;
 Vec2 DesktopSteering::HeldDirection() {
     const InputSystem& in = Input().input();
     Vec2 dir(0.f);
-    if (in.KeyHeld(keys::kLeft) || in.KeyHeld(keys::kA)) dir.x -= 1;
-    if (in.KeyHeld(keys::kRight) || in.KeyHeld(keys::kD)) dir.x += 1;
-    if (in.KeyHeld(keys::kUp) || in.KeyHeld(keys::kW)) dir.y += 1;
-    if (in.KeyHeld(keys::kDown) || in.KeyHeld(keys::kS)) dir.y -= 1;
+    // By the keys' places, so WASD is the same four keys on every layout (ZQSD on AZERTY).
+    const auto held = [&](int scancode, int padKey) { return in.ScancodeHeld(scancode) || in.KeyHeld(padKey); };
+    if (held(scancodes::kLeft, keys::kGamepadDpadLeft) || in.ScancodeHeld(scancodes::kA)) dir.x -= 1;
+    if (held(scancodes::kRight, keys::kGamepadDpadRight) || in.ScancodeHeld(scancodes::kD)) dir.x += 1;
+    if (held(scancodes::kUp, keys::kGamepadDpadUp) || in.ScancodeHeld(scancodes::kW)) dir.y += 1;
+    if (held(scancodes::kDown, keys::kGamepadDpadDown) || in.ScancodeHeld(scancodes::kS)) dir.y -= 1;
     const Vec2 stick = in.LeftStick();
     if (glm::length(stick) > kStickDeadZone) dir += stick;
     const float len = glm::length(dir);
@@ -43,7 +45,11 @@ bool DesktopSteering::FireHeld() {
 
 bool DesktopSteering::SlowMotionPressed() {
     const InputSystem& in = Input().input();
-    return in.KeyDown(keys::kLeftShift) || in.KeyDown(keys::kRightShift);
+    const bool trigger = in.LeftTrigger() > kTriggerPulled;
+    const bool triggerPulled = trigger && !leftTriggerWasPulled_;
+    leftTriggerWasPulled_ = trigger;
+    return in.KeyDown(keys::kLeftShift) || in.KeyDown(keys::kRightShift) || in.KeyDown(keys::kGamepadLeftShoulder) ||
+           triggerPulled;
 }
 
 // The same toggle as the display's control, so the ability panel follows either.
@@ -59,7 +65,7 @@ void DesktopSteering::UpdateAbilityKeys() {
     const InputSystem& in = Input().input();
     for (int i = 0; i < Abilities::Count; ++i) {
         const auto ability = static_cast<Abilities::Ability>(i);
-        if (!in.KeyDown(Abilities::Key(ability))) continue;
+        if (!in.ScancodeDown(Abilities::Key(ability)) && !in.KeyDown(Abilities::GamepadButton(ability))) continue;
         EngineStatics::ResetAtTeardown(&s_keyboardUsed, [] { s_keyboardUsed = false; });
         s_keyboardUsed = true;
         Abilities::Use(ability);
@@ -99,7 +105,11 @@ void DesktopSteering::OnUpdate() {
     if (down_ && recognizer != recognizer_) Lift();
 
     const Vec2 dir = HeldDirection();
-    if (dir == Vec2(0.f) || !recognizer) {
+    // A paused or dead ship is not steered: the finger would land on the pause panel or the
+    // post-game panel at the screen's centre and press whatever button is there, while the same
+    // keys move the focus over those panels.
+    const bool steerable = recognizer && !player->isPaused && !player->isDead;
+    if (dir == Vec2(0.f) || !steerable) {
         Lift();
         return;
     }

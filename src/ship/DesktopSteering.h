@@ -1,10 +1,12 @@
 #pragma once
-// Lets desktop players fly: the arrow keys, WASD and the gamepad's left stick drag a synthetic
-// finger, so the ship is steered by exactly the path a real finger takes (the steering
-// recogniser, its threshold and its bounds). The finger goes down when a direction is held and is
-// lifted when none is. Space, the gamepad's A button or its right trigger hold the guns' fire the
-// way the on-screen fire control does, Shift toggles slow motion like its control, and the keys 1,
-// 2 and 3 press the missile, bomb and airstrike buttons.
+// Lets desktop players fly: the arrow keys, WASD (by their places on the keyboard, so ZQSD on
+// AZERTY), the gamepad's d-pad and left stick drag a synthetic finger, so the ship is steered by
+// exactly the path a real finger takes (the steering recogniser, its threshold and its bounds).
+// The finger goes down when a direction is held and is lifted when none is. Space, the gamepad's
+// A button or its right trigger hold the guns' fire the way the on-screen fire control does;
+// Shift, the left shoulder button or the left trigger toggle slow motion like its control; the
+// top row's 1, 2 and 3 (whatever the layout prints there) and the gamepad's X, Y and right
+// shoulder press the missile, bomb and airstrike buttons.
 
 #include <cstdint>
 
@@ -25,8 +27,6 @@ public:
     // Whether a fire key, the A button or the right trigger is held this frame.
     static bool FireHeld();
     static constexpr float kTriggerPulled = 0.5f;
-    // Whether a slow-motion key went down this frame.
-    static bool SlowMotionPressed();
     // Whether an ability key was pressed in this run, so the buttons show their keys.
     static bool KeyboardUsed();
 
@@ -40,9 +40,12 @@ private:
     void UpdateFire();
     void UpdateSlowMotion();
     void UpdateAbilityKeys();
+    // Whether a slow-motion key or button went down (or the left trigger was pulled) this frame.
+    bool SlowMotionPressed();
 
     bool down_ = false;
     bool firing_ = false;
+    bool leftTriggerWasPulled_ = false;
     Vec2 position_{0.f};
     const void* recognizer_ = nullptr;  // the steering the finger went down for; compared only
 };

@@ -71,9 +71,18 @@ int Abilities::Remaining(Ability ability) {
 
 int Abilities::Key(Ability ability) {
     switch (ability) {
-        case Bomb: return keys::k2;
-        case Missile: return keys::k1;
-        case AirstrikeAbility: return keys::k3;
+        case Bomb: return scancodes::k2;
+        case Missile: return scancodes::k1;
+        case AirstrikeAbility: return scancodes::k3;
+        default: return 0;
+    }
+}
+
+int Abilities::GamepadButton(Ability ability) {
+    switch (ability) {
+        case Bomb: return keys::kGamepadY;
+        case Missile: return keys::kGamepadX;
+        case AirstrikeAbility: return keys::kGamepadRightShoulder;
         default: return 0;
     }
 }

@@ -22,8 +22,10 @@ public:
     static bool Launch(Ability ability);
     // What is left for the count texts ("3x"); 0 without a ship.
     static int Remaining(Ability ability);
-    // The desktop key that presses each button, and its label for the buttons.
+    // The desktop key that presses each button (a scancode: the top row's 1, 2 or 3 whatever the
+    // layout prints there), its label for the buttons, and the gamepad button that does the same.
     static int Key(Ability ability);
+    static int GamepadButton(Ability ability);
     static const char* KeyLabel(Ability ability);
     // Raised with the ability after every successful press.
     static Signal<int>& Used();

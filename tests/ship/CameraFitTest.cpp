@@ -128,7 +128,7 @@ TEST_F(CameraFitTest, TheWholeShipStaysOnScreenAtEveryCornerOfTheSteeringBand) {
     EXPECT_LT(closestToAnEdge, 0.15f);
 }
 
-void Hold(int key, bool down) { QueueKey(key, down); }
+void Hold(int scancode, bool down) { QueueScancode(scancode, down); }
 
 // The fraction of the screen between the ship's drawn model and the nearest edge (negative when
 // part of it is off screen).
@@ -154,10 +154,10 @@ TEST_F(CameraFitTest, HoldingTheKeysIntoEachCornerKeepsTheWholeShipOnScreenInEve
     struct Corner {
         int sideways, along;
         const Screen& screen;
-    } corners[] = {{keys::kRight, keys::kDown, kScreens[2]},
-                   {keys::kLeft, keys::kUp, kScreens[1]},
-                   {keys::kRight, keys::kUp, kScreens[0]},
-                   {keys::kLeft, keys::kDown, kScreens[2]}};
+    } corners[] = {{scancodes::kRight, scancodes::kDown, kScreens[2]},
+                   {scancodes::kLeft, scancodes::kUp, kScreens[1]},
+                   {scancodes::kRight, scancodes::kUp, kScreens[0]},
+                   {scancodes::kLeft, scancodes::kDown, kScreens[2]}};
     for (const char* level : {"generator_0", "generator_1", "generator_2", "generator_3"}) {
         SCOPED_TRACE(level);
         Restart();

@@ -10,9 +10,13 @@
 namespace brisal {
 namespace {
 
+// What SDL reports as the arrows' keycodes: their scancode with bit 30 set.
+constexpr int kArrowRight = scancodes::kRight | keys::kScancodeMask;
+constexpr int kArrowUp = scancodes::kUp | keys::kScancodeMask;
+
 class DesktopSteeringTest : public testing::ShipTest {
 protected:
-    void Press(int key, bool down) { testing::QueueKey(key, down); }
+    void Press(int scancode, bool down) { testing::QueueScancode(scancode, down); }
     void Stick(float x, float y) {
         for (int axis = 0; axis < 2; ++axis) {
             InputEvent e;
@@ -30,14 +34,15 @@ protected:
 
 struct HeldInput {
     const char* name;
-    int key;  // 0: none
+    int scancode;  // where the key sits (0: no key)
+    int keycode;   // what the layout prints on it
     Vec2 stick;
     float sideways;  // expected sign of the sideways move (0: none)
     float forward;   // expected sign of the move along the band
 };
 
 void PrintTo(const HeldInput& c, std::ostream* os) {
-    *os << c.name << ": key " << c.key << ", stick " << test_names::Show(c.stick) << ", expect sideways "
+    *os << c.name << ": scancode " << c.scancode << " keycode " << c.keycode << ", stick " << test_names::Show(c.stick) << ", expect sideways "
         << c.sideways << ", forward " << c.forward;
 }
 
@@ -49,7 +54,7 @@ TEST_P(DesktopSteeringTable, MovesTheShipTheWayItIsHeld) {
     Player* p = MakeFlyingShip(Vec3(0, 1, 5));
     p->object().AddComponent<DesktopSteering>();
     const Vec3 before = Offset(p);
-    if (c.key) Press(c.key, true);
+    if (c.scancode || c.keycode) testing::QueueScancode(c.scancode, true, c.keycode);
     Stick(c.stick.x, c.stick.y);
     Steps(15);
     const Vec3 moved = Offset(p) - before;
@@ -60,19 +65,27 @@ TEST_P(DesktopSteeringTable, MovesTheShipTheWayItIsHeld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, DesktopSteeringTable,
-                         ::testing::Values(HeldInput{"RightArrow", keys::kRight, Vec2(0.f), 1, 0},
-                                           HeldInput{"LetterA", keys::kA, Vec2(0.f), -1, 0},
-                                           HeldInput{"UpArrowMovesAlongTheBand", keys::kUp, Vec2(0.f), 0, 1},
-                                           HeldInput{"StickLeft", 0, Vec2(-1, 0), -1, 0},
-                                           HeldInput{"StickInsideTheDeadZone", 0, Vec2(0.1f, 0.1f), 0, 0}),
+                         ::testing::Values(HeldInput{"RightArrow", scancodes::kRight, kArrowRight, Vec2(0.f), 1, 0},
+                                           HeldInput{"LetterA", scancodes::kA, 'a', Vec2(0.f), -1, 0},
+                                           HeldInput{"UpArrowMovesAlongTheBand", scancodes::kUp, kArrowUp, Vec2(0.f), 0, 1},
+                                           // Other layouts: the key in W's place is forward, whatever it prints.
+                                           HeldInput{"AzertyZInTheWPlace", scancodes::kW, 'z', Vec2(0.f), 0, 1},
+                                           HeldInput{"AzertyWInTheZPlaceDoesNothing", scancodes::kZ, 'w', Vec2(0.f), 0, 0},
+                                           HeldInput{"AzertyQInTheAPlace", scancodes::kA, 'q', Vec2(0.f), -1, 0},
+                                           HeldInput{"DvorakCommaInTheWPlace", scancodes::kW, ',', Vec2(0.f), 0, 1},
+                                           HeldInput{"DvorakWInTheCommaPlaceDoesNothing", scancodes::kComma, 'w', Vec2(0.f), 0, 0},
+                                           HeldInput{"KeycodeWithoutAPlaceDoesNothing", 0, 'w', Vec2(0.f), 0, 0},
+                                           HeldInput{"GamepadDpadRight", 0, keys::kGamepadDpadRight, Vec2(0.f), 1, 0},
+                                           HeldInput{"StickLeft", 0, 0, Vec2(-1, 0), -1, 0},
+                                           HeldInput{"StickInsideTheDeadZone", 0, 0, Vec2(0.1f, 0.1f), 0, 0}),
                          test_names::ByName{});
 
 TEST_F(DesktopSteeringTest, ReleasingTheKeyLiftsTheFingerAndTheShipStops) {
     Player* p = MakeFlyingShip(Vec3(0, 1, 5));
     p->object().AddComponent<DesktopSteering>();
-    Press(keys::kRight, true);
+    Press(scancodes::kRight, true);
     Steps(10);
-    Press(keys::kRight, false);
+    Press(scancodes::kRight, false);
     Steps(3);
     EXPECT_TRUE(Input().input().Touches().empty());
     const float x = p->object().transform().position().x;

@@ -203,5 +203,30 @@ TEST_F(SlowMotionTest, ShiftTogglesSlowMotionLikeTheControl) {
     EXPECT_EQ(started, 1);
 }
 
+// On a gamepad the left shoulder button or a pull of the left trigger toggles it; a trigger held
+// pulled does not toggle again.
+TEST_F(SlowMotionTest, LeftShoulderAndLeftTriggerToggleSlowMotion) {
+    ship->object().AddComponent<DesktopSteering>();
+    const auto trigger = [](float value) {
+        InputEvent e;
+        e.type = InputEventType::GamepadAxis;
+        e.axis = 3;
+        e.value = value;
+        Input().Queue(e);
+    };
+    QueueKey(keys::kGamepadLeftShoulder, true);
+    Steps(2);
+    EXPECT_TRUE(slow->isActive);
+    QueueKey(keys::kGamepadLeftShoulder, false);
+    trigger(1.f);
+    Steps(5);
+    EXPECT_FALSE(slow->isActive);
+    trigger(0.f);
+    Steps(1);
+    trigger(0.9f);
+    Steps(1);
+    EXPECT_TRUE(slow->isActive);
+}
+
 }  // namespace
 }  // namespace brisal::testing

@@ -12,6 +12,8 @@
 #include "persistence/SaveDataManager.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/KeyCodes.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTestDriver.h"
 #include "ship/Player.h"
 #include "ship/ShipReadyPrompt.h"
@@ -201,6 +203,51 @@ TEST_F(PauseFlowTest, ConfirmingTheQuitBanksTheCoinsOnceAndGoesToTheMenu) {
     EXPECT_EQ(SaveDataManager::GetCoins(), banked + 9);
     EXPECT_EQ(log_.Count("Quitting the run to the main menu"), 1);
     EXPECT_TRUE(log_.Contains("Event: OnEnteredScreen: MainMenu"));
+}
+
+// A gamepad alone works the panel: the d-pad moves the focus over its buttons (never onto the
+// in-flight controls), A presses, and the question's buttons take the focus while it is asked.
+TEST_F(PauseFlowTest, TheGamepadWorksThePanelAndItsQuestion) {
+    const auto pad = [&](int key) {
+        InputEvent down{InputEventType::KeyDown};
+        down.key = key;
+        Input().Queue(down);
+        Frames(1);
+        InputEvent up{InputEventType::KeyUp};
+        up.key = key;
+        Input().Queue(up);
+        Frames(1);
+    };
+    const auto focused = [] {
+        const Selectable* s = UiSystem::Current()->Focused();
+        return s ? s->object().name() : std::string();
+    };
+    pad(keys::kGamepadStart);
+    ASSERT_TRUE(pause_->IsShowing());
+    pad(keys::kGamepadDpadDown);
+    EXPECT_EQ(focused(), "Resume");
+    UiSystem::Current()->BuildDrawList();
+    const int withFocus = UiSystem::Current()->drawList().TriangleCount();
+    pad(keys::kGamepadDpadDown);
+    pad(keys::kGamepadDpadDown);
+    EXPECT_EQ(focused(), "Quit");
+    pad(keys::kGamepadDpadDown);
+    EXPECT_EQ(focused(), "Quit") << "nothing below; the fire control is not focusable";
+    pad(keys::kGamepadA);
+    ASSERT_TRUE(Popup()->IsShown());
+    Frames(1);  // the focus follows at the next frame's start
+    EXPECT_EQ(focused(), "Confirm");
+    pad(keys::kGamepadDpadRight);
+    pad(keys::kGamepadA);
+    Frames(2);
+    EXPECT_FALSE(Popup()->IsShown());
+    EXPECT_EQ(focused(), "Quit") << "back where it was";
+    pad(keys::kGamepadDpadUp);
+    pad(keys::kGamepadDpadUp);
+    pad(keys::kGamepadA);
+    Frames(2);
+    EXPECT_FALSE(ship_->isPaused) << "Resume pressed with A";
+    EXPECT_GT(withFocus, 0);
 }
 
 }  // namespace

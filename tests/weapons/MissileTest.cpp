@@ -257,8 +257,10 @@ TEST_F(LaunchersTest, AMissileHoldsStillWhileTheRunIsPaused) {
 struct KeyCase {
     const char* name;
     bool slowMotion;
-    int key;
+    int scancode;  // where the key sits (0: a gamepad button)
+    int keycode;   // what the layout prints there, or the gamepad button
     int missilesAway;
+    bool abilityKey = true;  // the key is one of the three ability keys or buttons
 };
 
 class AbilityKeyTable : public LaunchersTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -279,19 +281,24 @@ TEST_P(AbilityKeyTable, KeysPressTheButtonsDuringSlowMotion) {
     m->totalBullets = 3;
     int used = -1;
     Abilities::Used().Connect([&](int a) { used = a; });
-    QueueKey(c.key, true);
+    testing::QueueScancode(c.scancode, true, c.keycode);
     Steps(1);
-    QueueKey(c.key, false);
+    testing::QueueScancode(c.scancode, false, c.keycode);
     Steps(1);
     EXPECT_EQ(static_cast<int>(MissilesInFlight().size()), c.missilesAway);
     EXPECT_EQ(used, c.missilesAway > 0 ? Abilities::Missile : -1);
-    EXPECT_TRUE(DesktopSteering::KeyboardUsed());
+    EXPECT_EQ(DesktopSteering::KeyboardUsed(), c.abilityKey);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, AbilityKeyTable,
-                         ::testing::Values(KeyCase{"MissileKeyInSlowMotion", true, keys::k1, 1},
-                                           KeyCase{"MissileKeyOutsideSlowMotion", false, keys::k1, 0},
-                                           KeyCase{"BombKeyLaunchesNoMissile", true, keys::k2, 0}),
+                         ::testing::Values(KeyCase{"MissileKeyInSlowMotion", true, scancodes::k1, '1', 1},
+                                           KeyCase{"MissileKeyOutsideSlowMotion", false, scancodes::k1, '1', 0},
+                                           KeyCase{"BombKeyLaunchesNoMissile", true, scancodes::k2, '2', 0},
+                                           // AZERTY's top row prints & and é unshifted: still 1 and 2.
+                                           KeyCase{"AzertyAmpersandIsTheMissileKey", true, scancodes::k1, '&', 1},
+                                           KeyCase{"DigitOneElsewhereIsNoMissileKey", true, scancodes::kA, '1', 0, false},
+                                           KeyCase{"GamepadXIsTheMissileButton", true, 0, keys::kGamepadX, 1},
+                                           KeyCase{"GamepadYLaunchesNoMissile", true, 0, keys::kGamepadY, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

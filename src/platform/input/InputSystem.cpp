@@ -34,6 +34,8 @@ void InputSystem::BeginFrame(double now) {
     }
     pressed_.clear();
     released_.clear();
+    pressedScancodes_.clear();
+    releasedScancodes_.clear();
     backPressed_ = false;
     focusLost_ = false;
 
@@ -54,10 +56,10 @@ void InputSystem::Feed(const InputEvent& event) {
             FeedTouch(event);
             return;
         case InputEventType::KeyDown:
-            PressKey(event.key);
+            PressKey(event);
             return;
         case InputEventType::KeyUp:
-            ReleaseKey(event.key);
+            ReleaseKey(event);
             return;
         case InputEventType::Back:
             backPressed_ = true;
@@ -83,6 +85,8 @@ void InputSystem::ReleaseAll() {
     deferredFingers_.clear();
     for (int key : held_) released_.insert(key);
     held_.clear();
+    for (int scancode : heldScancodes_) releasedScancodes_.insert(scancode);
+    heldScancodes_.clear();
     leftStick_ = glm::vec2(0.f);
 }
 
@@ -214,25 +218,30 @@ void InputSystem::RebuildView() {
     view_.assign(touches_.begin(), touches_.end());
 }
 
-void InputSystem::PressKey(int key) {
-    if (key == 0) {
-        Log::Warning("[Input] Key down without a key code; ignored");
+// A key may come with only one of its codes: a layout's key without a character has no keycode,
+// and scripted keys have no place on a keyboard.
+void InputSystem::PressKey(const InputEvent& event) {
+    if (event.key == 0 && event.scancode == 0) {
+        Log::Warning("[Input] Key down without a key code or scancode; ignored");
         return;
     }
-    if (!held_.insert(key).second) return;  // auto-repeat of a held key
-    pressed_.insert(key);
-    if (IsBackKey(key)) backPressed_ = true;
+    if (event.scancode != 0 && heldScancodes_.insert(event.scancode).second)
+        pressedScancodes_.insert(event.scancode);
+    if (event.key == 0 || !held_.insert(event.key).second) return;  // auto-repeat of a held key
+    pressed_.insert(event.key);
+    if (IsBackKey(event.key)) backPressed_ = true;
 }
 
-void InputSystem::ReleaseKey(int key) {
-    // A key that went down before the window had focus comes up without a down; nothing to release.
-    if (held_.erase(key) == 0) return;
-    released_.insert(key);
+// A key that went down before the window had focus comes up without a down; nothing to release.
+void InputSystem::ReleaseKey(const InputEvent& event) {
+    if (event.scancode != 0 && heldScancodes_.erase(event.scancode) != 0)
+        releasedScancodes_.insert(event.scancode);
+    if (event.key != 0 && held_.erase(event.key) != 0) released_.insert(event.key);
 }
 
 void InputSystem::SetAxis(int axis, float value) {
-    if (axis < 0 || axis > 2) {
-        Log::Warning("[Input] Gamepad axis {} is not a left-stick or right-trigger axis; ignored", axis);
+    if (axis < 0 || axis > 3) {
+        Log::Warning("[Input] Gamepad axis {} is not a left-stick or trigger axis; ignored", axis);
         return;
     }
     if (!std::isfinite(value)) {
@@ -240,6 +249,7 @@ void InputSystem::SetAxis(int axis, float value) {
         return;
     }
     if (axis == 2) rightTrigger_ = std::clamp(value, 0.f, 1.f);
+    else if (axis == 3) leftTrigger_ = std::clamp(value, 0.f, 1.f);
     else leftStick_[axis] = std::clamp(value, -1.f, 1.f);
 }
 

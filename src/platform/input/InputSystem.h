@@ -43,6 +43,10 @@ public:
     bool KeyDown(int key) const { return pressed_.contains(key); }       // went down this frame
     bool KeyHeld(int key) const { return held_.contains(key); }          // is down now
     bool KeyReleased(int key) const { return released_.contains(key); }  // came up this frame
+    // The same by the key's place on the keyboard (scancodes::), whatever the layout prints there.
+    bool ScancodeDown(int scancode) const { return pressedScancodes_.contains(scancode); }
+    bool ScancodeHeld(int scancode) const { return heldScancodes_.contains(scancode); }
+    bool ScancodeReleased(int scancode) const { return releasedScancodes_.contains(scancode); }
     // The device's back key this frame: a Back event, Escape or the Android back key.
     bool BackPressed() const { return backPressed_; }
     // The window lost the focus (or was minimised, or the app went to the background) this frame.
@@ -50,8 +54,9 @@ public:
 
     // Each axis in [-1, 1], +y up (the window layer flips SDL's down-positive y axis).
     glm::vec2 LeftStick() const { return leftStick_; }
-    // How far the right trigger is pulled, 0 to 1.
+    // How far the right and left triggers are pulled, 0 to 1.
     float RightTrigger() const { return rightTrigger_; }
+    float LeftTrigger() const { return leftTrigger_; }
 
     // Pixels per centimetre: the override when set, otherwise from the display's DPI.
     float PixelsPerCm() const;
@@ -64,8 +69,8 @@ private:
     void TouchDown(const InputEvent& event);
     void TouchMove(const InputEvent& event);
     void TouchEnd(const InputEvent& event, TouchPhase phase);
-    void PressKey(int key);
-    void ReleaseKey(int key);
+    void PressKey(const InputEvent& event);
+    void ReleaseKey(const InputEvent& event);
     void SetAxis(int axis, float value);
     void Defer(const InputEvent& event);
     Touch* FindMutable(std::int64_t fingerId);
@@ -80,10 +85,14 @@ private:
     std::unordered_set<int> held_;
     std::unordered_set<int> pressed_;
     std::unordered_set<int> released_;
+    std::unordered_set<int> heldScancodes_;
+    std::unordered_set<int> pressedScancodes_;
+    std::unordered_set<int> releasedScancodes_;
     bool backPressed_ = false;
     bool focusLost_ = false;
     glm::vec2 leftStick_{0.f};
     float rightTrigger_ = 0.f;
+    float leftTrigger_ = 0.f;
     float dpi_ = kDefaultDpi;
     std::optional<float> pixelsPerCmOverride_;
 };

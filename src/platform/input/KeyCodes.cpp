@@ -1,19 +1,28 @@
 #include "platform/input/KeyCodes.h"
 
 #include <SDL2/SDL_keycode.h>
+#include <SDL2/SDL_scancode.h>
 
-// The window layer forwards SDL keycodes untranslated, so a wrong constant here would silently
-// disconnect a control.
+// The window layer forwards SDL keycodes and scancodes untranslated, so a wrong constant here
+// would silently disconnect a control.
 namespace brisal::keys {
 
 static_assert(kReturn == SDLK_RETURN);
 static_assert(kEscape == SDLK_ESCAPE);
 static_assert(kSpace == SDLK_SPACE);
-static_assert(kA == SDLK_a && kD == SDLK_d && kS == SDLK_s && kW == SDLK_w);
 static_assert(kF11 == SDLK_F11);
-static_assert(k1 == SDLK_1 && k2 == SDLK_2 && k3 == SDLK_3);
-static_assert(kRight == SDLK_RIGHT && kLeft == SDLK_LEFT && kDown == SDLK_DOWN && kUp == SDLK_UP);
+static_assert(kKeypadEnter == SDLK_KP_ENTER);
 static_assert(kAndroidBack == SDLK_AC_BACK);
 static_assert(kLeftShift == SDLK_LSHIFT && kRightShift == SDLK_RSHIFT);
 
 }  // namespace brisal::keys
+
+namespace brisal::scancodes {
+
+static_assert(kA == SDL_SCANCODE_A && kD == SDL_SCANCODE_D && kS == SDL_SCANCODE_S && kW == SDL_SCANCODE_W);
+static_assert(kZ == SDL_SCANCODE_Z && kComma == SDL_SCANCODE_COMMA);
+static_assert(k1 == SDL_SCANCODE_1 && k2 == SDL_SCANCODE_2 && k3 == SDL_SCANCODE_3);
+static_assert(kRight == SDL_SCANCODE_RIGHT && kLeft == SDL_SCANCODE_LEFT && kDown == SDL_SCANCODE_DOWN &&
+              kUp == SDL_SCANCODE_UP);
+
+}  // namespace brisal::scancodes

@@ -1,12 +1,16 @@
 #include "platform/render/Window.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
 
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
 #include "platform/engine/Log.h"
-#include "platform/input/KeyCodes.h"
+#include "platform/input/GamepadMappings.h"
+#include "platform/input/SdlInputEvents.h"
+#include "platform/render/FullscreenSwitch.h"
 #include "platform/render/OffscreenGlContext.h"
 
 namespace brisal {
@@ -21,7 +25,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     std::unique_ptr<OffscreenGlContext> offscreen;
     SDL_GameController* controller = nullptr;
-    bool fullscreen = false;
+    std::optional<FullscreenSwitch> fullscreen;
     bool minimised = false;
     bool background = false;
     bool quit = false;
@@ -39,9 +43,14 @@ struct Window::Impl {
     void EnterBackground(Window& owner, std::vector<InputEvent>& out);
     std::pair<float, float> MouseToPixels(int x, int y) const;
     std::pair<int, int> Drawable() const;
+    std::pair<float, float> Density() const;
+    void Apply(FullscreenSwitch::Request request);
+    void FollowFullscreen();
 };
 
 namespace {
+
+double SecondsNow() { return double(SDL_GetTicks64()) / 1000.0; }
 
 void SetGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -72,11 +81,18 @@ bool Window::Impl::OpenSdl() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // SDL would read the file the environment names itself, whatever its size; the game reads it
+    // (bounded) once the subsystem runs.
+    const char* envMappings = SDL_getenv("SDL_GAMECONTROLLERCONFIG_FILE");
+    const std::string envMappingFile = envMappings ? envMappings : "";
+    SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLERCONFIG_FILE, "", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Warning("Window: SDL video could not start: {}", SDL_GetError());
         return false;
     }
     sdlVideo = true;
+    for (const std::string& file : options.gamepadMappingFiles) LoadGamepadMappings(file);
+    if (!envMappingFile.empty()) LoadGamepadMappings(envMappingFile);
     const char* current = SDL_GetCurrentVideoDriver();
     driver = current ? current : "";
     // Without a display SDL falls back to drivers that show nothing; a window there would be
@@ -104,7 +120,10 @@ bool Window::Impl::OpenSdl() {
     SDL_GL_MakeCurrent(window, context);
     if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
         Log::Info("Window: vsync not available: {}", SDL_GetError());
-    fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const bool startedFullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const auto [surfaceWidth, surfaceHeight] = Drawable();
+    fullscreen.emplace(WindowSize{options.width, options.height}, startedFullscreen, SecondsNow(),
+                       WindowSize{surfaceWidth, surfaceHeight});
     backend = options.offscreen ? "sdl-offscreen" : "sdl";
     OpenController();
     return true;
@@ -133,22 +152,93 @@ void Window::Impl::OpenController() {
     }
 }
 
+// The surface's real size, as EGL has it. SDL's own figure is what it asked of the window system:
+// on a display without a window manager a fullscreen request leaves the window as it was while
+// SDL reports the display's size, and drawing at that size would crop the picture.
 std::pair<int, int> Window::Impl::Drawable() const {
     if (offscreen) return {offscreen->Width(), offscreen->Height()};
     int w = 0, h = 0;
-    if (window) SDL_GL_GetDrawableSize(window, &w, &h);
+    if (!window) return {w, h};
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    EGLint ew = 0, eh = 0;
+    if (context && display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
+        eglQuerySurface(display, surface, EGL_WIDTH, &ew) && eglQuerySurface(display, surface, EGL_HEIGHT, &eh) &&
+        ew > 0 && eh > 0)
+        return {ew, eh};
+    SDL_GL_GetDrawableSize(window, &w, &h);
     return {w, h};
+}
+
+// Drawable pixels per window unit on each axis, as SDL sees the window (2 on a doubled HiDPI
+// screen, 1 on X11).
+std::pair<float, float> Window::Impl::Density() const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    if (window) {
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+    }
+    return {ww > 0 && dw > 0 ? float(dw) / float(ww) : 1.f, wh > 0 && dh > 0 ? float(dh) / float(wh) : 1.f};
 }
 
 // Mouse positions come in window units from the top-left; the game wants drawable pixels from
 // the bottom-left.
 std::pair<float, float> Window::Impl::MouseToPixels(int x, int y) const {
-    int ww = 1, wh = 1;
-    if (window) SDL_GetWindowSize(window, &ww, &wh);
+    const auto [sx, sy] = Density();
     const auto [dw, dh] = Drawable();
-    const float sx = ww > 0 ? float(dw) / float(ww) : 1.f;
-    const float sy = wh > 0 ? float(dh) / float(wh) : 1.f;
     return {float(x) * sx, float(dh) - float(y) * sy};
+}
+
+void Window::Impl::Apply(FullscreenSwitch::Request request) {
+    using R = FullscreenSwitch::Request;
+    const WindowSize windowed = fullscreen->windowedSize();
+    switch (request) {
+        case R::None: return;
+        case R::EnterFullscreen:
+            if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+                Log::Info("Window: fullscreen");
+                return;
+            }
+            Log::Warning("Window: fullscreen switch failed: {}", SDL_GetError());
+            // The switch now waits for a fullscreen that will not come and covers the display.
+            return;
+        case R::CoverDisplay: {
+            SDL_Rect bounds{0, 0, windowed.width, windowed.height};
+            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds);
+            Log::Info("Window: the display made no fullscreen window (no window manager?); covering its {}x{} "
+                      "with a borderless window instead", bounds.w, bounds.h);
+            SDL_SetWindowFullscreen(window, 0);
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+            return;
+        }
+        case R::LeaveFullscreen:
+        case R::Uncover:
+            SDL_SetWindowFullscreen(window, 0);
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            // Set again whether or not the window system restores it: SDL may have recorded the
+            // display's size as the window's.
+            SDL_SetWindowSize(window, windowed.width, windowed.height);
+            if (request == R::Uncover) {
+                const Vec2 place = fullscreen->windowedPlace();
+                if (fullscreen->windowedPlaceKnown()) SDL_SetWindowPosition(window, int(place.x), int(place.y));
+                else SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            }
+            Log::Info("Window: windowed, {}x{}", windowed.width, windowed.height);
+            return;
+    }
+}
+
+// A fullscreen asked for that the window system ignores is done by hand after a moment.
+void Window::Impl::FollowFullscreen() {
+    if (!window || !fullscreen || options.offscreen) return;
+    const auto [w, h] = Drawable();
+    const auto [sx, sy] = Density();
+    SDL_Rect bounds{0, 0, 0, 0};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds);
+    const WindowSize display{int(float(bounds.w) * sx + 0.5f), int(float(bounds.h) * sy + 0.5f)};
+    Apply(fullscreen->Follow(SecondsNow(), WindowSize{w, h}, display));
 }
 
 void Window::Impl::CancelTouches(std::vector<InputEvent>& out) {
@@ -199,22 +289,13 @@ void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out, W
         case SDL_APP_DIDENTERFOREGROUND: background = false; break;
         case SDL_WINDOWEVENT: TranslateWindowEvent(e.window, out); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) break;
-            const int key = int(e.key.keysym.sym);
-            const bool down = e.type == SDL_KEYDOWN;
-            if (key == keys::kF11) {
-                if (down) owner.ToggleFullscreen();
-            } else if (key == keys::kEscape || key == keys::kAndroidBack) {
-                if (down) out.push_back(InputEvent{InputEventType::Back});
-            } else {
-                InputEvent k;
-                k.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
-                k.key = key;
-                out.push_back(k);
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) owner.ToggleFullscreen();
+            } else if (auto k = InputEventFromSdlKey(e.key)) {
+                out.push_back(*k);
             }
             break;
-        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -255,43 +336,13 @@ void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out, W
                 OpenController();
             }
             break;
-        case SDL_CONTROLLERAXISMOTION: {
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
-                InputEvent t;
-                t.type = InputEventType::GamepadAxis;
-                t.axis = 2;
-                t.value = e.caxis.value < 0 ? 0.f : float(e.caxis.value) / 32767.f;
-                out.push_back(t);
-                break;
-            }
-            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
-            InputEvent a;
-            a.type = InputEventType::GamepadAxis;
-            a.axis = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1;
-            const float v = float(e.caxis.value) / 32767.f;
-            a.value = a.axis == 1 ? -v : v;  // SDL's stick y grows downwards; the game's y is up
-            a.value = a.value < -1.f ? -1.f : (a.value > 1.f ? 1.f : a.value);
-            out.push_back(a);
+        case SDL_CONTROLLERAXISMOTION:
+            if (auto axis = InputEventFromSdlControllerAxis(e.caxis)) out.push_back(*axis);
             break;
-        }
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
-                InputEvent k;
-                k.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
-                k.key = keys::kGamepadA;
-                out.push_back(k);
-            } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-                InputEvent k;
-                k.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
-                k.key = keys::kGamepadStart;
-                out.push_back(k);
-            } else if (down && (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)) {
-                out.push_back(InputEvent{InputEventType::Back});
-            }
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto button = InputEventFromSdlControllerButton(e.cbutton)) out.push_back(*button);
             break;
-        }
         default: break;
     }
 }
@@ -334,6 +385,7 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
     if (!impl_->sdlVideo) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) impl_->Translate(e, out, *this);
+    impl_->FollowFullscreen();
 }
 
 void Window::SwapBuffers() {
@@ -345,15 +397,15 @@ int Window::DrawableWidth() const { return impl_->Drawable().first; }
 int Window::DrawableHeight() const { return impl_->Drawable().second; }
 
 void Window::SetFullscreen(bool on) {
-    if (!impl_->window || impl_->options.offscreen || on == impl_->fullscreen) return;
-    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning("Window: fullscreen switch failed: {}", SDL_GetError());
-        return;
-    }
-    impl_->fullscreen = on;
+    if (!impl_->window || impl_->options.offscreen || !impl_->fullscreen || on == IsFullscreen()) return;
+    int ww = 0, wh = 0, x = 0, y = 0;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    SDL_GetWindowPosition(impl_->window, &x, &y);
+    const auto [dw, dh] = impl_->Drawable();
+    impl_->Apply(impl_->fullscreen->Toggle(SecondsNow(), WindowSize{ww, wh}, Vec2(x, y), WindowSize{dw, dh}));
 }
 
-bool Window::IsFullscreen() const { return impl_->fullscreen; }
+bool Window::IsFullscreen() const { return impl_->fullscreen && impl_->fullscreen->IsFullscreen(); }
 bool Window::IsPaused() const { return impl_->minimised || impl_->background; }
 bool Window::QuitRequested() const { return impl_->quit; }
 void Window::RequestQuit() { impl_->quit = true; }

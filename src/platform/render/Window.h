@@ -24,6 +24,10 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool offscreen = false;  // no visible window; rendering still works
+    // Game-controller mapping files read at start when they exist (GamepadMappings.h), before the
+    // one the SDL_GAMECONTROLLERCONFIG_FILE environment variable names, which wins where both map
+    // the same pad.
+    std::vector<std::string> gamepadMappingFiles;
 };
 
 class Window {

@@ -12,6 +12,15 @@
 // An object catches the pointer with an enabled Graphic whose raycastTarget is set (or, with no
 // graphic, a pointer behaviour of its own), when the canvas groups above it block raycasts and are
 // not fully transparent, and when it lies inside every scroll view viewport around it.
+//
+// Focus: the d-pad, the left stick and the arrow keys (by their places) move a focus between the
+// focusable, interactable buttons that a press at their centre would reach on the top-most canvas
+// that has any (so a popup's buttons, not those under it); A, Return or keypad Enter press the
+// focused button as a tap would (down on press, click on release). The focus shows (a bright
+// frame around the button) from the first such key and hides when the pointer presses; while it
+// shows, a focus whose button went away moves back to the button it last left this way (a popup
+// closed), else to the nearest one on the same canvas (a popup opened there), else to a new
+// screen's first (FocusNavigator). Held directions repeat after kFocusRepeatDelay.
 
 #include <memory>
 #include <optional>
@@ -30,6 +39,7 @@ namespace brisal {
 
 class Button;
 class Canvas;
+class Selectable;
 class FontLibrary;
 class Graphic;
 class InputSystem;
@@ -86,12 +96,20 @@ public:
     // Pixels the pointer must travel before a press turns into a drag of a scroll view.
     float dragThreshold = 10.f;
 
+    static constexpr double kFocusRepeatDelay = 0.45;
+    static constexpr double kFocusRepeatInterval = 0.15;
+    static constexpr float kStickFocusThreshold = 0.5f;
+    // The focused button while the focus shows, else null.
+    Selectable* Focused() const;
+    bool FocusShown() const { return focusShown_; }
+
     void OnFrameStart() override;
     void OnRender() override;
 
 private:
     struct Node {
         Object* object = nullptr;
+        int canvas = 0;  // index of its root canvas in drawing order
         Graphic* graphic = nullptr;
         bool catches = false;
         UiPlacement placement;
@@ -108,7 +126,13 @@ private:
         UiBehaviour* drag = nullptr;
     };
 
-    void Visit(Object& object, const UiPlacement& placement, UiGroupState group, const UiRect* clip);
+    struct FocusTarget {
+        Selectable* selectable = nullptr;
+        UiRect rect;
+        int canvas = 0;
+    };
+
+    void Visit(Object& object, const UiPlacement& placement, UiGroupState group, const UiRect* clip, int canvas);
     void ReadInput();
     void Dispatch(const PendingPointer& p);
     void Down(Vec2 position);
@@ -116,6 +140,12 @@ private:
     void Up(Vec2 position, bool cancelled);
     Targets FindTargets(Object* hit) const;
     UiPointerEvent Event(Vec2 position, Vec2 delta) const { return {position, delta, pressPosition_}; }
+    void UpdateFocus();
+    std::optional<int> FocusStep();
+    std::vector<FocusTarget> FocusTargets() const;
+    int PlaceFocus(const std::vector<FocusTarget>& targets) const;
+    void ReleaseFocusPress();
+    void DrawFocus();
 
     Vec2 screen_;
     std::vector<Node> nodes_;
@@ -137,6 +167,16 @@ private:
 
     bool backPending_ = false;
     bool backThisFrame_ = false;
+
+    bool focusShown_ = false;
+    Ref<Selectable> focus_;
+    Ref<Selectable> focusPressed_;  // pressed by A or Enter, clicked on their release
+    Ref<Selectable> focusLeft_;     // the button the focus last had to leave, to come back to
+    Vec2 focusCentre_{0.f};         // where the focus last was, to find the nearest when it goes
+    Ref<Canvas> focusCanvas_;
+    std::optional<int> heldDirection_;  // a FocusDirection
+    double nextRepeatAt_ = 0.0;
+    bool repeatArmed_ = false;
 };
 
 }  // namespace brisal

@@ -103,7 +103,8 @@ void RegisterControlTypes(TypeRegistry& r) {
         .Field("normalColor", &Selectable::normalColor)
         .Field("pressedColor", &Selectable::pressedColor)
         .Field("disabledColor", &Selectable::disabledColor)
-        .Field("targetGraphic", &Selectable::targetGraphic);
+        .Field("targetGraphic", &Selectable::targetGraphic)
+        .Field("focusable", &Selectable::focusable);
     r.Component<Button>("Button").Base<Selectable>().Field("announceClicks", &Button::announceClicks);
     r.Component<Toggle>("Toggle")
         .Base<Selectable>()

@@ -153,12 +153,12 @@ TEST_F(InputSystemTest, ScriptedMoveOverFramesStepsEvenly) {
 TEST_F(InputSystemTest, ReleaseAllCancelsFingersAndReleasesKeys) {
     script.Press(1, {0, 0}).Wait();
     Frame();
-    input.Feed(KeyEvent(InputEventType::KeyDown, keys::kLeft));
+    input.Feed(KeyEvent(InputEventType::KeyDown, keys::kLeftShift));
     Frame();
     input.ReleaseAll();
     EXPECT_EQ(input.FindTouch(1)->phase, TouchPhase::Cancelled);
-    EXPECT_TRUE(input.KeyReleased(keys::kLeft));
-    EXPECT_FALSE(input.KeyHeld(keys::kLeft));
+    EXPECT_TRUE(input.KeyReleased(keys::kLeftShift));
+    EXPECT_FALSE(input.KeyHeld(keys::kLeftShift));
     Frame();
     EXPECT_TRUE(input.Touches().empty());
 }
@@ -237,7 +237,7 @@ TEST_F(InputSystemTest, FrameTimeGoingBackIsRefused) {
 // Keys: what a frame's events leave as pressed, held and released, and the frame after.
 struct KeyCase {
     const char* name;
-    std::vector<InputEventType> events;  // fed in one frame, for the W key
+    std::vector<InputEventType> events;  // fed in one frame, for the Space key
     bool down, held, released;           // in that frame
     bool heldNextFrame;
 };
@@ -253,15 +253,15 @@ TEST_P(KeyStates, FollowTheFramesEvents) {
     const KeyCase& c = GetParam();
     InputSystem input;
     input.BeginFrame(0.0);
-    for (InputEventType type : c.events) input.Feed(KeyEvent(type, keys::kW));
-    EXPECT_EQ(input.KeyDown(keys::kW), c.down) << c.name;
-    EXPECT_EQ(input.KeyHeld(keys::kW), c.held) << c.name;
-    EXPECT_EQ(input.KeyReleased(keys::kW), c.released) << c.name;
-    EXPECT_FALSE(input.KeyDown(keys::kS));
+    for (InputEventType type : c.events) input.Feed(KeyEvent(type, keys::kSpace));
+    EXPECT_EQ(input.KeyDown(keys::kSpace), c.down) << c.name;
+    EXPECT_EQ(input.KeyHeld(keys::kSpace), c.held) << c.name;
+    EXPECT_EQ(input.KeyReleased(keys::kSpace), c.released) << c.name;
+    EXPECT_FALSE(input.KeyDown(keys::kReturn));
     input.BeginFrame(kFrame);
-    EXPECT_FALSE(input.KeyDown(keys::kW)) << c.name;
-    EXPECT_FALSE(input.KeyReleased(keys::kW)) << c.name;
-    EXPECT_EQ(input.KeyHeld(keys::kW), c.heldNextFrame) << c.name;
+    EXPECT_FALSE(input.KeyDown(keys::kSpace)) << c.name;
+    EXPECT_FALSE(input.KeyReleased(keys::kSpace)) << c.name;
+    EXPECT_EQ(input.KeyHeld(keys::kSpace), c.heldNextFrame) << c.name;
 }
 
 using T = InputEventType;
@@ -315,7 +315,7 @@ TEST(InputGamepad, LeftStickIsClampedAndBadAxesIgnored) {
     EXPECT_EQ(input.LeftStick(), glm::vec2(1.f, -0.25f));
 
     LogCapture log;
-    e.axis = 3;
+    e.axis = 4;
     input.Feed(e);
     e.axis = 0;
     e.value = kNaN;
