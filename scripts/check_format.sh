@@ -7,7 +7,7 @@
 set -euo pipefail
 
 repo="${1:-$(dirname "$0")/..}"
-cd "$repo"
+cd "$repo" || exit 2
 [ -f .clang-format ] || { echo "check_format: no .clang-format in $(pwd)" >&2; exit 2; }
 
 formatter=""
@@ -19,14 +19,18 @@ for candidate in clang-format-14 clang-format; do
 done
 [ -n "$formatter" ] || { echo "check_format: clang-format 14 is missing (Debian package clang-format)" >&2; exit 2; }
 
-off=()
-while IFS= read -r -d '' file; do
-  # --dry-run prints one warning per change; -Werror makes any change a failure.
-  if ! "$formatter" --style=file --dry-run -Werror "$file" >/dev/null 2>&1; then
-    off+=("$file")
-  fi
-done < <(find src tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' \) \
-           -print0 2>/dev/null | sort -z)
+# --dry-run names each change as "FILE:LINE:COL: error: code should be clang-formatted". The files
+# go in batches, several at once, so the whole tree takes seconds; each batch prints its list of
+# files in one write, so the lists of batches never mix.
+# shellcheck disable=SC2016
+mapfile -t off < <(
+  find src tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' \) -print0 2>/dev/null |
+    xargs -0 -n 40 -P "$(nproc)" sh -c '
+      files=$("$0" --style=file --dry-run -Werror "$@" 2>&1 >/dev/null |
+              sed -n "s/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p" | sort -u)
+      [ -z "$files" ] || printf "%s\n" "$files"' "$formatter" |
+    sort -u
+)
 
 if [ ${#off[@]} -gt 0 ]; then
   echo "check_format: ${#off[@]} file(s) are not formatted as .clang-format says:"
