@@ -3,14 +3,16 @@
 # Safe to run again: apt skips what is already there.
 set -euo pipefail
 
+# Each line says what needs it. The fonts ship in assets/Fonts, so no font package is needed.
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git clang-format
-  libsdl2-dev libsdl2-mixer-dev
-  libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
-  libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libcpp-httplib-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev
-  clang libclang-rt-14-dev
-  fonts-dejavu-core xvfb xauth
+  build-essential cmake ninja-build pkg-config           # the build
+  libsdl2-dev libsdl2-mixer-dev                          # window, input, sound
+  libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0    # OpenGL ES, also offscreen on llvmpipe
+  libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libfmt-dev
+  libgtest-dev libgmock-dev libbenchmark-dev             # tests and benchmarks
+  clang libclang-rt-14-dev                               # the fuzz preset (scripts/fuzz.sh)
+  clang-format                                           # scripts/check_format.sh (version 14)
+  xvfb xauth time                                        # scripts/startup_figures.sh (xvfb-run, /usr/bin/time)
 )
 
 if [ "$(id -u)" -eq 0 ]; then

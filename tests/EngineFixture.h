@@ -1,5 +1,6 @@
 #pragma once
-// A fresh engine per test, with its own temporary asset folder that tests can write content into.
+// A fresh engine per test, with its own temporary asset folder that tests can write content into
+// (holding the game's fonts).
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,13 @@ inline std::string MakeTempDir(const std::string& prefix) {
     return made ? std::string(made) : std::string();
 }
 
+// Every asset folder carries the game's fonts; a test's own folder links them in.
+inline void LinkGameFonts(const std::string& assetDir) {
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(std::string(BRISAL_ASSET_DIR) + "/Fonts",
+                                              std::filesystem::path(assetDir) / "Fonts", ec);
+}
+
 // The layers the engine tests name, as a game would declare them.
 inline void DeclareTestLayers() {
     Layers::Declare({"Default", "UI", "IgnoreRaycast", "Player", "Enemy", "Switch", "Pickup", "Bullet", "EnemyBullet",
@@ -30,6 +38,7 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         assetDir_ = MakeTempDir("brisal-assets-");
+        LinkGameFonts(assetDir_);
         EngineOptions options;
         options.assetDir = assetDir_;
         engine_ = std::make_unique<Engine>(options);

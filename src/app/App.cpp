@@ -20,6 +20,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/InputModule.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/render/Image.h"
 #include "platform/render/Window.h"
 #include "platform/services/AppShell.h"
 #include "platform/storage/Storage.h"
@@ -50,6 +52,14 @@ std::string PrepareDataDirectory(const CommandLine& cl) {
     std::filesystem::create_directories(dir, ec);
     Log::OpenFile(dir + "/brisal.log");
     return dir;
+}
+
+// Compiled shaders go to the user's cache folder; a run given its own --data-dir keeps everything,
+// the cache too, inside that folder.
+std::string CacheDirectory(const CommandLine& cl, const std::string& dataDir) {
+    if (cl.dataDir.empty())
+        if (std::string dir = DefaultCacheDirectory(); !dir.empty()) return dir;
+    return dataDir + "/cache";
 }
 
 // An installed game reads the assets installed beside it (found from the executable's own folder,
@@ -258,8 +268,10 @@ int RunApp(const CommandLine& cl) {
         return kExitCannotStart;
     }
     Log::Info("Assets from {}", assetDir);
+    const std::string cacheDir = CacheDirectory(cl, dataDir);
 
     std::unique_ptr<Window> window = OpenWindow(cl, dataDir);
+    if (window) window->SetIcon(Image::LoadPng(assetDir + "/UI/WindowIcon.png"));
     const bool headless = !window;
     SetShellHeadless(headless);
     std::unique_ptr<Window> offscreen = headless ? OpenScreenshotTarget(cl) : nullptr;
@@ -276,7 +288,7 @@ int RunApp(const CommandLine& cl) {
         RegisterGameTypes();
         InstallStorage(engine, dataDir);
         InstallPlatformSystems(engine,
-                               PlatformSetup{headless, drawTarget, cl.quality.value_or(-1), dataDir + "/cache"});
+                               PlatformSetup{headless, drawTarget, cl.quality.value_or(-1), cacheDir});
         InstallGameLayers(engine);
         ConfigureGame(engine, cl);
         if (window) {

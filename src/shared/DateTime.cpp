@@ -45,7 +45,7 @@ std::string DateTime::ToIso() const {
     const sys_days date = floor<days>(t);
     const year_month_day ymd{date};
     const hh_mm_ss<seconds> tod{t - date};
-    char buf[32];
+    char buf[40];  // 37 bytes at most, for every year an int holds
     std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02lld:%02lld:%02lld", int(ymd.year()), unsigned(ymd.month()),
                   unsigned(ymd.day()), static_cast<long long>(tod.hours().count()),
                   static_cast<long long>(tod.minutes().count()), static_cast<long long>(tod.seconds().count()));

@@ -115,8 +115,10 @@ namespace {
 // Every live sound source in the tree, inactive parts included, without a list or a cast per
 // component (this runs on every spawn). Matched by exact type: nothing derives from AudioSource.
 void MuteAudioSources(Object& o, bool mute) {
-    for (const auto& c : o.components())
-        if (typeid(*c) == typeid(AudioSource) && !c->IsBeingDestroyed()) static_cast<AudioSource&>(*c).SetMute(mute);
+    for (const auto& owned : o.components()) {
+        Component& c = *owned;  // typeid of a plain reference: no call inside it
+        if (typeid(c) == typeid(AudioSource) && !c.IsBeingDestroyed()) static_cast<AudioSource&>(c).SetMute(mute);
+    }
     for (Transform* t : o.transform().children()) MuteAudioSources(t->object(), mute);
 }
 }  // namespace

@@ -225,7 +225,9 @@ TEST_P(ChamberSpawnTable, ThePlacedAnimalOrAnEmptyChamberAndTheSpawnerGoesEither
     Frames(1);
     EXPECT_EQ(chamber->GetComponent<AnimalSpawner>(), nullptr);
     // A case without a line to look for logs whatever it likes (an empty capture has no line to match "").
-    if (*c.logged) EXPECT_TRUE(log_.ContainsSubstring(c.logged)) << c.logged;
+    if (*c.logged) {
+        EXPECT_TRUE(log_.ContainsSubstring(c.logged)) << c.logged;
+    }
     Animal* animal = AnimalIn(*chamber);
     ASSERT_EQ(animal != nullptr, c.animal);
     if (!animal) return;

@@ -73,7 +73,9 @@ TEST_P(SwitchHitTable, PlayerBulletsWearItDownAndItIsDestroyedOnce) {
     EXPECT_EQ(Achievements().destroyedGenerators.Value(), c.destroyed ? 1 : 0);
     EXPECT_EQ(Animal::FreedCount() - freedBefore, c.destroyed ? 1 : 0);
     EXPECT_EQ(Stats().totalRescuedAnimals.Value(), c.destroyed ? 1 : 0);
-    if (!c.destroyed) EXPECT_FLOAT_EQ(s->health, c.healthLeft);
+    if (!c.destroyed) {
+        EXPECT_FLOAT_EQ(s->health, c.healthLeft);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -127,7 +127,9 @@ TEST(AppRun, ALaunchWithNothingToRunStopsAtOnceWithOneLine) {
         EXPECT_EQ(r.output.find("Autoplay:"), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("Stopped after"), std::string::npos) << r.output;
         // The broken scene's loader names the file and what is wrong with it, on lines of its own.
-        if (c.args.find(broken) == std::string::npos) EXPECT_EQ(Occurrences(r.output, "[error]"), 1) << r.output;
+        if (c.args.find(broken) == std::string::npos) {
+            EXPECT_EQ(Occurrences(r.output, "[error]"), 1) << r.output;
+        }
     }
     std::filesystem::remove_all(dir);
     std::filesystem::remove_all(broken);
@@ -257,17 +259,29 @@ TEST(AppRun, AutoplayWalksTheEndOfTheRunAndNamesTheCoinsBanked) {
     std::filesystem::remove_all(dir);
 }
 
-// An installed copy carries its assets, desktop entry and icon under the prefix and reads the
-// assets from there, wherever it is started from and wherever the prefix has moved to.
+// An installed copy carries its assets (with its fonts), desktop entry, icons, description and
+// manual page under the prefix, reads the assets from there wherever it is started from and
+// wherever the prefix has moved to, and its menu entry starts it by its full path (quoted, as the
+// desktop entry's rules want for a path with a space).
 TEST(AppRun, AnInstalledCopyRunsFromItsPrefix) {
     const std::string root = testing::MakeTempDir("brisal-install-");
-    const std::string installed = root + "/prefix";
-    const std::string install = std::string(BRISAL_CMAKE) + " --install " + BRISAL_BUILD_DIR + " --prefix " +
-                                installed + " >/dev/null 2>&1";
+    const std::string installed = root + "/game prefix";
+    const std::string install = std::string(BRISAL_CMAKE) + " --install " + BRISAL_BUILD_DIR + " --prefix '" +
+                                installed + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(install.c_str()), 0) << install;
     for (const char* file : {"bin/brisal", "share/brisal/assets/Scenes/Boot.json", "share/applications/brisal.desktop",
-                             "share/icons/hicolor/scalable/apps/brisal.svg"})
+                             "share/icons/hicolor/scalable/apps/brisal.svg",
+                             "share/icons/hicolor/256x256/apps/brisal.png",
+                             "share/metainfo/example.brisal.Brisal.metainfo.xml", "share/man/man6/brisal.6",
+                             "share/brisal/assets/Fonts/DejaVuSans.ttf",
+                             "share/brisal/assets/Fonts/DejaVuSans-Bold.ttf",
+                             "share/brisal/assets/Fonts/LICENSE"})
         EXPECT_TRUE(std::filesystem::exists(installed + "/" + file)) << file;
+    std::ifstream desktop(installed + "/share/applications/brisal.desktop");
+    std::string line, exec;
+    while (std::getline(desktop, line))
+        if (line.starts_with("Exec=")) exec = line;
+    EXPECT_EQ(exec, "Exec=\"" + installed + "/bin/brisal\"");
 
     const std::string moved = root + "/moved";
     std::filesystem::rename(installed, moved);
@@ -281,6 +295,7 @@ TEST(AppRun, AnInstalledCopyRunsFromItsPrefix) {
     }
     EXPECT_NE(output.find("Assets from " + moved + "/share/brisal/assets"), std::string::npos) << output;
     EXPECT_NE(output.find("Stopped after 3 frames"), std::string::npos) << output;
+    EXPECT_EQ(output.find("UI font"), std::string::npos) << "the installed fonts draw the text:\n" << output;
     std::filesystem::remove_all(root);
     std::filesystem::remove_all(dir);
 }

@@ -70,7 +70,9 @@ TEST_F(CatalogueViewTest, LookupByIdGivesTheViewIndexAndNothingForHiddenShips) {
         const ShipData2* ship = view->GetShipDataFromID(c.id, index);
         EXPECT_EQ(index, c.index);
         EXPECT_EQ(ship == nullptr, c.index < 0);
-        if (ship) EXPECT_EQ(ship->m_id, c.id);
+        if (ship) {
+            EXPECT_EQ(ship->m_id, c.id);
+        }
         EXPECT_EQ(log_.Contains(std::string("Failed to find ship with id: ") + c.id), c.index < 0);
     }
     EXPECT_EQ(view->GetShipDataFromID("b"), &view->m_xShipData[1]);

@@ -177,7 +177,9 @@ TEST_F(DesignDataTest, RankTableHasFifteenRanksOrMoreEachWithANameAndAPrice) {
         SCOPED_TRACE(i);
         EXPECT_FALSE(ranks->GetDescriptionForRank(i).empty());
         EXPECT_GT(ranks->GetStarsToRankUp(i), 0);
-        if (i > 0) EXPECT_GE(ranks->GetStarsToRankUp(i), ranks->GetStarsToRankUp(i - 1));
+        if (i > 0) {
+            EXPECT_GE(ranks->GetStarsToRankUp(i), ranks->GetStarsToRankUp(i - 1));
+        }
         descriptions.insert(ranks->GetDescriptionForRank(i));
     }
     EXPECT_EQ(descriptions.size(), size_t(ranks->GetNumRanks()));

@@ -192,7 +192,9 @@ TEST_F(PlayerDataTest, RankUpGainsOneRankAtATimeAndCarriesTheStarsOver) {
         rankUps += s.rankedUp;
         EXPECT_EQ(Achievements().rankUp.Value(), rankUps);
         EXPECT_EQ(log_.Contains("Event: OnRankUp"), s.rankedUp);
-        if (s.rankedUp) EXPECT_EQ((*Stored())["currentRank"], s.rank);
+        if (s.rankedUp) {
+            EXPECT_EQ((*Stored())["currentRank"], s.rank);
+        }
     }
     EXPECT_EQ(PersistentPlayerData::getRankSprite(0), "Ranks/1");
     EXPECT_EQ(PersistentPlayerData::getRankSprite(14), "Ranks/15");

@@ -89,7 +89,9 @@ TEST_F(ShipUpgradeTest, EachUpgradeRaisesItsLevelAndCountsItsStatistics) {
         (ship.*line.upgrade)();
         EXPECT_EQ(Save("alpha").*line.level, line.levels - 1);
         EXPECT_EQ(Stats().upgradeAnythingOnShip.Value(), line.levels - 1);
-        if (line.maxedStat) EXPECT_EQ((Stats().*line.maxedStat).Value(), 1);
+        if (line.maxedStat) {
+            EXPECT_EQ((Stats().*line.maxedStat).Value(), 1);
+        }
         EXPECT_TRUE(log_.ContainsSubstring("the upgrade is ignored"));
     }
 }

@@ -241,7 +241,9 @@ TEST_P(BulletHitTable, PlayerBulletMeetsAnEnemy) {
     Object* b = g->bullets[0].Get();
     Steps(60);
     EXPECT_TRUE(GameObjectManager::IsInPool(b));
-    if (t) EXPECT_FLOAT_EQ(t->health, c.healthAfter);
+    if (t) {
+        EXPECT_FLOAT_EQ(t->health, c.healthAfter);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, BulletHitTable,

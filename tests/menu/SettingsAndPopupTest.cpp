@@ -106,8 +106,12 @@ TEST_F(SettingsAndPopupTest, ConfirmCancelAndBackRunTheLatestCallbacksOnceAndHid
         ASSERT_TRUE(ui().IsHittable(std::string(kQuitPopup) + "/Panel/Confirm"));
         EXPECT_FALSE(ui().IsHittable("MenuCanvas/Play")) << "the dimmed layer covers the menu";
         const std::string how = c.how;
-        if (how == "confirm") EXPECT_TRUE(ui().Click(std::string(kQuitPopup) + "/Panel/Confirm"));
-        if (how == "cancel") EXPECT_TRUE(ui().Click(std::string(kQuitPopup) + "/Panel/Cancel"));
+        if (how == "confirm") {
+            EXPECT_TRUE(ui().Click(std::string(kQuitPopup) + "/Panel/Confirm"));
+        }
+        if (how == "cancel") {
+            EXPECT_TRUE(ui().Click(std::string(kQuitPopup) + "/Panel/Cancel"));
+        }
         if (how == "back") Back();
         Frames(2);
         EXPECT_EQ(confirms, c.confirms);

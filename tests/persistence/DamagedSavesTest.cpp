@@ -313,8 +313,12 @@ protected:
     }
     void ExpectOthers(Others others) {
         const bool kept = OthersKept();
-        if (others == Others::Kept) EXPECT_TRUE(kept) << "the player record or the preference was lost";
-        if (others == Others::Lost) EXPECT_FALSE(kept) << "expected to be lost, but read back";
+        if (others == Others::Kept) {
+            EXPECT_TRUE(kept) << "the player record or the preference was lost";
+        }
+        if (others == Others::Lost) {
+            EXPECT_FALSE(kept) << "expected to be lost, but read back";
+        }
     }
 };
 
@@ -339,13 +343,17 @@ TEST_P(DamagedSavesTest, LoadsWhatCanBeKeptAndSaysWhatWasLost) {
         EXPECT_TRUE(coins == kCurrentCoins || coins == kBackupCoins || coins == kNewGame) << coins;
     else
         EXPECT_EQ(coins, c.coins);
-    if (coins == kNewGame) EXPECT_TRUE(Logged("PreferenceStore:") || Logged("ObjectStore:"));
+    if (coins == kNewGame) {
+        EXPECT_TRUE(Logged("PreferenceStore:") || Logged("ObjectStore:"));
+    }
     // The game can go on: a ship the catalogue lists, owned, is active.
     const SaveData& save = Record();
     ASSERT_TRUE(save.m_xShipData.count(save.m_selectedShipID)) << save.m_selectedShipID;
     EXPECT_TRUE(save.m_xShipData.at(save.m_selectedShipID).m_bUnlocked);
     ExpectOthers(c.others);
-    if (c.others != Others::Either) EXPECT_EQ(shipAmmo_, c.shipAmmo);
+    if (c.others != Others::Either) {
+        EXPECT_EQ(shipAmmo_, c.shipAmmo);
+    }
     // Damaged bytes are kept as they were, never written out bigger.
     EXPECT_LE(LargestFile(), std::max<std::uintmax_t>(largestBefore, 1 << 20));
     // The damaged bytes are what was kept aside, not a stand-in for them.
@@ -361,8 +369,9 @@ TEST_P(DamagedSavesTest, LoadsWhatCanBeKeptAndSaysWhatWasLost) {
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(dataDir_, ec))
         if (entry.symlink_status(ec).type() == fs::file_type::regular &&
-            entry.path().filename().string().find(".bad-") != std::string::npos)
+            entry.path().filename().string().find(".bad-") != std::string::npos) {
             EXPECT_EQ(folder.Bytes(entry.path()).find("root:"), std::string::npos) << entry.path();
+        }
 
     // What was loaded is what is stored now: the next launch finds nothing to mend.
     Restart();

@@ -189,7 +189,9 @@ TEST_F(SaveDataDamageTest, ADamagedRecordLoadsWhatItCanAndIsWrittenBackMended) {
         // What was stored is not lost with it.
         const std::optional<json> copy = Records().Read(SaveDataManager::kDamagedCopyKey, StoreTarget::File);
         EXPECT_EQ(copy.has_value(), c.kept == CopyOfRecord);
-        if (c.kept == CopyOfRecord) EXPECT_EQ(*copy, json::parse(c.text));
+        if (c.kept == CopyOfRecord) {
+            EXPECT_EQ(*copy, json::parse(c.text));
+        }
         EXPECT_EQ(FilesNamed(Records().RecordsDirectory(), "bad-") - setAsideBefore, c.kept == BytesSetAside);
         if (c.check) c.check(save);
     }

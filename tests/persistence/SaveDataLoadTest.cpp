@@ -140,7 +140,9 @@ TEST_F(SaveDataLoadTest, AnActiveShipTheCatalogueNoLongerListsIsReplacedAndSaved
         EXPECT_EQ(SaveDataManager::GetActiveShipID(), c.expected);
         EXPECT_TRUE(Record().m_xShipData.at(c.expected).m_bUnlocked);
         for (const std::string& id : c.unlocked)
-            if (id != "gone") EXPECT_TRUE(Record().m_xShipData.at(id).m_bUnlocked) << id;
+            if (id != "gone") {
+                EXPECT_TRUE(Record().m_xShipData.at(id).m_bUnlocked) << id;
+            }
         ASSERT_TRUE(SaveDataManager::Get()->m_bSaveRequested);
         Frames(1);
         EXPECT_EQ(SavesSoFar(), 1);

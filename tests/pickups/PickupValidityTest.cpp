@@ -122,7 +122,9 @@ TEST_F(PickupValidityTest, ClassificationFollowsTheKindTable) {
         SCOPED_TRACE(std::string(P::Name(r.pickup)));
         EXPECT_EQ(P::GetPickupGenericType(r.pickup), r.generic);
         EXPECT_EQ(P::PickupIsTemporary(r.pickup), r.temporary);
-        if (r.level >= 0) EXPECT_EQ(P::PickupWeaponLevel(r.pickup), r.level);
+        if (r.level >= 0) {
+            EXPECT_EQ(P::PickupWeaponLevel(r.pickup), r.level);
+        }
     }
     EXPECT_EQ(P::PickupGunType(P::Laser_LVL3), SHIP_GUN_TYPE::LASERS);
     EXPECT_EQ(P::PickupBombType(P::BombRadial), PersistentData::BOMB_TYPE::RADIAL);

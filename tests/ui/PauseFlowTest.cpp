@@ -42,8 +42,9 @@ protected:
         pause_ = engine().FindObjectOfType<PauseMenuUI>();
         ASSERT_NE(pause_, nullptr);
         if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("ReadyPause") ==
-            std::string::npos)
+            std::string::npos) {
             ASSERT_TRUE(FramesUntil([&] { return !ship_->isPaused; }, 10)) << "past the ready pause";
+        }
     }
 
     UiTestDriver& ui() { return *driver_; }
@@ -177,7 +178,9 @@ TEST_F(PauseFlowTest, QuitAsksAndCancellingKeepsThePauseAndTheCoins) {
             EXPECT_TRUE(Popup()->IsShown()) << "Start does not resume behind the question";
             EXPECT_TRUE(ship_->isPaused);
         }
-        if (h != "back key") ASSERT_TRUE(ui().Click(std::string(kPopup) + "Cancel")) << ui().lastError();
+        if (h != "back key") {
+            ASSERT_TRUE(ui().Click(std::string(kPopup) + "Cancel")) << ui().lastError();
+        }
         Frames(2);
         EXPECT_FALSE(Popup()->IsShown());
         EXPECT_TRUE(pause_->IsShowing()) << "the press that closed the popup did not resume the run";

@@ -53,7 +53,9 @@ TEST(PostGamePagesRender, EachPageDrawsItsPanelOverTheLevel) {
         RegisterPlatformTypes();
         RegisterGameTypes();
         InstallStorage(engine, dataDir);
-        InstallPlatformSystems(engine, PlatformSetup{true, &window});
+        PlatformSetup setup;  // headless: no sound
+        setup.window = &window;
+        InstallPlatformSystems(engine, setup);
         InstallGameLayers(engine);
         SetScreenSize(engine, wo.width, wo.height);
         const auto frames = [&](int n) {

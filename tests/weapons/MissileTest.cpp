@@ -102,7 +102,9 @@ TEST_F(LaunchersTest, TappingAHighlightedTargetLaunchesHomingMissilesAtIt) {
     EXPECT_TRUE(highlighter->goHighlighted.empty());
     EXPECT_FALSE(highlighter->explosiveTargetHUDInstance);
     EXPECT_EQ(highlighter->RunningPulseCount(), 0);
-    if (!enemy->IsBeingDestroyed()) EXPECT_EQ(RimOf(*enemy), before);
+    if (!enemy->IsBeingDestroyed()) {
+        EXPECT_EQ(RimOf(*enemy), before);
+    }
 }
 
 // A target with two colliders in reach is listed once per collider but marked once.

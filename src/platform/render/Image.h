@@ -1,6 +1,6 @@
 #pragma once
-// An RGBA8 picture in memory: what the renderer reads back from a frame and what procedural
-// textures are built as.
+// An RGBA8 picture in memory: what the renderer reads back from a frame, what procedural
+// textures are built as and what a PNG of the assets (the window's icon) is read into.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +18,10 @@ struct Image {
     std::uint32_t PixelRgba(int x, int y) const;
     // Writes a PNG (top row first, as image viewers expect). False after a log error.
     bool SavePng(const std::string& path) const;
+    // Reads a PNG of at most kMaxLoadSide pixels a side. A file that is missing, not a PNG or too
+    // large gives an empty picture after a log error.
+    static Image LoadPng(const std::string& path);
+    static constexpr int kMaxLoadSide = 4096;
 };
 
 }  // namespace brisal

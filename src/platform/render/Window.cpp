@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -11,6 +12,8 @@
 #include "platform/input/GamepadMappings.h"
 #include "platform/input/SdlInputEvents.h"
 #include "platform/render/FullscreenSwitch.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/render/Image.h"
 #include "platform/render/OffscreenGlContext.h"
 
 namespace brisal {
@@ -409,5 +412,27 @@ bool Window::IsFullscreen() const { return impl_->fullscreen && impl_->fullscree
 bool Window::IsPaused() const { return impl_->minimised || impl_->background; }
 bool Window::QuitRequested() const { return impl_->quit; }
 void Window::RequestQuit() { impl_->quit = true; }
+
+bool Window::SetIcon(const Image& icon) {
+    if (!impl_->window || icon.Empty()) {
+        Log::Info("Window: no icon set ({})", impl_->window ? "the picture is empty" : "no desktop window");
+        return false;
+    }
+    // SDL wants rows top to bottom; ours run bottom to top.
+    const int stride = icon.width * 4;
+    std::vector<std::uint8_t> topFirst(icon.rgba.size());
+    for (int y = 0; y < icon.height; ++y)
+        std::memcpy(topFirst.data() + std::size_t(y) * stride,
+                    icon.rgba.data() + std::size_t(icon.height - 1 - y) * stride, stride);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(topFirst.data(), icon.width, icon.height, 32,
+                                                              stride, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Warning("Window: the icon could not be set: {}", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(impl_->window, surface);  // SDL copies the pixels
+    SDL_FreeSurface(surface);
+    return true;
+}
 
 }  // namespace brisal

@@ -17,6 +17,8 @@
 
 namespace brisal {
 
+struct Image;
+
 struct WindowOptions {
     std::string title = "Brisal";
     int width = 1280;  // window size in screen units (the drawable may be larger on HiDPI screens)
@@ -59,6 +61,10 @@ public:
     void SetFullscreen(bool on);
     bool IsFullscreen() const;
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+
+    // The picture the desktop shows for the window (title bar, task switcher). False, after a log
+    // line, when the window has none to set (offscreen, no display) or SDL refuses it.
+    bool SetIcon(const Image& icon);
 
     // Minimised or in the background: the game loop stops stepping until this clears.
     bool IsPaused() const;

@@ -1,13 +1,11 @@
 #include "platform/storage/Storage.h"
 
 #include <SDL.h>
-#include <pwd.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/UserFolders.h"
 
 namespace brisal {
 namespace fs = std::filesystem;
@@ -32,30 +30,34 @@ bool Storage::PrepareDirectory(const std::string& dataDir) {
 }
 
 namespace {
-
-std::string HomeDirectory() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-    return {};
-}
-
-}  // namespace
-
-std::string DefaultDataDirectory() {
+// Where nothing better is known: SDL's answer for the platform, else the current folder.
+std::string PlatformDataDirectory() {
     if (char* sdlPath = SDL_GetPrefPath("brisal", "brisal")) {
         std::string path = sdlPath;
         SDL_free(sdlPath);
         while (path.size() > 1 && path.back() == '/') path.pop_back();
         if (!path.empty()) return path;
     }
-    // The XDG rules ignore a relative XDG_DATA_HOME.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        return (fs::path(xdg) / "brisal").string();
-    const std::string home = HomeDirectory();
-    if (!home.empty()) return (fs::path(home) / ".local" / "share" / "brisal").string();
     Log::Warning("Storage: no home directory found; saving under the current folder");
     std::error_code ec;
     return (fs::current_path(ec) / "brisal-data").string();
+}
+}  // namespace
+
+std::string DefaultDataDirectory() {
+#if defined(__linux__)
+    // The XDG rules before SDL, which would take an empty or relative XDG_DATA_HOME as it stands.
+    // The layout is SDL's own (<data home>/<maker>/<game>), where the saves have always been.
+    if (const std::string base = UserDataHome(); !base.empty()) return base + "/brisal/brisal";
+#endif
+    return PlatformDataDirectory();
+}
+
+std::string DefaultCacheDirectory() {
+#if defined(__linux__)
+    if (const std::string base = UserCacheHome(); !base.empty()) return base + "/brisal";
+#endif
+    return {};
 }
 
 }  // namespace brisal

@@ -41,8 +41,13 @@ private:
     ObjectStore objects_;
 };
 
-// The platform's per-user data directory for the game (created if missing when the platform
-// creates it): SDL's preference path, else $XDG_DATA_HOME/brisal, else ~/.local/share/brisal.
+// The platform's per-user data directory for the game. On Linux <data home>/brisal/brisal, the data
+// home by the XDG rules (UserFolders.h: $XDG_DATA_HOME when absolute, else ~/.local/share);
+// elsewhere SDL's preference path; the current folder when neither is known.
 std::string DefaultDataDirectory();
+// The per-user folder for what the game can rebuild (compiled shaders): <cache home>/brisal, the
+// cache home by the same rules ($XDG_CACHE_HOME, else ~/.cache). Empty where the platform has no
+// such folder: the caller then keeps its cache in the data directory.
+std::string DefaultCacheDirectory();
 
 }  // namespace brisal

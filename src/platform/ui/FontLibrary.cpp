@@ -6,6 +6,8 @@
 
 namespace brisal {
 
+std::string FontLibrary::DirectoryIn(const std::string& assetDir) { return assetDir + "/Fonts"; }
+
 FontLibrary::FontLibrary(std::string directory) : directory_(std::move(directory)) {}
 FontLibrary::~FontLibrary() = default;
 

@@ -1,7 +1,9 @@
 #pragma once
 // The fonts the UI uses, by name ("DejaVuSans" -> <directory>/DejaVuSans.ttf), and their glyph
-// atlases per pixel size. A font that cannot be loaded is reported once and replaced by the
-// fixed-width stand-in.
+// atlases per pixel size. The fonts ship with the game (the Fonts folder of its assets, with their
+// licence) and are never looked for in the system's font folders, so every installation draws the
+// same letters. A font that cannot be loaded is reported once and replaced by the fixed-width
+// stand-in.
 
 #include <map>
 #include <memory>
@@ -16,11 +18,13 @@ class GlyphAtlas;
 
 class FontLibrary {
 public:
-    static constexpr const char* kSystemFontDirectory = "/usr/share/fonts/truetype/dejavu";
     static constexpr const char* kDefaultFont = "DejaVuSans";
     static constexpr const char* kDefaultBoldFont = "DejaVuSans-Bold";
 
-    explicit FontLibrary(std::string directory = kSystemFontDirectory);
+    // The font folder inside an asset folder.
+    static std::string DirectoryIn(const std::string& assetDir);
+
+    explicit FontLibrary(std::string directory);
     ~FontLibrary();
 
     void SetDirectory(std::string directory);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/ui/Canvas.h"
@@ -27,11 +28,16 @@ bool IsRootCanvas(const Canvas& c) {
     const Object* parent = c.object().parent();
     return !parent || !parent->GetComponentInParent<Canvas>();
 }
+// The fonts come with the assets the engine reads.
+std::string FontDirectory() {
+    Engine* engine = Engine::Current();
+    return FontLibrary::DirectoryIn(engine ? engine->resources().assetDir() : std::string(BRISAL_ASSET_DIR));
+}
 }  // namespace
 
 UiSystem::UiSystem()
     : screen_(Canvas::kReferenceResolution),
-      fonts_(std::make_unique<FontLibrary>()),
+      fonts_(std::make_unique<FontLibrary>(FontDirectory())),
       sprites_(std::make_unique<SpriteLibrary>()) {}
 
 UiSystem::~UiSystem() = default;

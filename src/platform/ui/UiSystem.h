@@ -50,6 +50,7 @@ enum class PointerAction { Down, Move, Up, Cancel };
 
 class UiSystem : public EngineSystem {
 public:
+    // Reads its fonts from the current engine's asset folder (Fonts/).
     UiSystem();
     ~UiSystem() override;
 

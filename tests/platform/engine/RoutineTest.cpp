@@ -205,7 +205,9 @@ TEST(RoutineFramesTest, FramesAreKeptBySizeAndWithinTheBound) {
         EXPECT_EQ(RoutineFrames::KeptFrames(), c.kept ? 1u : 0u) << c.freed;
         void* next = RoutineFrames::Allocate(c.asked);
         const bool sameStep = (c.freed + 63) / 64 == (c.asked + 63) / 64;
-        if (c.kept) EXPECT_EQ(next == frame, sameStep) << c.freed << " then " << c.asked;
+        if (c.kept) {
+            EXPECT_EQ(next == frame, sameStep) << c.freed << " then " << c.asked;
+        }
         RoutineFrames::Free(next, c.asked);
         RoutineFrames::Release();
     }

@@ -169,7 +169,9 @@ TEST_P(BadContentTest, OneClearErrorAndTheDefaultStays) {
     Object* o = Instantiate("Bad");
     ASSERT_EQ(log_.Errors().size(), 1u) << c.name;
     EXPECT_NE(log_.Errors()[0].find(c.expectedError), std::string::npos) << log_.Errors()[0];
-    if (o && o->GetComponent<Settings>()) EXPECT_EQ(o->GetComponent<Settings>()->count, 1);
+    if (o && o->GetComponent<Settings>()) {
+        EXPECT_EQ(o->GetComponent<Settings>()->count, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -35,7 +35,9 @@ TEST_F(BodyTest, AnImpulseOnAUnitMassFollowsTheBallisticArcToItsTarget) {
         Rigidbody* rb = AddBody(bomb, RigidbodyConstraints::None, true);
         ASSERT_FLOAT_EQ(rb->mass(), 1.f);
         const Vec3 v = InitialBombVelocity(source, c.target, c.speed, physics().gravity().y);
-        if (c.target == Vec3(11, 5, 0)) EXPECT_NEAR(v.y, 4.905f, 1e-4f);
+        if (c.target == Vec3(11, 5, 0)) {
+            EXPECT_NEAR(v.y, 4.905f, 1e-4f);
+        }
         rb->AddForce(v, ForceMode::Impulse);
         EXPECT_NEAR(glm::length(rb->velocity() - v), 0.f, 1e-4f) << "an impulse on a unit mass is its velocity";
         const float flight = glm::length(Vec3(c.target.x - source.x, 0, c.target.z - source.z)) / c.speed;

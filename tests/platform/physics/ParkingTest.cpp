@@ -109,7 +109,9 @@ TEST_F(ParkingTest, WhatChangesWhileParkedHoldsWhenItComesBack) {
         EXPECT_EQ(SolidOnRay(0, lane), nullptr);
         Steps(2);
         EXPECT_EQ(SolidOnRay(5, lane) == b.hull, c.hullAnswers);
-        if (c.hullAnswers) EXPECT_EQ(b.hullBox->attachedRigidbody() == b.body, c.hullOnBody);
+        if (c.hullAnswers) {
+            EXPECT_EQ(b.hullBox->attachedRigidbody() == b.body, c.hullOnBody);
+        }
         // Moved on, riding the body or standing alone, it is found where it went.
         b.root->transform().SetPosition(Vec3(-5, lane, 0));
         Steps(1);

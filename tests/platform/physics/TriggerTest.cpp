@@ -67,7 +67,9 @@ TEST_F(TriggerTest, LosingOneSideWhileInsideRaisesExitOnTheOther) {
         // The side that is still there hears it at once; a deactivated object hears nothing.
         const Lines& survivor = c.zoneHears ? zoneLog_->lines : shipLog_->lines;
         EXPECT_EQ(survivor.size(), 1u);
-        if (!survivor.empty()) EXPECT_TRUE(survivor[0].starts_with("exit "));
+        if (!survivor.empty()) {
+            EXPECT_TRUE(survivor[0].starts_with("exit "));
+        }
         Steps(2);
         EXPECT_EQ(survivor.size(), 1u);
         c.restore(*this);

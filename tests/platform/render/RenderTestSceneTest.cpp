@@ -42,7 +42,9 @@ TEST(RenderTestScene, OffscreenFrameShowsTheSceneAndItsPanel) {
     {
         Engine engine;
         RegisterPlatformTypes();
-        InstallPlatformSystems(engine, PlatformSetup{true, &window});
+        PlatformSetup setup;  // headless: no sound
+        setup.window = &window;
+        InstallPlatformSystems(engine, setup);
         engine.scenes().LoadScene("RenderTest");
         for (int i = 0; i < 10; ++i) engine.Step(1.f / 60.f);
         img = engine.GetSystem<RenderSystem>()->renderer().ReadPixels();

@@ -29,8 +29,8 @@ std::vector<std::uint8_t> CoverageOf(const GlyphAtlas& atlas, const AtlasGlyph& 
 // A title of a few big letters takes a small page; pages grow as glyphs come, up to the largest,
 // and a glyph once packed keeps its place and its pixels whatever is packed after it.
 TEST(GlyphAtlas, PagesGrowWithUseAndGlyphsNeverMove) {
-    FontLibrary fonts;
-    ASSERT_TRUE(fonts.Get(FontLibrary::kDefaultBoldFont)->IsLoaded()) << "the DejaVu fonts are installed";
+    FontLibrary fonts(FontLibrary::DirectoryIn(BRISAL_ASSET_DIR));
+    ASSERT_TRUE(fonts.Get(FontLibrary::kDefaultBoldFont)->IsLoaded()) << "the fonts are in assets/Fonts";
     for (int pixelSize : {36, 150}) {
         SCOPED_TRACE(pixelSize);
         GlyphAtlas& atlas = fonts.Atlas(FontLibrary::kDefaultBoldFont, pixelSize);

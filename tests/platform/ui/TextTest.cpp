@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(TextTest, WrapsAtWordsWithTheRealFont) {
-    ASSERT_TRUE(ui->fonts().Get("DejaVuSans")->IsLoaded()) << "fonts-dejavu-core is a build dependency";
+    ASSERT_TRUE(ui->fonts().Get("DejaVuSans")->IsLoaded()) << "the game's fonts are in assets/Fonts";
     struct Case {
         const char* text;
         float width;
