@@ -31,7 +31,32 @@ void Enemy::StartEnemy() {
     EngineStatics::ResetAtTeardown(&key, [] { s_destroyed = s_destroyedByGuns = 0; });
     isDead = false;
     _colours.clear();
-    for (MeshRenderer* mr : object().GetComponentsInChildren<MeshRenderer>(true)) _colours.push_back(mr->color);
+    _meshes.clear();
+    for (MeshRenderer* mr : object().GetComponentsInChildren<MeshRenderer>(true)) {
+        _colours.push_back(mr->color);
+        _meshes.emplace_back(mr);
+    }
+}
+
+void Enemy::FlashHit() {
+    static const Vec4 kHot(1.f, 0.97f, 0.85f, 1.f);
+    for (size_t i = 0; i < _meshes.size() && i < _colours.size(); ++i) {
+        MeshRenderer* mr = _meshes[i].Get();
+        if (!mr) continue;
+        Vec4 c = _colours[i] + (kHot - _colours[i]) * kHitFlashStrength;
+        c.w = _colours[i].w;
+        mr->color = c;
+    }
+    _hitFlashing = true;
+    // A hit during the flash starts it over.
+    CancelInvoke("EndHitFlash");
+    Invoke("EndHitFlash", kHitFlashSeconds, [this] { EndHitFlash(); });
+}
+
+void Enemy::EndHitFlash() {
+    for (size_t i = 0; i < _meshes.size() && i < _colours.size(); ++i)
+        if (MeshRenderer* mr = _meshes[i].Get()) mr->color = _colours[i];
+    _hitFlashing = false;
 }
 
 void Enemy::RestoreMaterials() {
@@ -42,6 +67,7 @@ void Enemy::RestoreMaterials() {
 
 void Enemy::OnDamage(float dmg, const std::string& bulletType) {
     _lastHitBy = bulletType;
+    FlashHit();
     if (_damageVFXTemplate) {
         Object* previous = _damageVFXInstance.Get();
         if (!_allowMultipleDamageVFXInstances && previous && !GameObjectManager::IsInPool(previous))

@@ -13,6 +13,7 @@
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/tween/TweenTypes.h"
 
 namespace brisal {
@@ -81,6 +82,39 @@ TEST_F(EnemyTest, ANewHitFlashReplacesThePreviousOne) {
     t->OnDamage(1, "gun");
     t->OnDamage(1, "gun");
     EXPECT_EQ(HitEffectsUnder(*t), 1);
+}
+
+// Every hit, immortal or not, tints each mesh of the model most of the way to white (its alpha
+// kept) for a few frames; a hit during the tint starts it over; then the colours come back.
+TEST_F(EnemyTest, AHitTintsTheWholeModelBrieflyAndTheColoursComeBack) {
+    for (bool immortal : {false, true}) {
+        SCOPED_TRACE(immortal ? "immortal" : "mortal");
+        Turret* t = MakeEnemy<Turret>("Turret");
+        t->_isImmortal = immortal;
+        const Color colours[] = {Color(0.2f, 0.3f, 0.4f, 1.f), Color(0.6f, 0.1f, 0.1f, 0.5f)};
+        std::vector<MeshRenderer*> meshes;
+        for (const Color& c : colours) {
+            meshes.push_back(engine().CreateObject("Part", &t->transform())->AddComponent<MeshRenderer>());
+            meshes.back()->color = c;
+        }
+        Steps(1);
+        t->OnDamage(1, "gun");
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            EXPECT_GT(meshes[i]->color.x, 0.8f);
+            EXPECT_GT(meshes[i]->color.z, 0.7f);
+            EXPECT_FLOAT_EQ(meshes[i]->color.w, colours[i].w);
+        }
+        const int flashSteps = static_cast<int>(std::ceil(Enemy::kHitFlashSeconds / kStep));
+        Steps(flashSteps - 1);
+        t->OnDamage(1, "gun");
+        Steps(flashSteps - 1);
+        EXPECT_TRUE(t->IsHitFlashing()) << "the second hit started the tint over";
+        Steps(2);
+        EXPECT_FALSE(t->IsHitFlashing());
+        for (size_t i = 0; i < meshes.size(); ++i) EXPECT_EQ(meshes[i]->color, colours[i]);
+        Destroy(&t->object());
+        Steps(1);
+    }
 }
 
 // The hit flash lives under the enemy: it goes back to the pool before the enemy is destroyed.
