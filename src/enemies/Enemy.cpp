@@ -32,21 +32,21 @@ void Enemy::StartEnemy() {
     isDead = false;
     _colours.clear();
     _meshes.clear();
+    _emissions.clear();
     for (MeshRenderer* mr : object().GetComponentsInChildren<MeshRenderer>(true)) {
         _colours.push_back(mr->color);
         _meshes.emplace_back(mr);
+        const std::shared_ptr<Material> shared = mr->sharedMaterial();
+        _emissions.push_back(shared ? shared->Emission() : Color(0.f, 0.f, 0.f, 1.f));
     }
 }
 
+// The glow is added on top of the lit colour, so even a dark hull in shadow flashes hot white.
+// Each mesh gets its own material at its enemy's first hit; meshes never hit keep sharing theirs.
 void Enemy::FlashHit() {
-    static const Vec4 kHot(1.f, 0.97f, 0.85f, 1.f);
-    for (size_t i = 0; i < _meshes.size() && i < _colours.size(); ++i) {
-        MeshRenderer* mr = _meshes[i].Get();
-        if (!mr) continue;
-        Vec4 c = _colours[i] + (kHot - _colours[i]) * kHitFlashStrength;
-        c.w = _colours[i].w;
-        mr->color = c;
-    }
+    static const Color kHot(1.f, 0.95f, 0.8f, 0.f);
+    for (size_t i = 0; i < _meshes.size() && i < _emissions.size(); ++i)
+        if (MeshRenderer* mr = _meshes[i].Get()) mr->ownMaterial().SetEmission(_emissions[i] + kHot * kHitFlashStrength);
     _hitFlashing = true;
     // A hit during the flash starts it over.
     CancelInvoke("EndHitFlash");
@@ -54,8 +54,8 @@ void Enemy::FlashHit() {
 }
 
 void Enemy::EndHitFlash() {
-    for (size_t i = 0; i < _meshes.size() && i < _colours.size(); ++i)
-        if (MeshRenderer* mr = _meshes[i].Get()) mr->color = _colours[i];
+    for (size_t i = 0; i < _meshes.size() && i < _emissions.size(); ++i)
+        if (MeshRenderer* mr = _meshes[i].Get(); mr && mr->HasOwnMaterial()) mr->ownMaterial().SetEmission(_emissions[i]);
     _hitFlashing = false;
 }
 

@@ -19,7 +19,7 @@ public:
     static constexpr const char* kDefaultCollectablePath = "spawnCollectables";
     static constexpr float kHitEffectSeconds = 5.f;
     static constexpr float kExplosionSeconds = 4.f;
-    // Every hit tints the whole model towards a hot white this long, so a hit reads at a glance.
+    // Every hit makes the whole model glow hot white this long, so a hit reads at a glance.
     static constexpr float kHitFlashSeconds = 0.08f;
     static constexpr float kHitFlashStrength = 0.8f;
 
@@ -64,6 +64,7 @@ private:
     std::string _lastHitBy;
     std::vector<Vec4> _colours;  // every mesh's colour at start, in mesh order
     std::vector<Ref<MeshRenderer>> _meshes;  // the same meshes, for the hit flash
+    std::vector<Color> _emissions;           // and their materials' own glow at start
     bool _hitFlashing = false;
     Ref<Object> _damageVFXInstance;
 };

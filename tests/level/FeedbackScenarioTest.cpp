@@ -1,6 +1,6 @@
 // What the player sees and hears for every action, on the booted game in the first level: the
-// gun is heard in the frame its first volley leaves, a frame after the fire key; a hit tints the
-// enemy and a kill bursts with its own sound; the ship's death explodes where it was, hides the
+// gun is heard in the frame its first volley leaves, a frame after the fire key; a hit makes the
+// enemy glow and a kill bursts with its own sound; the ship's death explodes where it was, hides the
 // model and silences every enemy gun until the continue; and a busy scene's mix, rendered to a
 // buffer through the game's own mixer, never reaches full scale.
 
@@ -110,16 +110,15 @@ TEST_F(FeedbackScenarioTest, AHitTintsTheEnemyAndAKillBurstsWithItsOwnSound) {
     ASSERT_NE(enemy, nullptr) << "no enemy in the first level's corridor";
     std::vector<MeshRenderer*> meshes = enemy->object().GetComponentsInChildren<MeshRenderer>(true);
     ASSERT_FALSE(meshes.empty());
-    const Color before = meshes.front()->color;
+    const Color before = meshes.front()->sharedMaterial()->Emission();
 
     enemy->OnDamage(0.01f, "gun");
     EXPECT_TRUE(enemy->IsHitFlashing());
-    EXPECT_GT(meshes.front()->color.x + meshes.front()->color.y + meshes.front()->color.z,
-              before.x + before.y + before.z + 0.5f)
-        << "the model is tinted bright";
+    const Color glow = meshes.front()->sharedMaterial()->Emission();
+    EXPECT_GT(glow.x + glow.y + glow.z, before.x + before.y + before.z + 2.f) << "the model glows hot white";
     Frames(10);
     EXPECT_FALSE(enemy->IsHitFlashing());
-    EXPECT_EQ(meshes.front()->color, before);
+    EXPECT_EQ(meshes.front()->sharedMaterial()->Emission(), before);
 
     const Vec3 at = enemy->transform().position();
     enemy->OnDamage(100000, "gun");
