@@ -36,7 +36,7 @@ public:
     void spawnCollectable();
     // Puts the start-time colours back on the meshes after a highlight tinted them.
     void RestoreMaterials();
-    // True from a hit until the tint has faded back.
+    // True from a hit until the glow has gone again.
     bool IsHitFlashing() const { return _hitFlashing; }
 
     // The ship, looked up where it is used: enemies may start before the generator made it, and

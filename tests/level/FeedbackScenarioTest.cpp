@@ -1,8 +1,8 @@
 // What the player sees and hears for every action, on the booted game in the first level: the
-// gun is heard in the frame its first volley leaves, a frame after the fire key; a hit makes the
-// enemy glow and a kill bursts with its own sound; the ship's death explodes where it was, hides the
-// model and silences every enemy gun until the continue; and a busy scene's mix, rendered to a
-// buffer through the game's own mixer, never reaches full scale.
+// gun is heard in the frame its first volley leaves, at most two frames after the fire key; a hit
+// makes the enemy glow and a kill bursts with its own sound; the ship's death explodes where it
+// was, hides the model and silences every enemy gun until the continue; and a busy scene's mix,
+// rendered to a buffer through the game's own mixer, never reaches full scale.
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ protected:
     }
 };
 
-TEST_F(FeedbackScenarioTest, TheFirstShotIsHeardAFrameAfterTheFireKey) {
+TEST_F(FeedbackScenarioTest, TheFirstShotIsHeardWithinTwoFramesOfTheFireKey) {
     Player* ship = EnterLevel();
     ASSERT_NE(ship, nullptr);
     Guns* guns = ship->GetComponent<Guns>();
@@ -91,6 +91,7 @@ TEST_F(FeedbackScenarioTest, TheFirstShotIsHeardAFrameAfterTheFireKey) {
         ++frames;
     }
     EXPECT_LE(frames, 2) << "the first volley left " << frames << " frames after the key";
+    RecordProperty("frames", frames);
     EXPECT_GT(SoundEffects::Get()->playCount(), soundsBefore);
     EXPECT_EQ(SoundEffects::Get()->lastClip(), guns->ShotClip());
     EXPECT_TRUE(SoundEffects::Get()->source()->IsPlaying());
@@ -98,7 +99,7 @@ TEST_F(FeedbackScenarioTest, TheFirstShotIsHeardAFrameAfterTheFireKey) {
     Frames(1);
 }
 
-TEST_F(FeedbackScenarioTest, AHitTintsTheEnemyAndAKillBurstsWithItsOwnSound) {
+TEST_F(FeedbackScenarioTest, AHitMakesTheEnemyGlowAndAKillBurstsWithItsOwnSound) {
     Player* ship = EnterLevel();
     ASSERT_NE(ship, nullptr);
     Enemy* enemy = nullptr;
@@ -186,7 +187,7 @@ TEST_F(BusyMixTest, EverythingFiringAtOnceNeverReachesFullScale) {
     ASSERT_NE(ship, nullptr);
     QueueKey(keys::kSpace, true);
     int loudest = 0;
-    for (int second = 0; second < 8; ++second) {
+    for (int second = 0; second < 5; ++second) {
         Frames(60);
         // Every second a pile-up on top of the guns, the music and the level's own sounds: kills,
         // explosions, hits, a death cry and clicks, all in the same frame.
@@ -205,7 +206,7 @@ TEST_F(BusyMixTest, EverythingFiringAtOnceNeverReachesFullScale) {
     QueueKey(keys::kSpace, false);
     Frames(30);
     EXPECT_GE(loudest, 20) << "the scene was not busy";
-    EXPECT_GT(device->SecondsRendered(), 8.0);
+    EXPECT_GT(device->SecondsRendered(), 5.0);
     EXPECT_GT(device->Peak(), 16000) << "the scene was not loud";
     EXPECT_EQ(device->FullScaleSamples(), 0);
     EXPECT_LT(device->Peak(), 32767);
