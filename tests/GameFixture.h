@@ -1,8 +1,8 @@
 #pragma once
 // A fresh engine per test with the game's types and real assets, its own temporary data directory
-// (preferences and saved records), null audio and no window. Boot() runs the real start-up scene;
-// Restart() tears the engine down and makes a new one over the same data directory, as a second
-// launch of the game would.
+// (preferences and saved records), null audio (unless a test asks for another device) and no
+// window. Boot() runs the real start-up scene; Restart() tears the engine down and makes a new one
+// over the same data directory, as a second launch of the game would.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "EngineFixture.h"
 #include "app/GameModule.h"
 #include "platform/PlatformModule.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -40,6 +41,8 @@ protected:
     std::string assetDir_;
     // Likewise, to fly another corridor than the engine's fixed default.
     std::optional<std::uint32_t> seed_;
+    // Likewise, to hear through another device than the silent one (Offline mixes into a buffer).
+    std::optional<AudioBackend> audio_;
 
     void MakeEngine() {
         EngineOptions options;
@@ -49,6 +52,7 @@ protected:
         RegisterPlatformTypes();
         RegisterGameTypes();
         InstallStorage(*engine_, dataDir_);
+        if (audio_) InstallAudio(*engine_, *audio_);
         InstallPlatformSystems(*engine_, PlatformSetup{});
         // Test asset folders without the game's layer data stay on the engine's "Default" alone.
         if (engine_->resources().Exists("GameData/CollisionLayers")) InstallGameLayers(*engine_);

@@ -39,6 +39,7 @@ const char* UsageText() {
            "  --level ID         quick-launch a level, e.g. generator_0\n"
            "  --autoplay         let the autopilot fly runs\n"
            "  --autoplay-continue  with --autoplay, take the continue after each death and fly on\n"
+           "  --fire-drill       hold fire all run, unharmed, lined up on the nearest enemy (development)\n"
            "  --screenshot FILE  write a PNG of the last frame (offscreen rendering works without a display)\n"
            "  --data-dir DIR     keep saves and the log in DIR (default: the per-user data directory)\n"
            "  --assets DIR       read assets from DIR\n"
@@ -65,6 +66,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--realtime") cl.realtime = true;
         else if (a == "--autoplay") cl.autoplay = true;
         else if (a == "--autoplay-continue") cl.autoplayContinue = true;
+        else if (a == "--fire-drill") cl.fireDrill = true;
         else if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--version") cl.version = true;
         else if (a == "--frames") {

@@ -14,6 +14,7 @@ struct CommandLine {
     bool realtime = false;
     bool autoplay = false;
     bool autoplayContinue = false;  // the bot takes the continue after a death
+    bool fireDrill = false;         // development: the ship holds fire, unharmed, lined up on enemies
     bool help = false;
     bool version = false;
     std::optional<long long> frames;

@@ -31,7 +31,32 @@ void Enemy::StartEnemy() {
     EngineStatics::ResetAtTeardown(&key, [] { s_destroyed = s_destroyedByGuns = 0; });
     isDead = false;
     _colours.clear();
-    for (MeshRenderer* mr : object().GetComponentsInChildren<MeshRenderer>(true)) _colours.push_back(mr->color);
+    _meshes.clear();
+    _emissions.clear();
+    for (MeshRenderer* mr : object().GetComponentsInChildren<MeshRenderer>(true)) {
+        _colours.push_back(mr->color);
+        _meshes.emplace_back(mr);
+        const std::shared_ptr<Material> shared = mr->sharedMaterial();
+        _emissions.push_back(shared ? shared->Emission() : Color(0.f, 0.f, 0.f, 1.f));
+    }
+}
+
+// The glow is added on top of the lit colour, so even a dark hull in shadow flashes hot white.
+// Each mesh gets its own material at its enemy's first hit; meshes never hit keep sharing theirs.
+void Enemy::FlashHit() {
+    static const Color kHot(1.f, 0.95f, 0.8f, 0.f);
+    for (size_t i = 0; i < _meshes.size() && i < _emissions.size(); ++i)
+        if (MeshRenderer* mr = _meshes[i].Get()) mr->ownMaterial().SetEmission(_emissions[i] + kHot * kHitFlashStrength);
+    _hitFlashing = true;
+    // A hit during the flash starts it over.
+    CancelInvoke("EndHitFlash");
+    Invoke("EndHitFlash", kHitFlashSeconds, [this] { EndHitFlash(); });
+}
+
+void Enemy::EndHitFlash() {
+    for (size_t i = 0; i < _meshes.size() && i < _emissions.size(); ++i)
+        if (MeshRenderer* mr = _meshes[i].Get(); mr && mr->HasOwnMaterial()) mr->ownMaterial().SetEmission(_emissions[i]);
+    _hitFlashing = false;
 }
 
 void Enemy::RestoreMaterials() {
@@ -42,6 +67,7 @@ void Enemy::RestoreMaterials() {
 
 void Enemy::OnDamage(float dmg, const std::string& bulletType) {
     _lastHitBy = bulletType;
+    FlashHit();
     if (_damageVFXTemplate) {
         Object* previous = _damageVFXInstance.Get();
         if (!_allowMultipleDamageVFXInstances && previous && !GameObjectManager::IsInPool(previous))

@@ -11,6 +11,7 @@
 
 namespace brisal {
 
+class MeshRenderer;
 class Player;
 
 class Enemy : public Component {
@@ -18,6 +19,9 @@ public:
     static constexpr const char* kDefaultCollectablePath = "spawnCollectables";
     static constexpr float kHitEffectSeconds = 5.f;
     static constexpr float kExplosionSeconds = 4.f;
+    // Every hit makes the whole model glow hot white this long, so a hit reads at a glance.
+    static constexpr float kHitFlashSeconds = 0.08f;
+    static constexpr float kHitFlashStrength = 0.8f;
 
     float health = 35;
     TemplateRef explosionTemplate;
@@ -32,6 +36,8 @@ public:
     void spawnCollectable();
     // Puts the start-time colours back on the meshes after a highlight tinted them.
     void RestoreMaterials();
+    // True from a hit until the glow has gone again.
+    bool IsHitFlashing() const { return _hitFlashing; }
 
     // The ship, looked up where it is used: enemies may start before the generator made it, and
     // the front-end scene never has one.
@@ -50,11 +56,16 @@ protected:
 private:
     // Pooled effects live under the enemy: they go back to the pool before the enemy is destroyed.
     void ReturnPooledChildren();
+    void FlashHit();
+    void EndHitFlash();
 
     static inline int s_destroyed = 0;
     static inline int s_destroyedByGuns = 0;
     std::string _lastHitBy;
     std::vector<Vec4> _colours;  // every mesh's colour at start, in mesh order
+    std::vector<Ref<MeshRenderer>> _meshes;  // the same meshes, for the hit flash
+    std::vector<Color> _emissions;           // and their materials' own glow at start
+    bool _hitFlashing = false;
     Ref<Object> _damageVFXInstance;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
 #include "shared/GameObjectManager.h"
+#include "ship/Player.h"
 #include "weapons/Helper.h"
 
 namespace brisal {
@@ -31,6 +32,11 @@ void SiloLauncher::Launch() {
 void SiloLauncher::OnOpenAnimEnd() {
     Log::Info("open anim end");
     if (!siloTemplate) return;
+    // A ship that died while the silo opened is not shot at; the silo may open for it again.
+    if (const Player* ship = Player::UserPlayer(); ship && ship->isDead) {
+        isOpen = false;
+        return;
+    }
     const Transform* node = Helper::FindDeepChild(transform(), kLaunchNodeName);
     const Vec3 at = node ? node->position() : transform().position();
     Object* bullets = FindObject("Bullets");

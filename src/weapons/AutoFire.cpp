@@ -23,12 +23,16 @@ void AutoFire::OnStart() {
     isInfinite = totalBullets < 0;
     fireFormation = Ref<FireFormation>(GetComponent<FireFormation>());
     // Scenery enemies of the front end never fire.
-    if (FindObjectOfType<FollowCameraDummy>()) isPaused = true;
+    _scenery = FindObjectOfType<FollowCameraDummy>() != nullptr;
+    if (_scenery) isPaused = true;
     if (shootingDuration > 0) StartRoutine("FireCycle", FireCycle());
 }
 
 void AutoFire::OnEnable() {
     Player::RegisterPauseCallback(*this, [this](bool paused) { OnPause(paused); });
+    // A gun enabled while the game is paused (a chunk built while the ship lies dead) waits for
+    // the same resume as the others, and one that missed a resume while it was off fires again.
+    if (const Player* ship = Player::UserPlayer(); ship && !_scenery) isPaused = ship->isPaused;
     if (IsStarted() && shootingDuration > 0) StartRoutine("FireCycle", FireCycle());
 }
 
@@ -72,7 +76,8 @@ void AutoFire::Fire() {
     if (!enableShooting || !inRange || !(totalBullets > 0 || isInfinite)) return;
     const FireFormation* formation = fireFormation.Get();
     Player* ship = Player::UserPlayer();
-    if (!formation || !ship || !bulletProjectile) return;
+    // Nobody shoots at a wreck: the guns hold until the ship is back.
+    if (!formation || !ship || ship->isDead || !bulletProjectile) return;
     const Vec3 target = ship->transform().position();
     Transform* parent = parentObj ? &parentObj->transform() : nullptr;
     formation->getFirePoints(_points);

@@ -48,6 +48,7 @@ public:
 
 private:
     std::vector<FirePoint> _points;  // reused for every query
+    bool _scenery = false;  // a front-end scenery gun: never fires
     Routine FireCycle();
     void RetireOutOfRange();
 };

@@ -13,6 +13,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/render/LineRenderer.h"
 #include "shared/GameObjectManager.h"
+#include "shared/SoundEffects.h"
 #include "ship/FollowCamera.h"
 #include "ship/SlowMotion.h"
 #include "weapons/Bullet.h"
@@ -32,6 +33,11 @@ std::string Guns::BulletName() const {
     static const char* const kFamilies[] = {"bullet_L{0}", "bulletLaser_L{0}", "bulletPhoton_L{0}"};
     const int family = std::clamp(gunsType, 0, 2);
     return fmt::format(fmt::runtime(kFamilies[family]), std::clamp(gunLevel, 0, 2) + 1);
+}
+
+const char* Guns::ShotClip() const {
+    static const char* const kClips[] = {"Audio/Shot", "Audio/LaserGun", "Audio/PhotonGun"};
+    return kClips[std::clamp(gunsType, 0, 2)];
 }
 
 void Guns::OnCreate() {
@@ -129,6 +135,8 @@ void Guns::FireVolley() {
             if (ProjectileEffect* effect = b->GetComponent<ProjectileEffect>()) effect->IsPooled = true;
         }
     }
+    // One sound a volley, in the step it leaves: the first shot is heard with the key.
+    if (formation && templ) SoundEffects::Play(ShotClip(), kShotVolume);
     const PlayerData* data = PlayerData::Get();
     if (!(data && data->debugInfiniteAmmo)) totalBullets = std::clamp(totalBullets - 1, 0, std::max(capacity, 0));
 }

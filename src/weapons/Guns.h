@@ -44,6 +44,10 @@ public:
     static std::string BulletTemplatePath(const std::string& name) { return "Weapons/Bullets/" + name; }
     // The name the current gun kind and level fire ("bulletLaser_L2").
     std::string BulletName() const;
+    // The sound of one volley of the current gun kind, heard as the volley leaves (names kept
+    // short enough to need no heap copy).
+    const char* ShotClip() const;
+    static constexpr float kShotVolume = 0.7f;
 
     void Setup(const ShipDataWrapper& activeShipData);
     void incBullets(float capacityFraction);

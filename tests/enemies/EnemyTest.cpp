@@ -13,6 +13,7 @@
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/tween/TweenTypes.h"
 
 namespace brisal {
@@ -81,6 +82,43 @@ TEST_F(EnemyTest, ANewHitFlashReplacesThePreviousOne) {
     t->OnDamage(1, "gun");
     t->OnDamage(1, "gun");
     EXPECT_EQ(HitEffectsUnder(*t), 1);
+}
+
+// Every hit, immortal or not, makes each mesh of the model glow hot white for a few frames (on
+// its own material: a mesh of another enemy sharing the look stays dark); a hit during the glow
+// starts it over; then each mesh's own glow comes back.
+TEST_F(EnemyTest, AHitMakesTheWholeModelGlowBrieflyAndTheLookComesBack) {
+    for (bool immortal : {false, true}) {
+        SCOPED_TRACE(immortal ? "immortal" : "mortal");
+        Turret* t = MakeEnemy<Turret>("Turret");
+        t->_isImmortal = immortal;
+        std::vector<MeshRenderer*> meshes;
+        for (int i = 0; i < 2; ++i)
+            meshes.push_back(engine().CreateObject("Part", &t->transform())->AddComponent<MeshRenderer>());
+        meshes[1]->ownMaterial().SetEmission(Color(0.1f, 0.2f, 0.3f, 1.f));  // a lamp of its own
+        // Shares the plain material of the first part.
+        MeshRenderer* bystander = engine().CreateObject("Other")->AddComponent<MeshRenderer>();
+        Steps(1);
+        const Color before[] = {meshes[0]->sharedMaterial()->Emission(), meshes[1]->sharedMaterial()->Emission()};
+        t->OnDamage(1, "gun");
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            const Color glow = meshes[i]->sharedMaterial()->Emission();
+            EXPECT_GT(glow.x, before[i].x + 0.7f);
+            EXPECT_GT(glow.z, before[i].z + 0.6f);
+        }
+        EXPECT_FLOAT_EQ(bystander->sharedMaterial()->Emission().x, 0.f);
+        const int flashSteps = static_cast<int>(std::ceil(Enemy::kHitFlashSeconds / kStep));
+        Steps(flashSteps - 1);
+        t->OnDamage(1, "gun");
+        Steps(flashSteps - 1);
+        EXPECT_TRUE(t->IsHitFlashing()) << "the second hit started the glow over";
+        Steps(2);
+        EXPECT_FALSE(t->IsHitFlashing());
+        for (size_t i = 0; i < meshes.size(); ++i) EXPECT_EQ(meshes[i]->sharedMaterial()->Emission(), before[i]);
+        Destroy(&t->object());
+        Destroy(&bystander->object());
+        Steps(1);
+    }
 }
 
 // The hit flash lives under the enemy: it goes back to the pool before the enemy is destroyed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/NullAudioDevice.h"
+#include "platform/audio/OfflineAudioDevice.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/engine/Log.h"
 
@@ -15,6 +16,7 @@ float MixedVolume(VoiceGain gain, float listenerVolume) {
 
 std::shared_ptr<AudioDevice> AudioDevice::Open(AudioBackend backend) {
     if (backend == AudioBackend::Null) return std::make_shared<NullAudioDevice>();
+    if (backend == AudioBackend::Offline) return std::make_shared<OfflineAudioDevice>();
     std::string whyNot;
     if (auto device = SdlAudioDevice::Open("", whyNot)) {
         Log::Info("Audio: {} Hz, {} channels on the {} driver", device->Format().sampleRate,

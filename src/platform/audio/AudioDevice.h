@@ -3,8 +3,10 @@
 // global listener volume to every voice that does not ignore it. Music clips take the one reserved
 // music channel (a new music voice replaces the old) and always loop.
 //
-// Two backends: SDL2_mixer for real output and a null device for headless runs and tests, which
-// keeps the same state and lets time advance through Update(dt). Open() picks one and never fails.
+// Three backends: SDL2_mixer for real output; a null device for headless runs and tests, which
+// keeps the same state and lets time advance through Update(dt); and an offline device that mixes
+// like the SDL one into a buffer instead of a sound card (tests of what a scene sounds like).
+// Open() picks one and never fails.
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +25,7 @@ struct VoiceGain {
     bool ignoreListenerVolume = false;
 };
 
-enum class AudioBackend { Auto, Sdl, Null };
+enum class AudioBackend { Auto, Sdl, Null, Offline };
 
 class AudioDevice {
 public:

@@ -1,6 +1,7 @@
 #include "platform/render/ProceduralTexture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/engine/Log.h"
@@ -23,13 +24,39 @@ std::uint8_t Hash(int x, int y) {
 
 }  // namespace
 
-bool IsKnown(std::string_view name) { return name == "checker" || name == "stripes" || name == "noise"; }
+bool IsKnown(std::string_view name) {
+    return name == "checker" || name == "stripes" || name == "noise" || name == "soft";
+}
+
+namespace {
+
+// A white disc whose opacity falls from the middle to nothing at the rim: a round glow for
+// particles, so fire, sparks and smoke read as puffs rather than squares.
+void MakeSoft(Image& image) {
+    const float half = static_cast<float>(image.width) / 2.f;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - half) / half;
+            const float dy = (static_cast<float>(y) + 0.5f - half) / half;
+            const float f = std::clamp(1.f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+            std::uint8_t* p = &image.rgba[(std::size_t(y) * image.width + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(255.f * f * f * (3.f - 2.f * f)));
+        }
+    }
+}
+
+}  // namespace
 
 Image Make(std::string_view name, int size) {
     size = std::clamp(size, 2, 1024);
     Image image{size, size, std::vector<std::uint8_t>(std::size_t(size) * size * 4, 255)};
     if (!IsKnown(name)) {
         Log::Error("Unknown procedural texture '{}'; using white", name);
+        return image;
+    }
+    if (name == "soft") {
+        MakeSoft(image);
         return image;
     }
     const int half = size / 2;
