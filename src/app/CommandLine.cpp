@@ -35,7 +35,10 @@ const char* UsageText() {
            "  --scene NAME       start at another scene than Boot (development)\n"
            "  --seed N           seed for the random numbers (default: from the clock; the log names it)\n"
            "  --version          print the version\n"
-           "  --help             print this text\n";
+           "  --help             print this text\n"
+           "Exit codes: 0 a run that ended as asked; 1 a game that cannot start (an unknown level, a data or\n"
+           "asset folder that cannot be used) or a screenshot that was not written; 2 flags that cannot be\n"
+           "understood; 128 + N a headless run stopped by signal N (saved first).\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
