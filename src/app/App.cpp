@@ -10,6 +10,9 @@
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <vector>
+
+#include <fmt/ranges.h>
 
 #include "app/GameModule.h"
 #include "platform/render/RenderSystem.h"
@@ -46,12 +49,18 @@ struct RunBounds {
     }
 };
 
-std::string PrepareDataDirectory(const CommandLine& cl) {
-    std::string dir = cl.dataDir.empty() ? DefaultDataDirectory() : cl.dataDir;
+// The data folder is made when it is missing. One that is something else (a file, a pipe) or that
+// cannot be made stops the launch with one line, before the log, saves or anything else open in
+// it. Empty when the folder will do.
+std::string DataDirectoryProblem(const CommandLine& cl, const std::string& dir) {
+    const std::string what = cl.dataDir.empty() ? "The data directory " + dir : "--data-dir " + dir;
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    Log::OpenFile(dir + "/brisal.log");
-    return dir;
+    const fs::file_status status = fs::status(dir, ec);
+    if (fs::exists(status)) return fs::is_directory(status) ? std::string() : what + ": not a folder";
+    if (ec && ec != std::errc::no_such_file_or_directory) return what + ": cannot be used (" + ec.message() + ")";
+    fs::create_directories(dir, ec);
+    if (ec) return what + ": cannot be made (" + ec.message() + ")";
+    return {};
 }
 
 // Compiled shaders go to the user's cache folder; a run given its own --data-dir keeps everything,
@@ -92,6 +101,29 @@ std::string AssetProblem(const CommandLine& cl, const std::string& dir) {
     }
     if (!std::ifstream(scene)) return fmt::format("{}: Scenes/{}.json cannot be read", what, cl.scene);
     return {};
+}
+
+// The level files there are, by id, in order.
+std::vector<std::string> LevelIds(const std::string& assetDir) {
+    std::vector<std::string> ids;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(assetDir) / "LevelGenerators", ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& file = it->path();
+        if (file.extension() == ".json" && IsPlainName(file.stem().string()) && it->is_regular_file(ec))
+            ids.push_back(file.stem().string());
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// A --level that names no level file stops the launch, naming the levels there are.
+std::string LevelProblem(const std::string& level, const std::string& assetDir) {
+    if (level.empty()) return {};
+    const std::vector<std::string> ids = LevelIds(assetDir);
+    if (std::find(ids.begin(), ids.end(), level) != ids.end()) return {};
+    const std::string shown = level.size() > 64 ? level.substr(0, 64) + "..." : level;
+    if (ids.empty()) return fmt::format("--level {}: there are no levels in {}/LevelGenerators", shown, assetDir);
+    return fmt::format("--level {}: no such level; the levels are {}", shown, fmt::join(ids, ", "));
 }
 
 // A screenshot that cannot be written fails the launch now, not after the whole run has been drawn.
@@ -257,10 +289,17 @@ std::unique_ptr<Window> OpenScreenshotTarget(const CommandLine& cl) {
 
 int RunApp(const CommandLine& cl) {
     CrashHandler::Install();
-    const std::string dataDir = PrepareDataDirectory(cl);
+    const std::string dataDir = cl.dataDir.empty() ? DefaultDataDirectory() : cl.dataDir;
+    if (const std::string problem = DataDirectoryProblem(cl, dataDir); !problem.empty()) {
+        Log::Error("{}", problem);
+        return kExitCannotStart;
+    }
+    Log::OpenFile(dataDir + "/brisal.log");
     Log::Info("Brisal {} starting; data directory {}", BRISAL_VERSION, dataDir);
+    for (const std::string& note : cl.notes) Log::Warning("{}", note);
     const std::string assetDir = AssetDirectory(cl);
     std::string problem = AssetProblem(cl, assetDir);
+    if (problem.empty()) problem = LevelProblem(cl.level, assetDir);
     if (problem.empty()) problem = ScreenshotProblem(cl.screenshot);
     if (!problem.empty()) {
         Log::Error("{}", problem);

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace brisal {
 namespace {
@@ -25,6 +26,9 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// Anything spelt like a long flag, ours or not; "-1" and "-inf" are left to the number readers.
+bool IsFlag(const std::string& text) { return text.rfind("--", 0) == 0 || text == "-h"; }
+
 }  // namespace
 
 const char* UsageText() {
@@ -46,14 +50,28 @@ const char* UsageText() {
            "  --scene NAME       start at another scene than Boot (development)\n"
            "  --seed N           seed for the random numbers (default: from the clock; the log names it)\n"
            "  --version          print the version\n"
-           "  --help             print this text\n";
+           "  --help             print this text\n"
+           "Exit codes: 0 a run that ended as asked; 1 a game that cannot start (an unknown level, a data or\n"
+           "asset folder that cannot be used) or a screenshot that was not written; 2 flags that cannot be\n"
+           "understood; 128 + N a headless run stopped by signal N (saved first).\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
+    // A flag's value is the next argument; an empty one or another flag means it was left out
+    // (a folder named "--headless" is far likelier a slip than a wish).
     auto value = [&](size_t& i, const std::string& flag) -> const std::string* {
         if (i + 1 >= args.size()) {
             cl.error = flag + " needs a value";
+            return nullptr;
+        }
+        const std::string& v = args[i + 1];
+        if (v.empty()) {
+            cl.error = flag + " needs a value, not an empty one";
+            return nullptr;
+        }
+        if (IsFlag(v)) {
+            cl.error = flag + " needs a value before " + v;
             return nullptr;
         }
         return &args[++i];
@@ -75,7 +93,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             else if (v) cl.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
-            if ((v = value(i, a)) && (!ParseNumber(*v, s) || !(s >= 0))) cl.error = "--seconds needs a number >= 0";
+            if ((v = value(i, a)) && (!ParseNumber(*v, s) || !std::isfinite(s) || s < 0))
+                cl.error = "--seconds needs a finite number >= 0";
             else if (v) cl.seconds = s;
         } else if (a == "--quality") {
             int q = 0;
@@ -87,7 +106,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 cl.error = "--window needs a size WxH, each side 64 to 8192";
         } else if (a == "--seed") {
             std::uint32_t s = 0;
-            if ((v = value(i, a)) && !ParseNumber(*v, s)) cl.error = "--seed needs a whole number";
+            if ((v = value(i, a)) && !ParseNumber(*v, s)) cl.error = "--seed needs a whole number 0 to 4294967295";
             else if (v) cl.seed = s;
         } else if (a == "--data-dir") {
             if ((v = value(i, a))) cl.dataDir = *v;
@@ -103,6 +122,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.error = "unknown flag " + a;
         }
     }
+    if (cl.autoplayContinue && !cl.autoplay) cl.notes.push_back("--autoplay-continue has no effect without --autoplay");
     return cl;
 }
 

@@ -8,7 +8,6 @@
 #include "bot/FireDrill.h"
 #include "core/Bootstrap.h"
 #include "core/CoreTypes.h"
-#include "core/StartGame.h"
 #include "data/DataTypes.h"
 #include "enemies/EnemiesTypes.h"
 #include "goals/GoalsTypes.h"
@@ -48,25 +47,12 @@ void RegisterGameTypes() {
 
 void InstallGameLayers(Engine& engine) { ApplyCollisionLayers(engine, "GameData/CollisionLayers"); }
 
-namespace {
-
-// A mistyped --level would otherwise fly an empty corridor: it is named and the game goes on as if
-// no level had been asked for.
-std::string KnownLevelOrNothing(const std::string& level) {
-    if (level.empty() || StartGame::IsKnownLevel(level)) return level;
-    Log::Error("Unknown level \"{}\" (no LevelGenerators/{}.json); starting as if no level was named", level,
-               level);
-    return {};
-}
-
-}  // namespace
-
 void ConfigureGame(Engine& engine, const CommandLine& cl) {
-    const std::string level = KnownLevelOrNothing(cl.level);
-    // Without a level the bot flies the quick-start level, launched once the boot has run.
-    if (cl.autoplay) InstallAutoplay(engine, level).SetTakeContinue(cl.autoplayContinue);
+    // The launch has checked that a level asked for exists. Without a level the bot flies the
+    // quick-start level, launched once the boot has run.
+    if (cl.autoplay) InstallAutoplay(engine, cl.level).SetTakeContinue(cl.autoplayContinue);
     if (cl.fireDrill) InstallFireDrill(engine);
-    if (!level.empty()) Bootstrap::SetLaunchLevel(level);
+    if (!cl.level.empty()) Bootstrap::SetLaunchLevel(cl.level);
 }
 
 void GameEnteredBackground() {

@@ -1,6 +1,8 @@
 #pragma once
 // The kinds of pickup. The saved game (the rewarded-advert boost) and the ship catalogue name them
 // below the pickups folder; `Pickup` carries them, so `Pickup::Coin` and `PickupKind::Coin` agree.
+// The kinds are stored as int: content and saves may hold any number, and a number read into the
+// field must be a value of the type until its check replaces it.
 
 #include "platform/engine/EnumRange.h"
 

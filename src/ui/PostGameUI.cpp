@@ -112,9 +112,9 @@ void PostGameUI::ConnectButtons() {
     for (const auto& [ref, handler] : bindings) {
         Button* b = ref->Get();
         if (!b) continue;
-        const int id = b->onClick.Connect([this, handler] {
+        const int id = b->onClick.Connect([this, onClick = handler] {
             PlayClick();
-            (this->*handler)();
+            (this->*onClick)();
         });
         _connections.push_back({Ref<Button>(b), id});
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -183,26 +184,84 @@ TEST(AppRun, AHeadlessRunStopsOnInterruptAndTerminateAfterSaving) {
     }
 }
 
-// The autopilot's summary names the level it flew; a level that does not exist is named in the log and
-// the quick-start level is flown instead of an empty corridor.
-TEST(AppRun, AutoplayFliesTheNamedLevelOrTheQuickStartOne) {
+// The autopilot's summary names the level it flew.
+TEST(AppRun, AutoplayFliesTheNamedLevel) {
+    const std::string dir = testing::MakeTempDir("brisal-run-");
+    const RunResult r = RunBrisal("--headless --autoplay --seconds 4 --level generator_1 --data-dir " + dir);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string summary = "Autoplay: level generator_1, distance ";
+    const size_t at = r.output.find(summary);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_GT(std::stof(r.output.substr(at + summary.size())), 10.f) << r.output;
+    std::filesystem::remove_all(dir);
+}
+
+// Every kind of command line and the exit code it ends with: 2 for flags that cannot be understood
+// (nothing else happens), 1 for a launch that cannot run (one line, nothing is flown and no log
+// or save is opened in a data folder that cannot hold them), 0 for a run. The line is the one the
+// launch must print.
+TEST(AppRun, EveryKindOfCommandLineEndsWithItsExitCode) {
+    const std::string root = testing::MakeTempDir("brisal-cli-");
+    const std::string dir = root + "/data";
+    const std::string file = root + "/a-file";
+    const std::string fifo = root + "/a-fifo";
+    const std::string longName = root + "/" + std::string(300, 'x');
+    std::ofstream(file) << "not a folder";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
-        const char* level;
-        const char* summary;
-        bool unknown;
+        std::string args;
+        int exitCode;
+        std::string line;
     };
-    for (const Case& c : {Case{"generator_1", "Autoplay: level generator_1, distance ", false},
-                          Case{"generator_9", "Autoplay: level generator_0, distance ", true}}) {
-        const std::string dir = testing::MakeTempDir("brisal-run-");
-        const RunResult r = RunBrisal(std::string("--headless --autoplay --seconds 4 --level ") + c.level +
-                                      " --data-dir " + dir);
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-        const size_t at = r.output.find(c.summary);
-        ASSERT_NE(at, std::string::npos) << r.output;
-        EXPECT_GT(std::stof(r.output.substr(at + std::string(c.summary).size())), 10.f) << r.output;
-        EXPECT_EQ(r.output.find("Unknown level \"generator_9\"") != std::string::npos, c.unknown) << r.output;
-        std::filesystem::remove_all(dir);
+    const std::string run = "--headless --frames 2 ";
+    const std::string inDir = " --data-dir " + dir;
+    const Case cases[] = {
+        {"--help", 0, "Usage: brisal"},
+        {"--version", 0, "brisal "},
+        {run + inDir, 0, "Stopped after 2 frames"},
+        {run + "--level generator_2" + inDir, 0, "Stopped after 2 frames"},
+        {run + "--autoplay-continue" + inDir, 0, "--autoplay-continue has no effect without --autoplay"},
+        {run + "--seconds 0" + inDir, 0, "Stopped after 0 frames"},
+        {run + "--seconds inf" + inDir, 2, "brisal: --seconds needs a finite number >= 0"},
+        {run + "--seconds nan" + inDir, 2, "brisal: --seconds needs a finite number >= 0"},
+        {run + "--seconds -3" + inDir, 2, "brisal: --seconds needs a finite number >= 0"},
+        {run + "--frames 2x" + inDir, 2, "brisal: --frames needs a whole number >= 0"},
+        {run + "--frames 99999999999999999999" + inDir, 2, "brisal: --frames needs a whole number >= 0"},
+        {run + "--quality 6" + inDir, 2, "brisal: --quality needs a whole number 0 to 5"},
+        {run + "--seed 4294967296" + inDir, 2, "brisal: --seed needs a whole number 0 to 4294967295"},
+        {run + "--level ''" + inDir, 2, "brisal: --level needs a value, not an empty one"},
+        {run + "--data-dir ''", 2, "brisal: --data-dir needs a value, not an empty one"},
+        {run + "--screenshot ''" + inDir, 2, "brisal: --screenshot needs a value, not an empty one"},
+        {run + "--assets ''" + inDir, 2, "brisal: --assets needs a value, not an empty one"},
+        {run + "--scene ''" + inDir, 2, "brisal: --scene needs a value, not an empty one"},
+        {run + "--level --autoplay" + inDir, 2, "brisal: --level needs a value before --autoplay"},
+        {run + "--bogus" + inDir, 2, "brisal: unknown flag --bogus"},
+        {run + "--level generator_9" + inDir, 1,
+         "--level generator_9: no such level; the levels are generator_0, generator_1, generator_2, generator_3, "
+         "generator_test"},
+        {run + "--level ../Scenes/Boot" + inDir, 1, "--level ../Scenes/Boot: no such level; the levels are "},
+        {run + "--level Generator_0" + inDir, 1, "--level Generator_0: no such level; the levels are "},
+        {run + "--data-dir " + file, 1, "--data-dir " + file + ": not a folder"},
+        {run + "--data-dir " + fifo, 1, "--data-dir " + fifo + ": not a folder"},
+        {run + "--data-dir " + file + "/below", 1, "--data-dir " + file + "/below: cannot be used (Not a directory)"},
+        {run + "--data-dir " + longName, 1, "--data-dir " + longName + ": cannot be used (File name too long)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        // A pipe opened for the log would block the launch for ever.
+        const RunResult r = RunBrisal(c.args, "timeout 60");
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+        if (c.exitCode == 2) {
+            EXPECT_EQ(r.output, c.line + "\nTry 'brisal --help' for more information.\n");
+            continue;
+        }
+        EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
+        if (c.exitCode == 0) continue;
+        EXPECT_EQ(r.output.find("Began boot sequence"), std::string::npos) << r.output;
+        EXPECT_EQ(Occurrences(r.output, "[error]"), 1) << r.output;
     }
+    EXPECT_EQ(ReadFile(file), "not a folder");
+    std::filesystem::remove_all(root);
 }
 
 // A data directory whose bank holds coins, as that of a player who has played before.

@@ -29,6 +29,8 @@ TEST(CommandLine, WithoutFlagsTheSeedIsLeftToTheClock) {
     EXPECT_EQ(cl.scene, "Boot");
 }
 
+// Every value a flag refuses: missing, empty, another flag in its place, junk after a number,
+// numbers past their type or their range, and numbers that are not finite.
 TEST(CommandLine, BadFlagsAreReported) {
     struct Case {
         std::vector<std::string> args;
@@ -36,20 +38,71 @@ TEST(CommandLine, BadFlagsAreReported) {
     };
     const Case cases[] = {
         {{"--frames"}, "--frames needs a value"},
+        {{"--frames", ""}, "--frames needs a value, not an empty one"},
         {{"--frames", "ten"}, "--frames needs a whole number >= 0"},
         {{"--frames", "-1"}, "--frames needs a whole number >= 0"},
-        {{"--seconds", "nan"}, "--seconds needs a number >= 0"},
-        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--frames", "10x"}, "--frames needs a whole number >= 0"},
+        {{"--frames", " 10"}, "--frames needs a whole number >= 0"},
+        {{"--frames", "1e3"}, "--frames needs a whole number >= 0"},
+        {{"--frames", "9223372036854775808"}, "--frames needs a whole number >= 0"},
+        {{"--frames", "--headless"}, "--frames needs a value before --headless"},
+        {{"--seconds", "nan"}, "--seconds needs a finite number >= 0"},
+        {{"--seconds", "NaN"}, "--seconds needs a finite number >= 0"},
+        {{"--seconds", "inf"}, "--seconds needs a finite number >= 0"},
+        {{"--seconds", "infinity"}, "--seconds needs a finite number >= 0"},
+        {{"--seconds", "-inf"}, "--seconds needs a finite number >= 0"},
+        {{"--seconds", "-0.5"}, "--seconds needs a finite number >= 0"},
+        {{"--seconds", "1e999"}, "--seconds needs a finite number >= 0"},
+        {{"--seconds", "2s"}, "--seconds needs a finite number >= 0"},
+        {{"--seconds", ""}, "--seconds needs a value, not an empty one"},
+        {{"--quality", "6"}, "--quality needs a whole number 0 to 5"},
+        {{"--quality", "99999999999"}, "--quality needs a whole number 0 to 5"},
+        {{"--seed", "-1"}, "--seed needs a whole number 0 to 4294967295"},
+        {{"--seed", "4294967296"}, "--seed needs a whole number 0 to 4294967295"},
+        {{"--seed", "0x10"}, "--seed needs a whole number 0 to 4294967295"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--level", ""}, "--level needs a value, not an empty one"},
+        {{"--level", "--autoplay"}, "--level needs a value before --autoplay"},
+        {{"--data-dir", ""}, "--data-dir needs a value, not an empty one"},
+        {{"--data-dir", "--headless"}, "--data-dir needs a value before --headless"},
+        {{"--assets", ""}, "--assets needs a value, not an empty one"},
+        {{"--screenshot", ""}, "--screenshot needs a value, not an empty one"},
+        {{"--screenshot", "-h"}, "--screenshot needs a value before -h"},
+        {{"--scene", ""}, "--scene needs a value, not an empty one"},
+        {{"--scene"}, "--scene needs a value"},
         {{"--bogus"}, "unknown flag --bogus"},
+        {{"--frames=10"}, "unknown flag --frames=10"},
+        {{"generator_0"}, "unknown flag generator_0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args[0];
+    for (const Case& c : cases) {
+        const CommandLine cl = ParseCommandLine(c.args);
+        EXPECT_EQ(cl.error, c.error) << testing::PrintToString(c.args);
+    }
+}
+
+// The edges that are still good values.
+TEST(CommandLine, NumbersAtTheirLimitsAreRead) {
+    EXPECT_EQ(ParseCommandLine({"--frames", "0"}).frames, 0);
+    EXPECT_EQ(ParseCommandLine({"--frames", "9223372036854775807"}).frames, 9223372036854775807LL);
+    EXPECT_EQ(*ParseCommandLine({"--seconds", "0"}).seconds, 0.0);
+    EXPECT_EQ(*ParseCommandLine({"--seconds", "1e300"}).seconds, 1e300);
+    EXPECT_EQ(ParseCommandLine({"--seed", "4294967295"}).seed, 4294967295u);
+    EXPECT_EQ(ParseCommandLine({"--seed", "0"}).seed, 0u);
+    EXPECT_EQ(ParseCommandLine({"--data-dir", "-dir"}).dataDir, "-dir");
+}
+
+TEST(CommandLine, AFlagWithNoEffectIsNoted) {
+    EXPECT_EQ(ParseCommandLine({"--autoplay-continue"}).notes,
+              std::vector<std::string>{"--autoplay-continue has no effect without --autoplay"});
+    EXPECT_TRUE(ParseCommandLine({"--autoplay-continue", "--autoplay"}).notes.empty());
+    EXPECT_TRUE(ParseCommandLine({"--autoplay-continue", "--autoplay"}).error.empty());
 }
 
 TEST(CommandLine, QualityIsAPresetIndexOrTheDevicesChoice) {
     EXPECT_FALSE(ParseCommandLine({}).quality.has_value());
     EXPECT_EQ(ParseCommandLine({"--quality", "0"}).quality, 0);
     EXPECT_EQ(ParseCommandLine({"--quality", "5"}).quality, 5);
-    for (const char* bad : {"6", "-1", "high", "3.5", ""}) {
+    for (const char* bad : {"6", "-1", "high", "3.5"}) {
         const CommandLine cl = ParseCommandLine({"--quality", bad});
         EXPECT_EQ(cl.error, "--quality needs a whole number 0 to 5") << bad;
         EXPECT_FALSE(cl.quality.has_value()) << bad;

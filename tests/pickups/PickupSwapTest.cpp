@@ -121,5 +121,19 @@ TEST_F(PickupSwapTest, EveryKindHasATemplateThatCarriesIt) {
     EXPECT_TRUE(log_.Contains("No spawn template for pickup: Invalid"));
 }
 
+// Entries of the pickup table that name no kind are reported and left out; the rest still serve.
+TEST_F(PickupTest, PickupTableEntriesWithoutAKindAreLeftOut) {
+    ASSERT_TRUE(engine().resources().AddFromBytes("GameData/PickupData", R"({"type": "PickupData", "_pickups": [
+        {"_type": 99, "_spawnTemplate": "Pickups/Gem"}, {"_type": -1, "_spawnTemplate": "Pickups/Gem"},
+        {"_type": 24, "_spawnTemplate": "Pickups/Gem"}, {"_type": 4, "_spawnTemplate": "Levels/Props/Coin"}]})"));
+    EXPECT_EQ(P::TemplatePickupType(PlayerPickup::GetSpawnTemplateFromPickup(P::Coin)), P::Coin);
+    EXPECT_FALSE(PlayerPickup::GetSpawnTemplateFromPickup(P::Gem).IsSet());
+    for (const char* entry : {"0/_type: 99", "1/_type: -1", "2/_type: 24"}) {
+        const std::string line =
+            std::string("GameData/PickupData.json: /_pickups/") + entry + " is no kind of pickup; the entry is ignored";
+        EXPECT_TRUE(log_.Contains(line)) << line;
+    }
+}
+
 }  // namespace
 }  // namespace brisal::testing

@@ -22,13 +22,15 @@ void* Component::operator new(std::size_t size, std::align_val_t align) {
     return SlabArena::ForSize(size, a).Allocate();
 }
 
+// The global forms without the size: compilers that do not enable sized deallocation (clang before
+// 19 by default) do not declare the sized ones, and the unsized forms accept every block.
 void Component::operator delete(void* p, std::size_t size) {
-    if (!SlabArena::Fits(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__)) return ::operator delete(p, size);
+    if (!SlabArena::Fits(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__)) return ::operator delete(p);
     SlabArena::Free(p);
 }
 
 void Component::operator delete(void* p, std::size_t size, std::align_val_t align) {
-    if (!SlabArena::Fits(size, static_cast<std::size_t>(align))) return ::operator delete(p, size, align);
+    if (!SlabArena::Fits(size, static_cast<std::size_t>(align))) return ::operator delete(p, align);
     SlabArena::Free(p);
 }
 
