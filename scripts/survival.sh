@@ -49,7 +49,8 @@ run_one() {
   if [ -z "$line" ]; then
     echo "$cap none" >"$dir/result"
   else
-    echo "$line" | sed -E 's/.*, ([0-9.]+) s and .* cause ([^,]*),.*/\1 \2/' >"$dir/result"
+    echo "$line" | sed -E 's/.*, ([0-9.]+) s and .* cause ([^,]*),.*/\1 \2/' |
+      awk -v cap="$cap" '{ if ($1 > cap) { $1 = cap; $2 = "none" } print }' >"$dir/result"
   fi
 }
 export -f run_one

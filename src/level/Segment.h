@@ -49,9 +49,10 @@ public:
     // level's start (a template without a Segment component never may).
     static bool PlaceableAt(const Template& segmentTemplate, float distance);
 
-private:
     // The template's Segment fields, read as the segment itself reads them; false without one.
     static bool ReadFieldsOf(const Template& segmentTemplate, Segment& out);
+
+private:
     // Instantiates one chunk at local position p, timed by the chunk monitor; null if it failed.
     Object* PlaceChunk(const TemplateRef& templ, Transform* parent, const Vec3& p);
     const TemplateRef* PickMiddle() const;
