@@ -5,10 +5,12 @@
 # "Death: ... s ... since spawn" line. A run that outlives the cap counts as the cap (shown with a
 # ">=" when it decides a figure). With -c it also prints each run's death cause.
 #
-#   scripts/survival.sh [-n SEEDS] [-s CAP_SECONDS] [-j JOBS] [-l LEVELS] [-c] [BINARY]
+#   scripts/survival.sh [-n SEEDS] [-s CAP_SECONDS] [-j JOBS] [-l LEVELS] [-a ASSETS] [-c] [-u] [BINARY]
 #
 # Defaults: 20 seeds (1..20), a 150-second cap, 6 parallel runs, levels generator_0..3, the
-# release build's binary. -u flies unsteered instead (no autopilot: the ship holds its start lane).
+# release build's binary and its assets. -a reads the assets from another folder (an older
+# checkout's, to measure before and after); -u flies unsteered instead (no autopilot: the ship
+# holds its start lane).
 set -euo pipefail
 
 seeds=20
@@ -17,7 +19,8 @@ jobs=6
 levels="generator_0 generator_1 generator_2 generator_3"
 causes=0
 unsteered=0
-while getopts "n:s:j:l:cuh" opt; do
+assets=""
+while getopts "n:s:j:l:a:cuh" opt; do
   case "$opt" in
     n) seeds="$OPTARG" ;;
     s) cap="$OPTARG" ;;
@@ -25,7 +28,8 @@ while getopts "n:s:j:l:cuh" opt; do
     l) levels="${OPTARG//,/ }" ;;
     c) causes=1 ;;
     u) unsteered=1 ;;
-    *) sed -n '2,12p' "$0"; exit 2 ;;
+    a) assets="$OPTARG" ;;
+    *) sed -n '2,14p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -37,10 +41,11 @@ trap 'rm -rf "$work"' EXIT
 
 # One run: writes "seconds cause" (the cap and "none" when the ship outlived it) to its result file.
 run_one() {
-  local bin="$1" level="$2" seed="$3" cap="$4" unsteered="$5" work="$6"
+  local bin="$1" level="$2" seed="$3" cap="$4" unsteered="$5" work="$6" assets="$7"
   local dir="$work/$level-$seed" flags="--autoplay"
   mkdir -p "$dir"
   [ "$unsteered" = 1 ] && flags=""
+  [ -n "$assets" ] && flags="$flags --assets $assets"
   # shellcheck disable=SC2086
   "$bin" --headless $flags --level "$level" --seed "$seed" --seconds "$((cap + 5))" --data-dir "$dir/data" \
     >"$dir/out" 2>&1 || true
@@ -55,10 +60,10 @@ run_one() {
 }
 export -f run_one
 
-export BIN="$bin" CAP="$cap" UNSTEERED="$unsteered" WORK="$work"
+export BIN="$bin" CAP="$cap" UNSTEERED="$unsteered" WORK="$work" ASSETS="$assets"
 for level in $levels; do
   for seed in $(seq 1 "$seeds"); do echo "$level $seed"; done
-done | xargs -P "$jobs" -n 2 bash -c 'run_one "$BIN" "$0" "$1" "$CAP" "$UNSTEERED" "$WORK"'
+done | xargs -P "$jobs" -n 2 bash -c 'run_one "$BIN" "$0" "$1" "$CAP" "$UNSTEERED" "$WORK" "$ASSETS"'
 
 printf "%-12s %6s %6s %6s %6s %6s %6s\n" level runs min q1 median q3 max
 for level in $levels; do
