@@ -240,7 +240,11 @@ void Player::OnFixedUpdate() {
     const float d = (cam ? cam->getSpeed() : 0.f) * Time::fixedDeltaTime();
     if (!Stunned()) transform().SetPosition(transform().position() + transform().forward() * d);
     else if (cam) KeepInsideSteeringBand(cam->transform().position().z);
-    if (std::optional<Vec3> passed = NearestRespawnPoint(true)) _lastPassedRespawnPoint = passed;
+    // A few times a second is enough (a chunk takes seconds to fly through) and spares the search.
+    if (++_stepsSinceRespawnNote >= kRespawnNoteSteps) {
+        _stepsSinceRespawnNote = 0;
+        if (std::optional<Vec3> passed = NearestRespawnPoint(true)) _lastPassedRespawnPoint = passed;
+    }
     UpdateTilt();
     const Vec3 local = transform().localPosition();
     velocityArray.push_back(local - previousLocalPosition);

@@ -201,8 +201,11 @@ private:
     bool _insideReducedCollisionArea = false;
     Ref<Object> _collisionVFXObj;
     std::optional<float> _startingZOffset;
-    // The nearest point in view not ahead of the ship, noted every physics step of flight.
+    // The nearest point in view not ahead of the ship, noted every kRespawnNoteSteps physics
+    // steps of flight.
+    static constexpr int kRespawnNoteSteps = 10;
     std::optional<Vec3> _lastPassedRespawnPoint;
+    int _stepsSinceRespawnNote = 0;
     // The nearest active respawn point to the ship (points ahead of it skipped when asked).
     std::optional<Vec3> NearestRespawnPoint(bool ignorePointsAhead) const;
     Pickup::PICKUPS _videoAdBoost = Pickup::Invalid;
