@@ -34,11 +34,14 @@ protected:
     // The first scenery within `distance` ahead of the ship's body, by five rays across its width
     // at its height (triggers, pickups and hazards' trigger volumes aside); empty when none.
     static std::string SceneryAhead(const Vec3& ship, float distance) {
-        const unsigned mask = Layers::kAll & ~Layers::Mask("Player", "Pickup", "UI", "IgnoreRaycast", "Trigger");
-        for (float dx : {-kShipHalfWidth, -0.5f * kShipHalfWidth, 0.f, 0.5f * kShipHalfWidth, kShipHalfWidth}) {
+        const unsigned mask =
+            Layers::kAll & ~Layers::Mask("Player", "Pickup", "UI", "IgnoreRaycast", "Trigger");
+        for (float dx :
+             {-kShipHalfWidth, -0.5f * kShipHalfWidth, 0.f, 0.5f * kShipHalfWidth, kShipHalfWidth}) {
             RaycastHit hit;
             const Vec3 from(ship.x + dx, ship.y, ship.z - kShipHalfLength);
-            if (Physics().Raycast(from, Vec3(0, 0, 1), hit, distance + 2 * kShipHalfLength, mask, TriggerQuery::Ignore))
+            if (Physics().Raycast(from, Vec3(0, 0, 1), hit, distance + 2 * kShipHalfLength, mask,
+                                  TriggerQuery::Ignore))
                 return hit.collider ? hit.collider->object().name() : std::string("something");
         }
         return {};
@@ -75,8 +78,8 @@ TEST_F(ContinueRespawnTest, EachContinueStartsOnAFreeLaneAndEndsSomewhereElse) {
             steered = false;
             const Vec3 at = ship->transform().position();
             const std::string blocker = SceneryAhead(at, need);
-            EXPECT_TRUE(blocker.empty()) << "continue " << respawns << " at (" << at.x << ", " << at.z << ") faces "
-                                         << blocker << " within " << need << " units";
+            EXPECT_TRUE(blocker.empty()) << "continue " << respawns << " at (" << at.x << ", " << at.z
+                                         << ") faces " << blocker << " within " << need << " units";
         }
         wasDead = ship->isDead;
         if (ship->isDead) continue;

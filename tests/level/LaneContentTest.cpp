@@ -9,6 +9,7 @@
 // over all the way the rack follows the ship; an orb's patrol and lightning zone. The ship is its
 // body's width (1.5) and length (1.8) at the height it flies.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +17,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "GameFixture.h"
 #include "enemies/Turret.h"
@@ -37,9 +36,9 @@ namespace brisal::testing {
 namespace {
 
 constexpr float kShipHalfWidth = 0.75f, kShipHalfLength = 0.9f, kShipHalfHeight = 0.25f;
-constexpr float kFreeSeconds = 3.f;       // of flight ahead of a respawn point
-constexpr float kGentleSeconds = 20.f;    // an unsteered ship survives this long
-constexpr float kSampleSeconds = 6.f;     // of the chunks' animations, two gate loops and more
+constexpr float kFreeSeconds = 3.f;     // of flight ahead of a respawn point
+constexpr float kGentleSeconds = 20.f;  // an unsteered ship survives this long
+constexpr float kSampleSeconds = 6.f;   // of the chunks' animations, two gate loops and more
 constexpr float kFrame = 0.05f;
 // An orb patrols a small loop around where it stands and its lightning hangs beneath it.
 constexpr float kOrbHalfWidth = 3.1f, kOrbHalfDepth = 4.f;
@@ -141,7 +140,8 @@ protected:
         const auto note = [&] {
             for (const Made& m : made)
                 for (Collider* c : m.root->GetComponentsInChildren<Collider>()) {
-                    if (&c->object() == m.root || c->isTrigger() || c->object().layer() == Layers::NameToLayer("Pickup"))
+                    if (&c->object() == m.root || c->isTrigger() ||
+                        c->object().layer() == Layers::NameToLayer("Pickup"))
                         continue;
                     const Aabb b = c->bounds();
                     auto [it, fresh] = swept.emplace(c, b);
@@ -182,9 +182,10 @@ protected:
                 if (!rack) continue;
                 for (ZapperPair* pair : rack->object().GetComponentsInChildren<ZapperPair>()) {
                     const float x = line.x + pair->transform().localPosition().x;
-                    s.blockers.push_back({Aabb{Vec3(x - kBeamHalfWidth, -1e3f, line.z - kRackHalfDepth),
-                                               Vec3(x + kBeamHalfWidth, 1e3f, line.z + z->followingDistance + kRackHalfDepth)},
-                                          z->object().name() + " beam"});
+                    s.blockers.push_back(
+                        {Aabb{Vec3(x - kBeamHalfWidth, -1e3f, line.z - kRackHalfDepth),
+                              Vec3(x + kBeamHalfWidth, 1e3f, line.z + z->followingDistance + kRackHalfDepth)},
+                         z->object().name() + " beam"});
                 }
             }
             for (Orb* orb : m.root->GetComponentsInChildren<Orb>()) {
@@ -195,12 +196,15 @@ protected:
             }
             const auto warns = [](const Object& o) {
                 const auto guns = o.GetComponentsInChildren<AutoFire>();
-                return !guns.empty() && std::all_of(guns.begin(), guns.end(), [](const AutoFire* g) { return g->warningSeconds > 0; });
+                return !guns.empty() && std::all_of(guns.begin(), guns.end(),
+                                                    [](const AutoFire* g) { return g->warningSeconds > 0; });
             };
             for (Turret* t : m.root->GetComponentsInChildren<Turret>())
-                s.shooters.push_back({t->transform().position() - m.origin, t->trackingZoneRadius, warns(t->object()), t->object().name()});
+                s.shooters.push_back({t->transform().position() - m.origin, t->trackingZoneRadius,
+                                      warns(t->object()), t->object().name()});
             for (UFO* u : m.root->GetComponentsInChildren<UFO>())
-                s.shooters.push_back({u->transform().position() - m.origin, u->trackingRadius, warns(u->object()), u->object().name()});
+                s.shooters.push_back({u->transform().position() - m.origin, u->trackingRadius,
+                                      warns(u->object()), u->object().name()});
         }
         for (const Made& m : made) engine().Destroy(m.root);
         Frames(1, kFrame);
@@ -224,8 +228,10 @@ protected:
         std::map<std::string, std::vector<std::string>> next;
         for (const SegmentLayout& s : level.segments) {
             auto& afterStart = next[s.start];
-            if (s.totalChunks > 0) afterStart.insert(afterStart.end(), s.middles.begin(), s.middles.end());
-            else afterStart.push_back(s.end);
+            if (s.totalChunks > 0)
+                afterStart.insert(afterStart.end(), s.middles.begin(), s.middles.end());
+            else
+                afterStart.push_back(s.end);
             for (const std::string& m : s.middles) {
                 next[m].insert(next[m].end(), s.middles.begin(), s.middles.end());
                 next[m].push_back(s.end);
@@ -252,18 +258,21 @@ TEST_F(LaneContentTest, EveryRespawnPointHasALaneFreeForThreeSecondsOfFlight) {
             EXPECT_LE(std::abs(p.x), 9.f) << path << ": the point lies outside the steering band";
             const float zFrom = p.z - kShipHalfLength, zTo = p.z + kShipHalfLength + need;
             if (const Blocker* b = FirstBlocker(c, p.x, zFrom, zTo))
-                ADD_FAILURE() << fmt::format("{}: the lane at x {} from its respawn point is blocked by {} at z {:.1f}",
-                                             path, p.x, b->what, b->box.min.z);
+                ADD_FAILURE() << fmt::format(
+                    "{}: the lane at x {} from its respawn point is blocked by {} at z {:.1f}", path, p.x,
+                    b->what, b->box.min.z);
             const auto next = followers.find(path);
             if (next == followers.end()) continue;
             for (const std::string& f : next->second) {
                 const ChunkSurvey& fc = chunks.at(f);
                 const float reach = zTo - c.length;
                 if (reach <= 0) continue;
-                EXPECT_LE(reach, fc.length) << path << " then " << f << ": the lane runs past the chunk after";
+                EXPECT_LE(reach, fc.length)
+                    << path << " then " << f << ": the lane runs past the chunk after";
                 if (const Blocker* b = FirstBlocker(fc, p.x, zFrom - c.length, reach))
                     ADD_FAILURE() << fmt::format(
-                        "{} then {}: the lane at x {} from the respawn point is blocked by {} at z {:.1f} of the second",
+                        "{} then {}: the lane at x {} from the respawn point is blocked by {} at z {:.1f} of "
+                        "the second",
                         path, f, p.x, b->what, b->box.min.z);
             }
         }
@@ -281,7 +290,8 @@ TEST_F(LaneContentTest, EveryLevelOpensOnAFreeStartingLaneWithWarningGunsOutOfRe
             if (!(s.fromDistance <= 0 && 0 < s.untilDistance)) continue;
             ++openings;
             const ChunkSurvey& start = chunks.at(s.start);
-            ASSERT_TRUE(start.respawn) << s.start << ": the first set-up needs a respawn point in the start chunk";
+            ASSERT_TRUE(start.respawn)
+                << s.start << ": the first set-up needs a respawn point in the start chunk";
             const Vec3 spawn = *start.respawn;
             // The unsteered ship holds the start lane: free through the whole opening segment, which
             // lasts the gentle seconds at the level's speed whichever middles it draws.
@@ -295,19 +305,21 @@ TEST_F(LaneContentTest, EveryLevelOpensOnAFreeStartingLaneWithWarningGunsOutOfRe
                 if (path != s.start && path != s.end) shortestMiddle = std::min(shortestMiddle, c.length);
                 const float from = path == s.start ? spawn.z - kShipHalfLength : -1e3f;
                 if (const Blocker* b = FirstBlocker(c, spawn.x, from, c.length))
-                    ADD_FAILURE() << fmt::format("{}: the starting lane x {} is blocked by {} at z {:.1f}", path, spawn.x,
-                                                 b->what, b->box.min.z);
+                    ADD_FAILURE() << fmt::format("{}: the starting lane x {} is blocked by {} at z {:.1f}",
+                                                 path, spawn.x, b->what, b->box.min.z);
                 for (const Shooter& g : c.shooters)
                     EXPECT_TRUE(g.warns) << path << ": " << g.what << " fires without a warning";
             }
-            shortest += static_cast<float>(s.totalChunks) * (s.middles.empty() ? 0 : shortestMiddle) + chunks.at(s.end).length;
+            shortest += static_cast<float>(s.totalChunks) * (s.middles.empty() ? 0 : shortestMiddle) +
+                        chunks.at(s.end).length;
             EXPECT_GE(shortest, kGentleSeconds * level.speed) << "the opening is over too soon";
             // No gun reaches the ship where it starts: neither in the start chunk nor in any first middle.
             for (const Shooter& g : start.shooters)
                 EXPECT_GT(glm::distance(g.at, spawn), g.range) << s.start << ": " << g.what;
             for (const std::string& m : s.middles)
                 for (const Shooter& g : chunks.at(m).shooters)
-                    EXPECT_GT(glm::distance(g.at + Vec3(0, 0, start.length), spawn), g.range) << m << ": " << g.what;
+                    EXPECT_GT(glm::distance(g.at + Vec3(0, 0, start.length), spawn), g.range)
+                        << m << ": " << g.what;
         }
         EXPECT_GE(openings, 1) << "no segment may open the level";
     }
