@@ -40,6 +40,10 @@ constexpr float kGateCentring = 3.f;
 constexpr float kShipHalfWidth = 0.75f, kShipHalfLength = 0.9f, kDoorHalfDepth = 0.5f;
 constexpr float kDoorMargin = 0.25f;
 constexpr double kTargetSearchSeconds = 0.25;
+// On the way across to another lane the ship also flies on: about this much forward per unit
+// sideways (the finger's move is split between the two), plus its half length and a margin.
+constexpr float kForwardPerSideways = 0.5f, kCrossingMargin = 0.6f;
+constexpr float kColumnSpacing = 0.25f;
 
 double ThreadMicroseconds() {
     timespec t{};
@@ -116,10 +120,13 @@ float Autopilot::ChooseLane(const Player& player) const {
     const float roomLeft = SideRoom(ship, -1, mask), roomRight = SideRoom(ship, 1, mask);
     hazards_.Retake(ship, lookAhead);
     const HazardSense& hazards = hazards_;
+    SurveyColumns(ship, mask);
     for (float x = -edge; x <= edge + 1e-3f; x += laneSpacing) {
         // A lane past a wall beside the ship cannot be reached without scraping it.
         const float across = std::fabs(x - ship.x) + laneHalfWidth;
         if (across > (x < ship.x ? roomLeft : roomRight) && std::fabs(x - ship.x) > laneSpacing * 0.5f) continue;
+        // Nor one whose way across runs into the face of something the ship reaches on the way.
+        if (std::fabs(x - ship.x) > laneSpacing * 0.5f && !CrossingOpen(ship.x, x)) continue;
         float free = lookAhead;
         for (float dx : {-laneHalfWidth, -0.5f * laneHalfWidth, 0.f, 0.5f * laneHalfWidth, laneHalfWidth})
             free = std::min(free, FreeDistance(Vec3(x + dx, ship.y, ship.z - 0.5f), mask));
@@ -143,6 +150,30 @@ float Autopilot::ChooseLane(const Player& player) const {
         }
     }
     return bestX;
+}
+
+// How far ahead each column of the band is free, a ray every kColumnSpacing from its left edge.
+void Autopilot::SurveyColumns(const Vec3& ship, unsigned mask) const {
+    columns_.clear();
+    for (float x = PlayerMovePanRecognizer::kMinX - kShipHalfWidth; x <= PlayerMovePanRecognizer::kMaxX + kShipHalfWidth + 1e-3f;
+         x += kColumnSpacing)
+        columns_.push_back(FreeDistance(Vec3(x, ship.y, ship.z - 0.5f), mask));
+}
+
+// Whether the ship can slide from fromX to toX: at each place on the way, the columns its body
+// covers there are free past where its nose will be by the time it gets there.
+bool Autopilot::CrossingOpen(float fromX, float toX) const {
+    const float left = PlayerMovePanRecognizer::kMinX - kShipHalfWidth;
+    const float step = toX > fromX ? kColumnSpacing : -kColumnSpacing;
+    for (float x = fromX + step; step > 0 ? x <= toX : x >= toX; x += step) {
+        const float need = 0.5f + kShipHalfLength + kCrossingMargin + kForwardPerSideways * std::fabs(x - fromX);
+        const int first = std::max(0, static_cast<int>(std::floor((x - kShipHalfWidth - left) / kColumnSpacing)));
+        const int last = std::min(static_cast<int>(columns_.size()) - 1,
+                                  static_cast<int>(std::ceil((x + kShipHalfWidth - left) / kColumnSpacing)));
+        for (int i = first; i <= last; ++i)
+            if (columns_[static_cast<size_t>(i)] < need) return false;
+    }
+    return true;
 }
 
 // The half width of the gate's doorway at the ship's height, felt with two rays from its middle

@@ -61,6 +61,8 @@ private:
     bool WaitForGate(const Vec3& ship, float speed);
     float SideRoom(const Vec3& ship, float side, unsigned mask) const;
     float ChooseLane(const Player& player) const;
+    void SurveyColumns(const Vec3& ship, unsigned mask) const;
+    bool CrossingOpen(float fromX, float toX) const;
     void Release();
     void UpdateFire(Player& player);
     void UpdateSlowMotion(const Player& player, bool tight);
@@ -84,6 +86,7 @@ private:
     double choosingSince_ = -1;
     double nextTapTime_ = 0;
     bool bombNext_ = false;
+    mutable std::vector<float> columns_;  // free distance ahead of each column of the band
     mutable std::vector<Collider*> nearby_;  // kept, so looking for a target allocates nothing
 };
 

@@ -76,7 +76,9 @@ Routine LevelGenerator::GenerateSegment(Transform* parent, Vec3 startPos) {
         Log::Error("Level generator {}: no segment templates", name());
         co_return;
     }
-    const auto& templ = segmentsTemplates[Random::Range(0, static_cast<int>(segmentsTemplates.size()))];
+    const TemplateRef* picked = PickSegment(startPos.z - transform().position().z);
+    if (!picked) co_return;
+    const TemplateRef& templ = *picked;
     Object* made = Instantiate(templ, startPos, Quat(1, 0, 0, 0), parent);
     if (!made) co_return;  // Instantiate said why
     Segment* segment = made->GetComponent<Segment>();
@@ -90,6 +92,21 @@ Routine LevelGenerator::GenerateSegment(Transform* parent, Vec3 startPos) {
     co_await WaitEndOfFrame();
     if (!_loadBalancedSegment) co_return;
     co_await segment->generateChunks(&segment->transform());
+}
+
+const TemplateRef* LevelGenerator::PickSegment(float distance) {
+    _placeable.clear();
+    for (const TemplateRef& t : segmentsTemplates) {
+        auto templ = t.Load();
+        if (templ && Segment::PlaceableAt(*templ, distance)) _placeable.push_back(&t);
+    }
+    if (_placeable.empty()) {
+        Log::Warning("Level generator {}: no segment template is placeable at {:.0f} units; any may be picked", name(),
+                     distance);
+        for (const TemplateRef& t : segmentsTemplates) _placeable.push_back(&t);
+    }
+    if (_placeable.empty()) return nullptr;
+    return _placeable[static_cast<size_t>(Random::Range(0, static_cast<int>(_placeable.size())))];
 }
 
 Routine LevelGenerator::GenerateSegments(bool allChunks) {

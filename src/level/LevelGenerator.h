@@ -66,12 +66,16 @@ public:
     static void RunToEnd(Routine routine);
 
 private:
+    // The segment template for a segment whose origin lies distance past the generator: one of
+    // those placeable there, picked uniformly (all of them, after a warning, when none is).
+    const TemplateRef* PickSegment(float distance);
     void SetUpPlayer();
     void StockChunks();
     Routine FillChunkStock();
     void AdoptBuiltSegment();
 
     Ref<Segment> _loadBalancedSegment;
+    std::vector<const TemplateRef*> _placeable;  // reused by PickSegment
     std::shared_ptr<ChunkStock> _chunkStock = std::make_shared<ChunkStock>();
 };
 

@@ -69,26 +69,36 @@ float Segment::chunkSize(Object& chunk) {
     return size;
 }
 
-std::vector<TemplateRef> Segment::ChunkTemplatesOf(const Template& segmentTemplate) {
-    std::vector<TemplateRef> out;
+bool Segment::ReadFieldsOf(const Template& segmentTemplate, Segment& out) {
     const nlohmann::json& root = segmentTemplate.root;
     const auto components = root.find("components");
-    if (components == root.end() || !components->is_array()) return out;
+    if (components == root.end() || !components->is_array()) return false;
+    const TypeInfo* info = TypeRegistry::Get().Find("Segment");
+    if (!info) return false;
     for (const nlohmann::json& entry : *components) {
         if (!entry.is_object() || entry.value("type", "") != "Segment") continue;
-        // Read as the segment itself reads them.
-        Segment fields;
-        const TypeInfo* info = TypeRegistry::Get().Find("Segment");
-        if (!info) break;
         ReadContext ctx(segmentTemplate.path + ".json");
-        TypeRegistry::Get().ReadFields(*info, info->fromComponent(&fields), entry, ctx, {"type", "enabled"});
-        for (const TemplateRef* t : {&fields.startChunkTemplate, &fields.endChunkTemplate})
-            if (t->IsSet()) out.push_back(*t);
-        for (const TemplateRef& t : fields.midChunkTemplates)
-            if (t.IsSet()) out.push_back(t);
-        break;
+        TypeRegistry::Get().ReadFields(*info, info->fromComponent(&out), entry, ctx, {"type", "enabled"});
+        return true;
     }
+    return false;
+}
+
+std::vector<TemplateRef> Segment::ChunkTemplatesOf(const Template& segmentTemplate) {
+    std::vector<TemplateRef> out;
+    Segment fields;
+    if (!ReadFieldsOf(segmentTemplate, fields)) return out;
+    for (const TemplateRef* t : {&fields.startChunkTemplate, &fields.endChunkTemplate})
+        if (t->IsSet()) out.push_back(*t);
+    for (const TemplateRef& t : fields.midChunkTemplates)
+        if (t.IsSet()) out.push_back(t);
     return out;
+}
+
+bool Segment::PlaceableAt(const Template& segmentTemplate, float distance) {
+    Segment fields;
+    if (!ReadFieldsOf(segmentTemplate, fields)) return false;
+    return distance >= fields.fromDistance && distance < fields.untilDistance;
 }
 
 void RegisterSegmentType() {
@@ -98,7 +108,9 @@ void RegisterSegmentType() {
         .Field("endChunkTemplate", &Segment::endChunkTemplate)
         .Field("midChunkTemplates", &Segment::midChunkTemplates)
         .Field("totalChunks", &Segment::totalChunks, Within<int>{0, Segment::kMaxChunks})
-        .Field("meshSize", &Segment::meshSize);
+        .Field("meshSize", &Segment::meshSize)
+        .Field("fromDistance", &Segment::fromDistance, Within<float>{0, Segment::kNoEnd})
+        .Field("untilDistance", &Segment::untilDistance, Within<float>{0, Segment::kNoEnd});
 }
 
 }  // namespace brisal

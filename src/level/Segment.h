@@ -28,6 +28,12 @@ public:
     static constexpr int kMaxChunks = 200;
     int totalChunks = 10;
     float meshSize = 0;  // grows as chunks are placed
+    // Where along the level the generator may pick this segment: a segment whose origin lies
+    // fromDistance or more and less than untilDistance past the level's start. A level opens on a
+    // gentle segment (until 1: only the first) and its denser ones join further on.
+    static constexpr float kNoEnd = 1e9f;
+    float fromDistance = 0;
+    float untilDistance = kNoEnd;
 
     // Places the chunks under parent, one per frame. The last chunk is placed without a wait.
     Routine generateChunks(Transform* parent);
@@ -39,6 +45,12 @@ public:
     // The chunk templates a segment template lays (start, middles, end), read from its Segment
     // component; empty (after a log line) when it has none.
     static std::vector<TemplateRef> ChunkTemplatesOf(const Template& segmentTemplate);
+    // Whether a segment template may be picked for a segment whose origin lies distance past the
+    // level's start (a template without a Segment component never may).
+    static bool PlaceableAt(const Template& segmentTemplate, float distance);
+
+    // The template's Segment fields, read as the segment itself reads them; false without one.
+    static bool ReadFieldsOf(const Template& segmentTemplate, Segment& out);
 
 private:
     // Instantiates one chunk at local position p, timed by the chunk monitor; null if it failed.

@@ -261,6 +261,11 @@ void Player::OnFixedUpdate() {
     const float d = (cam ? cam->getSpeed() : 0.f) * Time::fixedDeltaTime();
     if (!Stunned()) transform().SetPosition(transform().position() + transform().forward() * d);
     else if (cam) KeepInsideSteeringBand(cam->transform().position().z);
+    // A few times a second is enough (a chunk takes seconds to fly through) and spares the search.
+    if (++_stepsSinceRespawnNote >= kRespawnNoteSteps) {
+        _stepsSinceRespawnNote = 0;
+        if (std::optional<Vec3> passed = NearestRespawnPoint(true)) _lastPassedRespawnPoint = passed;
+    }
     UpdateTilt();
     const Vec3 local = transform().localPosition();
     velocityArray.push_back(local - previousLocalPosition);
@@ -288,7 +293,7 @@ void Player::UpdateTilt() {
     transform().Rotate(Vec3(0, 0, 1), roll, Space::Self);
 }
 
-Vec3 Player::getNextRespawnPoint(bool ignorePointsAhead) const {
+std::optional<Vec3> Player::NearestRespawnPoint(bool ignorePointsAhead) const {
     const Vec3 ship = transform().position();
     const Object* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
@@ -301,7 +306,16 @@ Vec3 Player::getNextRespawnPoint(bool ignorePointsAhead) const {
             best = point;
         }
     }
-    return best ? best->transform().position() : Vec3(0, ship.y, ship.z - 1);
+    if (!best) return std::nullopt;
+    return best->transform().position();
+}
+
+Vec3 Player::getNextRespawnPoint(bool ignorePointsAhead) const {
+    if (std::optional<Vec3> p = NearestRespawnPoint(ignorePointsAhead)) return *p;
+    const Vec3 ship = transform().position();
+    if (ignorePointsAhead && _lastPassedRespawnPoint && _lastPassedRespawnPoint->z <= ship.z)
+        return *_lastPassedRespawnPoint;
+    return Vec3(0, ship.y, ship.z - 1);
 }
 
 float Player::PlayerTravelDistance() const {

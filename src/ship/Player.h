@@ -159,6 +159,11 @@ public:
     void KeepInsideSteeringBand(float cameraZ);
     void SetTimeNotStunned(double unscaledTime) { _timeNotStunned = unscaledTime; }
     // Nearest active respawn point; with ignorePointsAhead only those not ahead of the ship.
+    // The nearest respawn point in view (only chunks in view offer theirs), skipping points ahead
+    // of the ship when ignorePointsAhead. A continue that finds none in view (the ship died far
+    // into a chunk without a point, the ones behind already out of view) takes the last point the
+    // ship passed in flight rather than a spot in front of what it just hit; only with no such
+    // point either does it fall back to one unit behind the ship.
     Vec3 getNextRespawnPoint(bool ignorePointsAhead) const;
     void UpdateTilt();
     void OnShotTargetedMissile();
@@ -204,6 +209,13 @@ private:
     bool _insideReducedCollisionArea = false;
     Ref<Object> _collisionVFXObj;
     std::optional<float> _startingZOffset;
+    // The nearest point in view not ahead of the ship, noted every kRespawnNoteSteps physics
+    // steps of flight.
+    static constexpr int kRespawnNoteSteps = 10;
+    std::optional<Vec3> _lastPassedRespawnPoint;
+    int _stepsSinceRespawnNote = 0;
+    // The nearest active respawn point to the ship (points ahead of it skipped when asked).
+    std::optional<Vec3> NearestRespawnPoint(bool ignorePointsAhead) const;
     Pickup::PICKUPS _videoAdBoost = Pickup::Invalid;
     std::optional<ShipRunValues> _shipValues;
     Ref<PlayerPickup> _playerPickup;

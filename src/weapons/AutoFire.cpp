@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/render/ParticleSystem.h"
 #include "shared/GameObjectManager.h"
@@ -26,6 +27,38 @@ void AutoFire::OnStart() {
     _scenery = FindObjectOfType<FollowCameraDummy>() != nullptr;
     if (_scenery) isPaused = true;
     if (shootingDuration > 0) StartRoutine("FireCycle", FireCycle());
+    if (!warningObject.empty()) {
+        // Below the gun, or beside it under the enemy that carries it.
+        Transform* found = Helper::FindDeepChild(transform(), warningObject);
+        if (!found && transform().parent()) found = Helper::FindDeepChild(*transform().parent(), warningObject);
+        if (found) _warning = Ref<Object>(&found->object());
+        else Log::Warning("AutoFire on {}: no warning object \"{}\"; the gun fires without a warning", name(), warningObject);
+    }
+    ShowWarning(false);
+}
+
+void AutoFire::ShowWarning(bool show) {
+    if (Object* w = _warning.Get(); w && w->activeSelf() != show) w->SetActive(show);
+}
+
+bool AutoFire::Warned() {
+    if (!inRange || !enableShooting) {
+        _warned = -1;
+        ShowWarning(false);
+        return false;
+    }
+    if (warningSeconds <= 0) return true;
+    if (_warned < 0) {
+        _warned = 0;
+        accumulator = 0;
+    }
+    if (_warned >= warningSeconds) return true;
+    _warned += Time::fixedDeltaTime() * SlowMotion::gameSpeed();
+    ShowWarning(_warned < warningSeconds);
+    if (_warned < warningSeconds) return false;
+    // The warning is over: the first shot goes now.
+    accumulator = 1e9f;
+    return true;
 }
 
 void AutoFire::OnEnable() {
@@ -63,6 +96,7 @@ void AutoFire::RetireOutOfRange() {
 void AutoFire::OnFixedUpdate() {
     if (isPaused) return;
     RetireOutOfRange();
+    if (!Warned() && warningSeconds > 0) return;
     accumulator += Time::fixedDeltaTime();
     const float rate = fireRate * SlowMotion::gameSpeed();
     if (!(rate > 0)) return;
@@ -110,7 +144,9 @@ void RegisterAutoFireFields() {
         .Field("fireRange", &AutoFire::fireRange)
         .Field("shootingDuration", &AutoFire::shootingDuration)
         .Field("pauseDuration", &AutoFire::pauseDuration)
-        .Field("bulletSpeed", &AutoFire::bulletSpeed);
+        .Field("bulletSpeed", &AutoFire::bulletSpeed)
+        .Field("warningSeconds", &AutoFire::warningSeconds, Within<float>{0, AutoFire::kMaxWarningSeconds})
+        .Field("warningObject", &AutoFire::warningObject);
 }
 
 }  // namespace brisal

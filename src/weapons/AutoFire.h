@@ -4,7 +4,11 @@
 // within 20 degrees of the ship is aimed straight at it. Each bullet costs one unit of ammunition
 // (a negative starting amount means unlimited). With a shooting duration the gun alternates firing
 // and resting. Its bullets that fly out of range are left to fade and taken back 5 seconds later.
+// A gun with a warning holds its first shot each time the ship comes into range for warningSeconds
+// (slowed with the game) and shows its warning object meanwhile: a charge glow with its hum, so a
+// player sees and hears what is about to fire.
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -36,6 +40,11 @@ public:
     Ref<Object> parentObj;
     Ref<FireFormation> fireFormation;
     float accumulator = 0;
+    float warningSeconds = 0;    // 0: no warning
+    std::string warningObject;   // name of the child shown while the gun warns
+    static constexpr float kMaxWarningSeconds = 10.f;
+
+    bool IsWarning() const { return _warned >= 0 && _warned < warningSeconds; }
 
     void OnPause(bool paused) { isPaused = paused; }
     // Fires one volley now if the gun may (the physics step calls it when due).
@@ -51,6 +60,12 @@ private:
     bool _scenery = false;  // a front-end scenery gun: never fires
     Routine FireCycle();
     void RetireOutOfRange();
+    // Advances the warning; true once the gun may fire (no warning, or the warning is over).
+    bool Warned();
+    void ShowWarning(bool show);
+
+    Ref<Object> _warning;
+    float _warned = -1;  // seconds warned since the ship came into range; -1 while out of range
 };
 
 void RegisterAutoFireFields();

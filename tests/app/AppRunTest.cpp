@@ -285,7 +285,7 @@ void SeedBank(const std::string& dir, int coins) {
 TEST(AppRun, AutoplayContinueFliesOnAfterEachDeath) {
     const std::string dir = testing::MakeTempDir("brisal-run-");
     SeedBank(dir, 2000);
-    const RunResult r = RunBrisal("--headless --autoplay --autoplay-continue --seconds 240 --seed 13 --level generator_0"
+    const RunResult r = RunBrisal("--headless --autoplay --autoplay-continue --seconds 240 --seed 1 --level generator_0"
                                   " --data-dir " + dir);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const std::string deaths = ", deaths ";

@@ -23,7 +23,7 @@ namespace {
 // turrets it often dies sooner, which this scenario is not about.
 class CombatScenarioTest : public GameTest {
 protected:
-    CombatScenarioTest() { seed_ = 4; }
+    CombatScenarioTest() { seed_ = 1; }
 };
 
 TEST_F(CombatScenarioTest, TheFirstLevelIsFoughtUntilTheShipIsDestroyed) {

@@ -140,3 +140,48 @@ TEST_F(LevelGeneratorTest, BrokenContentIsLoggedAndTheGameGoesOn) {
 
 }  // namespace
 }  // namespace brisal::testing
+
+namespace brisal::testing {
+namespace {
+
+// Segments name where along the level they may be picked: the first segment is always the one
+// that opens the level, the later ones come from those whose window holds their start; where no
+// window does, any segment may be picked (after a warning).
+TEST_F(LevelGeneratorTest, SegmentsArePickedFromThoseWhoseDistanceWindowHoldsTheirStart) {
+    WriteChunk("T/Start", 5);
+    WriteChunk("T/Mid", 10);
+    WriteChunk("T/End", 5);
+    WriteAsset("T/Opening", R"({"name": "Opening", "components": [{"type": "Segment", "startChunkTemplate": "T/Start",
+        "midChunkTemplates": ["T/Mid"], "endChunkTemplate": "T/End", "totalChunks": 2, "untilDistance": 1}]})");
+    WriteAsset("T/Later", R"({"name": "Later", "components": [{"type": "Segment", "startChunkTemplate": "T/Start",
+        "midChunkTemplates": ["T/Mid"], "endChunkTemplate": "T/End", "totalChunks": 3, "fromDistance": 1,
+        "untilDistance": 100}]})");
+    WriteAsset("T/Generator", R"({"name": "Generator", "components": [
+        {"type": "LevelGenerator", "segmentsTemplates": ["T/Later", "T/Opening"]}]})");
+    Object* ship = MakeShip(Vec3(0));
+    LevelGenerator* gen = StartGenerator();
+    Frames(1);
+    std::vector<std::string> built;
+    std::vector<float> starts;
+    for (int frame = 0; frame < 2000 && built.size() < 8; ++frame) {
+        for (const auto& s : gen->activeSegments)
+            if (s && (starts.empty() || s->transform().position().z > starts.back())) {
+                built.push_back(s->object().name());
+                starts.push_back(s->transform().position().z);
+            }
+        ship->transform().SetPosition(ship->transform().position() + Vec3(0, 0, 1));
+        Frames(1);
+    }
+    ASSERT_GE(built.size(), 6u);
+    EXPECT_EQ(built[0], "Opening");
+    for (size_t i = 1; i < built.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Past 100 units no window holds the start: either may come.
+        if (starts[i] < 100) EXPECT_EQ(built[i], "Later") << starts[i];
+    }
+    EXPECT_TRUE(log_.ContainsSubstring("no segment template is placeable at")) << "beyond the last window";
+    EXPECT_TRUE(log_.Errors().empty());
+}
+
+}  // namespace
+}  // namespace brisal::testing

@@ -52,6 +52,25 @@ INSTANTIATE_TEST_SUITE_P(
         RespawnCase{"OnlyPointsAheadOnContinueFallsBack", {Vec3(0, 1, 9)}, {}, true, Vec3(0, 1, 4)}),
     test_names::ByName{});
 
+// A continue that finds no point in view (the ship flew on into a chunk without one and the
+// point it passed went out of view) takes the last point it passed in flight, not a spot one unit
+// behind where it died, which would face what it just hit.
+TEST_F(ShipTest, AContinueWithNoPointInViewTakesTheLastOnePassed) {
+    Object* point = engine().CreateObject("Respawn");
+    point->SetTag("RespawnPoint");
+    point->transform().SetPosition(Vec3(2, 1, 6));
+    camera->moveSpeed = 10;
+    Player* p = MakeFlyingShip(Vec3(0, 1, 5));
+    Steps(50);  // a second of flight past the point
+    ASSERT_GT(p->transform().position().z, 10.f);
+    point->SetActive(false);  // its chunk left the view
+    p->OnDeath("Test");
+    EXPECT_EQ(p->getNextRespawnPoint(true), Vec3(2, 1, 6));
+    // Without one passed in flight it stays the old fallback.
+    Player* fresh = MakeShip(Vec3(0, 1, 30));
+    EXPECT_EQ(fresh->getNextRespawnPoint(true), Vec3(0, 1, 29));
+}
+
 TEST_F(ShipTest, SetupMovesTheShipToTheRespawnPointKeepingItsHeight) {
     Object* point = engine().CreateObject("Respawn");
     point->SetTag("RespawnPoint");

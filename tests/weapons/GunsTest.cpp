@@ -301,3 +301,50 @@ TEST_F(DesktopFireTest, SpaceTheAButtonAndTheRightTriggerHoldFire) {
 
 }  // namespace
 }  // namespace brisal
+
+namespace brisal::testing {
+namespace {
+
+// A gun with a warning holds its first shot while the ship is in range for the warning's length,
+// showing its warning object (a charge glow with its hum) meanwhile; each time the ship comes back
+// into range it warns again.
+TEST_F(WeaponsTest, AGunWithAWarningChargesBeforeItsFirstShot) {
+    MakeShip(Vec3(0, 1, 0));
+    AutoFire* a = MakeEnemyGun(FireFormation::SINGLE);
+    Object* glow = engine().CreateObject("ChargeGlow");
+    glow->transform().SetParent(&a->transform(), false);
+    a->warningSeconds = 0.9f;
+    a->warningObject = "ChargeGlow";
+    a->fireRate = 5;
+    a->inRange = false;
+    Steps(1);
+    a->isPaused = false;  // the ship's ready pause
+    EXPECT_FALSE(glow->activeSelf()) << "hidden until the ship is in range";
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        a->inRange = true;
+        // Each shot costs a round: the count of shots, whatever became of the bullets.
+        const int before = a->totalBullets;
+        int warnedSteps = 0;
+        while (a->totalBullets == before && warnedSteps < 200) {
+            Steps(1);
+            if (a->totalBullets == before) {
+                EXPECT_TRUE(glow->activeSelf());
+                ++warnedSteps;
+            }
+        }
+        // 0.9 s of 0.02 s steps, the shot in the step that ends the warning.
+        EXPECT_NEAR(warnedSteps * kStep, 0.9f, 0.03f);
+        EXPECT_FALSE(glow->activeSelf()) << "the glow goes with the shot";
+        // Then the gun fires at its rate without warning again.
+        Steps(static_cast<int>(0.25f / kStep));
+        EXPECT_LT(a->totalBullets, before - 1);
+        EXPECT_FALSE(glow->activeSelf());
+        a->inRange = false;
+        Steps(2);
+    }
+}
+
+}  // namespace
+}  // namespace brisal::testing
