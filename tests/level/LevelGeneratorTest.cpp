@@ -177,7 +177,9 @@ TEST_F(LevelGeneratorTest, SegmentsArePickedFromThoseWhoseDistanceWindowHoldsThe
     for (size_t i = 1; i < built.size(); ++i) {
         SCOPED_TRACE(i);
         // Past 100 units no window holds the start: either may come.
-        if (starts[i] < 100) EXPECT_EQ(built[i], "Later") << starts[i];
+        if (starts[i] < 100) {
+            EXPECT_EQ(built[i], "Later") << starts[i];
+        }
     }
     EXPECT_TRUE(log_.ContainsSubstring("no segment template is placeable at")) << "beyond the last window";
     EXPECT_TRUE(log_.Errors().empty());

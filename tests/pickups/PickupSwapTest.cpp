@@ -128,9 +128,13 @@ TEST_F(PickupTest, PickupTableEntriesWithoutAKindAreLeftOut) {
         {"_type": 24, "_spawnTemplate": "Pickups/Gem"}, {"_type": 4, "_spawnTemplate": "Levels/Props/Coin"}]})"));
     EXPECT_EQ(P::TemplatePickupType(PlayerPickup::GetSpawnTemplateFromPickup(P::Coin)), P::Coin);
     EXPECT_FALSE(PlayerPickup::GetSpawnTemplateFromPickup(P::Gem).IsSet());
-    for (const char* entry : {"0/_type: 99", "1/_type: -1", "2/_type: 24"}) {
-        const std::string line =
-            std::string("GameData/PickupData.json: /_pickups/") + entry + " is no kind of pickup; the entry is ignored";
+    // Kinds outside the enumeration are replaced by Invalid as they are read, then left out with it.
+    for (const char* entry : {"0/_type: expected an integer from 0 to 24, got 99; using 24",
+                              "1/_type: expected an integer from 0 to 24, got -1; using 24",
+                              "0/_type: 24 is no kind of pickup; the entry is ignored",
+                              "1/_type: 24 is no kind of pickup; the entry is ignored",
+                              "2/_type: 24 is no kind of pickup; the entry is ignored"}) {
+        const std::string line = std::string("GameData/PickupData.json: /_pickups/") + entry;
         EXPECT_TRUE(log_.Contains(line)) << line;
     }
 }

@@ -46,7 +46,9 @@ TEST_P(KeysUnderOtherLayouts, CarryTheirPlaceAndTheirCharacter) {
     EXPECT_TRUE(input.KeyHeld(c.heldKey));
     // The character of the key does not stand in for the place of the key it names on QWERTY.
     for (int other : {scancodes::kW, scancodes::kA, scancodes::kS, scancodes::kD, scancodes::k1})
-        if (other != c.heldScancode) EXPECT_FALSE(input.ScancodeHeld(other)) << other;
+        if (other != c.heldScancode) {
+            EXPECT_FALSE(input.ScancodeHeld(other)) << other;
+        }
     input.BeginFrame(0.02);
     const auto up = InputEventFromSdlKey(SdlKey(SDL_KEYUP, c.scancode, c.keycode));
     ASSERT_TRUE(up);
