@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core xvfb xauth
+  sqlite3
 )
 
 if [ "$(id -u)" -eq 0 ]; then

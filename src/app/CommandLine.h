@@ -14,6 +14,7 @@ struct CommandLine {
     bool realtime = false;
     bool autoplay = false;
     bool autoplayContinue = false;  // the bot takes the continue after a death
+    bool stateHash = false;         // log a hash of the game state every second
     bool help = false;
     bool version = false;
     std::optional<long long> frames;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "animals/AnimalsTypes.h"
+#include "app/StateHash.h"
 #include "bot/AutoplaySession.h"
 #include "core/Bootstrap.h"
 #include "core/CoreTypes.h"
@@ -64,6 +65,7 @@ void ConfigureGame(Engine& engine, const CommandLine& cl) {
     const std::string level = KnownLevelOrNothing(cl.level);
     // Without a level the bot flies the quick-start level, launched once the boot has run.
     if (cl.autoplay) InstallAutoplay(engine, level).SetTakeContinue(cl.autoplayContinue);
+    if (cl.stateHash) InstallStateHash(engine);
     if (!level.empty()) Bootstrap::SetLaunchLevel(level);
 }
 
