@@ -38,6 +38,7 @@ fi
 
 if [ -n "$keep" ]; then
   mkdir -p "$keep"
+  if [ -n "$(ls -A "$keep")" ]; then echo "replay_check: -k $keep is not empty" >&2; exit 2; fi
   work="$(cd "$keep" && pwd)"
 else
   work="$(mktemp -d)"
