@@ -1,6 +1,5 @@
 #include "app/StateHash.h"
 
-#include <bit>
 #include <cmath>
 #include <memory>
 #include <random>
