@@ -13,6 +13,7 @@ PACKAGES=(
   clang libclang-rt-14-dev                               # the fuzz preset (scripts/fuzz.sh)
   clang-format                                           # scripts/check_format.sh (version 14)
   xvfb xauth time                                        # scripts/startup_figures.sh (xvfb-run, /usr/bin/time)
+  sqlite3                                                # scripts/replay_check.sh (a save with coins)
 )
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -49,6 +49,8 @@ const char* UsageText() {
            "  --assets DIR       read assets from DIR\n"
            "  --scene NAME       start at another scene than Boot (development)\n"
            "  --seed N           seed for the random numbers (default: from the clock; the log names it)\n"
+           "  --state-hash       log a hash of the game state every second of game time (development:\n"
+           "                     two runs with the same seed and flags log the same lines)\n"
            "  --version          print the version\n"
            "  --help             print this text\n"
            "Exit codes: 0 a run that ended as asked; 1 a game that cannot start (an unknown level, a data or\n"
@@ -85,6 +87,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--autoplay") cl.autoplay = true;
         else if (a == "--autoplay-continue") cl.autoplayContinue = true;
         else if (a == "--fire-drill") cl.fireDrill = true;
+        else if (a == "--state-hash") cl.stateHash = true;
         else if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--version") cl.version = true;
         else if (a == "--frames") {

@@ -15,6 +15,7 @@ struct CommandLine {
     bool autoplay = false;
     bool autoplayContinue = false;  // the bot takes the continue after a death
     bool fireDrill = false;         // development: the ship holds fire, unharmed, lined up on enemies
+    bool stateHash = false;         // log a hash of the game state every second
     bool help = false;
     bool version = false;
     std::optional<long long> frames;

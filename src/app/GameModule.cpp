@@ -4,6 +4,7 @@
 #include <string>
 
 #include "animals/AnimalsTypes.h"
+#include "app/StateHash.h"
 #include "bot/AutoplaySession.h"
 #include "bot/FireDrill.h"
 #include "core/Bootstrap.h"
@@ -52,6 +53,7 @@ void ConfigureGame(Engine& engine, const CommandLine& cl) {
     // quick-start level, launched once the boot has run.
     if (cl.autoplay) InstallAutoplay(engine, cl.level).SetTakeContinue(cl.autoplayContinue);
     if (cl.fireDrill) InstallFireDrill(engine);
+    if (cl.stateHash) InstallStateHash(engine);
     if (!cl.level.empty()) Bootstrap::SetLaunchLevel(cl.level);
 }
 

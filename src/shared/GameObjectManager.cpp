@@ -156,20 +156,24 @@ void GameObjectManager::Prewarm(const std::vector<PoolPrewarm>& prewarm) {
 
 void GameObjectManager::ReturnPooledUnder(const Object& root) {
     ObjectPool& pool = Pool();
-    static std::vector<Object*> found;  // kept between calls: clipping a segment allocates nothing here
+    // Walked through the tree, not through the set: the set's order is the objects' addresses,
+    // and the order of the despawns is the order the pool hands the instances out again.
+    static std::vector<Transform*> pending;  // kept between calls: clipping a segment allocates nothing here
+    static std::vector<Object*> found;
+    pending.clear();
     found.clear();
-    for (const auto& [key, ref] : _pooledObjects) {
-        Object* o = ref.Get();
-        if (!o || o == &root || o->IsBeingDestroyed() || !pool.IsSpawned(o)) continue;
-        // Below root, with no handed-out pooled object between them.
-        for (Transform* up = o->transform().parent(); up; up = up->parent()) {
-            Object* above = &up->object();
-            if (above == &root) {
-                found.push_back(o);
-                break;
-            }
-            if (pool.IsSpawned(above)) break;
+    const auto& top = root.transform().children();
+    pending.assign(top.rbegin(), top.rend());
+    while (!pending.empty()) {
+        Object& o = pending.back()->object();
+        pending.pop_back();
+        if (pool.IsSpawned(&o)) {
+            // A handed-out pooled object takes what lies below it back with it.
+            if (IsPooled(&o) && !o.IsBeingDestroyed()) found.push_back(&o);
+            continue;
         }
+        const auto& children = o.transform().children();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
     for (Object* o : found) Despawn(o, 0);
     found.clear();

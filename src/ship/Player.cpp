@@ -334,7 +334,15 @@ void Player::KeepInsideSteeringBand(float cameraZ) {
     const Vec3 p = transform().position();
     const Vec3 kept(std::clamp(p.x, Band::kMinX, Band::kMaxX), p.y,
                     std::clamp(p.z, cameraZ + Band::kMinZAheadOfCamera, cameraZ + Band::kMaxZAheadOfCamera));
-    if (kept != p) transform().SetPosition(kept);
+    if (kept == p) return;
+    transform().SetPosition(kept);
+    // At an edge the throw goes no further: what would carry the body on across it is dropped.
+    if (Rigidbody* body = _rigidBody.Get(); body && body->constraints() != RigidbodyConstraints::FreezeAll) {
+        Vec3 v = body->velocity();
+        if ((kept.x > p.x && v.x < 0) || (kept.x < p.x && v.x > 0)) v.x = 0;
+        if ((kept.z > p.z && v.z < 0) || (kept.z < p.z && v.z > 0)) v.z = 0;
+        body->SetVelocity(v);
+    }
 }
 
 bool Player::Stunned() const { return Time::unscaledTime() < _timeNotStunned; }

@@ -156,6 +156,8 @@ public:
     void OnEvent(int playerEvent);
     bool InsideReducedCollisionArea() const { return _insideReducedCollisionArea; }
     bool Stunned() const;
+    // Moves the ship back inside the band in front of the camera at cameraZ, and stops a pushed
+    // body's motion out of it.
     void KeepInsideSteeringBand(float cameraZ);
     void SetTimeNotStunned(double unscaledTime) { _timeNotStunned = unscaledTime; }
     // Nearest active respawn point; with ignorePointsAhead only those not ahead of the ship.
@@ -186,6 +188,7 @@ private:
     Vec3 PushDirection(const Vec3& contactPoint) const;
     void PushBack(Vec3 dir, const ShipCollisionProperties& tuning, float factor);
     void DelayedUnstun();
+    Routine HoldSteeringBand();
     void ShowCollisionEffect(const Vec3& worldPoint, const ShipCollisionProperties& tuning);
     Routine HideCollisionEffectAt(double unscaledTime);
     double _collisionVFXStartTime = 0;

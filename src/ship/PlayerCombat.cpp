@@ -20,6 +20,7 @@
 #include "services/Analytics.h"
 #include "shared/GameObjectManager.h"
 #include "shared/SoundEffects.h"
+#include "ship/FollowCamera.h"
 #include "ship/GameManager.h"
 #include "ship/Player.h"
 #include "ship/PlayerDamageComponent.h"
@@ -135,9 +136,22 @@ void Player::PushBack(Vec3 dir, const ShipCollisionProperties& tuning, float fac
         body->AddForce(accel, ForceMode::Acceleration);
     }
     _timeNotStunned = Time::unscaledTime() + tuning._stunDuration;
+    StopRoutine("HoldSteeringBand");
+    StartRoutine("HoldSteeringBand", HoldSteeringBand());
     if (_recognizer) _recognizer->DisableCurrentTouches(tuning._stunDuration);
     CancelInvoke("DelayedUnstun");
     Invoke("DelayedUnstun", tuning._stunDuration, [this] { DelayedUnstun(); });
+}
+
+// The unlocked body moves in the physics step, after the ship's own step work has clamped it: the
+// band is held again after every physics step until the body is locked once more.
+Routine Player::HoldSteeringBand() {
+    for (;;) {
+        co_await WaitFixedStep();
+        const Rigidbody* body = _rigidBody.Get();
+        if (const FollowCamera* cam = FollowCamera::MainCamera()) KeepInsideSteeringBand(cam->transform().position().z);
+        if (!body || body->constraints() == RigidbodyConstraints::FreezeAll) co_return;
+    }
 }
 
 void Player::DelayedUnstun() {

@@ -256,6 +256,40 @@ TEST_F(GameObjectManagerTest, InstancesUnderAnObjectAboutToGoReturnToThePool) {
     EXPECT_EQ(Warnings(), 0);
 }
 
+// Notes the order in which the pool parks instances.
+class ParkOrder : public Component {
+public:
+    std::vector<Object*>* order = nullptr;
+    void OnDisable() override {
+        if (order) order->push_back(&object());
+    }
+};
+
+// The pool hands parked instances out again last-in first-out, so the order of these returns is
+// the order of later spawns: it follows the tree, never the instances' addresses, or two runs
+// with one seed would part.
+TEST_F(GameObjectManagerTest, InstancesUnderAnObjectReturnInTheOrderOfItsTree) {
+    Object* chunk = engine().CreateObject("Chunk");
+    std::vector<Object*> sparks;
+    std::vector<Object*> parked;
+    for (int i = 0; i < 12; ++i) {
+        Object* spark = GameObjectManager::Spawn(TemplateRef("Fx/Spark"), Vec3(0), Quat(1, 0, 0, 0), &chunk->transform());
+        ASSERT_NE(spark, nullptr);
+        spark->AddComponent<ParkOrder>()->order = &parked;
+        sparks.push_back(spark);
+    }
+    // Even ones first, then odd ones: the tree matches neither the order of creation nor its reverse.
+    std::vector<Object*> tree;
+    for (int start : {0, 1})
+        for (size_t i = static_cast<size_t>(start); i < sparks.size(); i += 2) tree.push_back(sparks[i]);
+    for (Object* spark : tree) {
+        spark->transform().SetParent(nullptr);  // off and on again: to the end of the chunk's children
+        spark->transform().SetParent(&chunk->transform());
+    }
+    GameObjectManager::ReturnPooledUnder(*chunk);
+    EXPECT_EQ(parked, tree);
+}
+
 TEST_F(GameObjectManagerTest, PrewarmFillsEachListedPoolAndSkipsEntriesWithoutATemplate) {
     GameObjectManager::Prewarm({{TemplateRef("Fx/Spark"), 3}, {TemplateRef(), 2}});
     ASSERT_NE(Pool().FindPool("Fx/Spark"), nullptr);

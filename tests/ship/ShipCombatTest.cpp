@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "../weapons/WeaponsFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "ship/PlayerDamageComponent.h"
+#include "ship/PlayerMovePanRecognizer.h"
 #include "ship/PlayerOuterTrigger.h"
 
 namespace brisal {
@@ -87,6 +91,59 @@ INSTANTIATE_TEST_SUITE_P(States, PushTable,
                                            PushCase{"InsideGates", true, false, 130, 25},
                                            PushCase{"Indestructible", false, true, 650, 50}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct BandCase {
+    const char* name;
+    Vec3 place;          // x, and z ahead of the camera, where the push finds the ship
+    Vec3 contactOffset;  // from the ship to the point of contact
+    bool indestructible; // a push that would count as head-on only pushes an indestructible ship
+    friend void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BandTable : public ShipCombatTest, public ::testing::WithParamInterface<BandCase> {};
+
+// However hard a push throws the ship, it stops at the band's edges in every frame: through the
+// push itself, the stun that follows while the camera flies on, and the unlock after it.
+TEST_P(BandTable, APushBackNeverThrowsTheShipOutOfItsBand) {
+    using Band = PlayerMovePanRecognizer;
+    const BandCase& c = GetParam();
+    Player* p = MakeBodyShip();
+    p->shield = 1000;
+    p->setIndestructable(c.indestructible);
+    const float cam0 = camera->transform().position().z;
+    p->transform().SetPosition(Vec3(c.place.x, 1, cam0 + c.place.z));
+    Steps(1);
+    Object* wall = Thing("Wall");
+    p->HandleBodyContact(*wall, ContactAt(*p, c.contactOffset, wall));
+    ASSERT_TRUE(p->Stunned());
+    ASSERT_FALSE(p->isDead);
+    float widest = 0, nearest = 1e9f, farthest = -1e9f;
+    for (int frame = 0; frame < 30; ++frame) {
+        Steps(1);
+        const Vec3 at = p->transform().position();
+        const float ahead = at.z - camera->transform().position().z;
+        EXPECT_LE(std::fabs(at.x), Band::kMaxX + 1e-4f) << "frame " << frame;
+        EXPECT_GE(ahead, Band::kMinZAheadOfCamera - 1e-4f) << "frame " << frame;
+        EXPECT_LE(ahead, Band::kMaxZAheadOfCamera + 1e-4f) << "frame " << frame;
+        widest = std::max(widest, std::fabs(at.x));
+        nearest = std::min(nearest, ahead);
+        farthest = std::max(farthest, ahead);
+    }
+    // The push did throw it to an edge, so the band was what stopped it.
+    const bool atEdge = widest > Band::kMaxX - 1e-3f || nearest < Band::kMinZAheadOfCamera + 1e-3f ||
+                        farthest > Band::kMaxZAheadOfCamera - 1e-3f;
+    EXPECT_TRUE(atEdge) << "widest " << widest << ", nearest " << nearest << ", farthest " << farthest;
+    EXPECT_FALSE(p->Stunned());
+    EXPECT_EQ(p->GetComponent<Rigidbody>()->constraints(), RigidbodyConstraints::FreezeAll);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, BandTable,
+    ::testing::Values(BandCase{"SidewaysOverTheRightEdge", Vec3(8.4f, 0, 5), Vec3(-0.8f, 0, 0.2f), false},
+                      BandCase{"SidewaysOverTheLeftEdge", Vec3(-8.4f, 0, 5), Vec3(0.8f, 0, 0.2f), false},
+                      BandCase{"AheadOverTheFrontEdge", Vec3(0, 0, 8.2f), Vec3(0, 0, -0.9f), false},
+                      BandCase{"BackOverTheRearEdgeWhileTheCameraFliesOn", Vec3(0, 0, 2.3f), Vec3(0.3f, 0, 0.9f), true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShipCombatTest, IndestructibleShipSurvivesHeadOn) {
     Player* p = MakeBodyShip();

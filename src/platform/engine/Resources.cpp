@@ -1,7 +1,6 @@
 #include "platform/engine/Resources.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 
 #include "platform/engine/ContentJson.h"
@@ -186,13 +185,14 @@ std::shared_ptr<ResourceRequest> Resources::LoadTemplateAsync(std::string_view r
     for (auto& p : pending_)
         if (p.request->path() == key) return p.request;
     if (json_.count(key) || templates_.count(key) || FileFor(key).empty()) {
-        // Already parsed (or refused): complete on the next poll without a thread.
+        // Already parsed (or refused): completes when due, without a thread.
         std::promise<Parsed> ready;
         ready.set_value({});
-        pending_.push_back({request, ready.get_future()});
+        pending_.push_back({request, ready.get_future(), polls_ + kBackgroundLoadPolls});
         return request;
     }
-    pending_.push_back({request, std::async(std::launch::async, [this, key] { return ReadAndParse(key); })});
+    pending_.push_back({request, std::async(std::launch::async, [this, key] { return ReadAndParse(key); }),
+                        polls_ + kBackgroundLoadPolls});
     return request;
 }
 
@@ -218,8 +218,10 @@ void Resources::WaitForPending(const std::string& path) {
 }
 
 void Resources::PollBackgroundLoads() {
+    ++polls_;
+    // In the order asked for; a load still parsing when it falls due is waited for here.
     for (size_t i = 0; i < pending_.size();) {
-        if (pending_[i].parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        if (pending_[i].dueAtPoll <= polls_) {
             Pending p = std::move(pending_[i]);
             pending_.erase(pending_.begin() + static_cast<long>(i));
             FinishPending(p);

@@ -84,7 +84,11 @@ public:
 
     // Drops every cached entry that nothing outside the cache holds.
     int UnloadUnusedAssets();
+    // Once a frame: completes the background loads that fall due. A load completes at the
+    // kBackgroundLoadPolls-th poll after it was asked for, whenever its thread finishes, so what
+    // the game does with it never depends on thread timing (a headless run repeats frame for frame).
     void PollBackgroundLoads();
+    static constexpr long long kBackgroundLoadPolls = 4;
     int CachedCount() const;
     // Raised whenever cached content is replaced, so merges made from the old content are redone.
     std::uint64_t generation() const { return generation_; }
@@ -101,6 +105,7 @@ private:
     struct Pending {
         std::shared_ptr<ResourceRequest> request;
         std::future<Parsed> parsed;
+        long long dueAtPoll = 0;  // the poll that completes it, waiting for its thread if need be
     };
     Parsed ReadAndParse(const std::string& resourcePath) const;
     static Parsed ParseBytes(const std::string& resourcePath, std::string_view bytes);
@@ -110,6 +115,7 @@ private:
     void WaitForPending(const std::string& path);
 
     std::string assetDir_;
+    long long polls_ = 0;
     std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> json_;
     std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
     struct Asset {

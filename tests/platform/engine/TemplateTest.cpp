@@ -258,6 +258,21 @@ TEST_F(TemplateTest, BackgroundLoadCanBeAwaitedAndSharesTheCache) {
     EXPECT_EQ(engine().resources().LoadTemplate("Big").get(), w->loaded.get());
 }
 
+// However fast or slow its thread, a background load completes on the same frame after it was asked
+// for, so a seeded run that waits for one repeats frame for frame.
+TEST_F(TemplateTest, BackgroundLoadCompletesAFixedNumberOfFramesAfterItWasAskedFor) {
+    WriteAsset("Big", R"({"name": "Big", "components": [{"type": "Settings", "count": 5}]})");
+    auto request = engine().resources().LoadTemplateAsync("Big");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the parse is done long before it is due
+    for (long long frame = 1; frame < Resources::kBackgroundLoadPolls; ++frame) {
+        Frames(1);
+        EXPECT_FALSE(request->IsDone()) << "frame " << frame;
+    }
+    Frames(1);
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_TRUE(request->Succeeded());
+}
+
 TEST_F(TemplateTest, CopyOfALiveObjectKeepsRegisteredFields) {
     Object* o = engine().CreateObject("Orig");
     o->AddComponent<Settings>()->count = 42;
