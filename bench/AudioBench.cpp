@@ -16,7 +16,8 @@ void BM_MixBuffer(benchmark::State& state) {
     const AudioFormat format{44100, 2};
     ClipCache clips(BRISAL_ASSET_DIR, format);
     VoiceMixer mixer(format);
-    const char* names[] = {"Audio/Shot", "Audio/Explosion", "Audio/KillBurst", "Audio/Hit", "Audio/Coin", "Audio/Death"};
+    const char* names[] = {"Audio/Shot", "Audio/Explosion", "Audio/KillBurst",
+                           "Audio/Hit",  "Audio/Coin",      "Audio/Death"};
     const int voices = static_cast<int>(state.range(0));
     std::vector<std::int16_t> out(1024 * 2);
     // Looping, so the same voices sound in every buffer.

@@ -39,21 +39,25 @@ std::string WriteTemplate50() {
     std::string children;
     for (int i = 0; i < 49; ++i) {
         if (i) children += ",";
-        children += R"({"name": "Part)" + std::to_string(i) + R"(", "position": [1, 0, 0], "components": [{"type": "Spinner", "angle": 1}]})";
+        children += R"({"name": "Part)" + std::to_string(i) +
+                    R"(", "position": [1, 0, 0], "components": [{"type": "Spinner", "angle": 1}]})";
     }
-    std::ofstream(dir / "Fifty.json") << R"({"name": "Fifty", "components": [{"type": "Spinner"}], "children": [)" << children << "]}";
+    std::ofstream(dir / "Fifty.json")
+        << R"({"name": "Fifty", "components": [{"type": "Spinner"}], "children": [)" << children << "]}";
     return dir.string();
 }
 
-void RegisterBenchTypes() { TypeRegistry::Get().Component<Spinner>("Spinner").Field("angle", &Spinner::angle); }
+void RegisterBenchTypes() {
+    TypeRegistry::Get().Component<Spinner>("Spinner").Field("angle", &Spinner::angle);
+}
 
 void BM_FrameDispatch10kComponents(benchmark::State& state) {
     Engine engine;
     for (int i = 0; i < 10000; ++i) engine.CreateObject("S")->AddComponent<Spinner>();
     engine.Step(1.f / 60.f);
     for (auto _ : state) engine.Step(1.f / 60.f);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(10000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        10000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameDispatch10kComponents)->Unit(benchmark::kMicrosecond);
 
@@ -63,8 +67,8 @@ void BM_UpdateHookCall10kComponents(benchmark::State& state) {
     for (int i = 0; i < 10000; ++i) engine.CreateObject("S")->AddComponent<Spinner>();
     engine.Step(1.f / 60.f);
     for (auto _ : state) engine.RunUpdatePass();
-    state.counters["ns_per_call"] =
-        benchmark::Counter(10000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] = benchmark::Counter(
+        10000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateHookCall10kComponents)->Unit(benchmark::kMicrosecond);
 
@@ -83,8 +87,8 @@ void BM_FrameDispatchMixed10k(benchmark::State& state) {
     }
     engine.Step(1.f / 60.f);
     for (auto _ : state) engine.Step(1.f / 60.f);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(30000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        30000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameDispatchMixed10k)->Unit(benchmark::kMicrosecond);
 

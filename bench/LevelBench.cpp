@@ -28,7 +28,6 @@
 #include "EngineFixture.h"
 #include "app/GameModule.h"
 #include "bot/Autopilot.h"
-#include "shared/GameObjectManager.h"
 #include "level/AutopilotRun.h"
 #include "level/ChunkMonitor.h"
 #include "level/SpawnPoint.h"
@@ -36,6 +35,7 @@
 #include "platform/engine/Log.h"
 #include "platform/pool/ObjectPool.h"
 #include "platform/storage/StorageModule.h"
+#include "shared/GameObjectManager.h"
 
 namespace brisal {
 namespace {
@@ -47,7 +47,7 @@ struct LevelFigures {
     std::string level;
     bool entered = false;
     long long frames = 0;
-    double medianUs = 0, p99Us = 0, maxUs = 0;             // the whole frame
+    double medianUs = 0, p99Us = 0, maxUs = 0;              // the whole frame
     double gameMedianUs = 0, gameP99Us = 0, gameMaxUs = 0;  // processor time, less the autopilot's ray casts
     double entryChunkUs = 0;  // slowest chunk of the first segment, built on entry
     double worstChunkUs = 0;  // slowest chunk made in flight
@@ -107,10 +107,11 @@ void PrintTable() {
     std::printf("\nLevel runs: %.0f simulated s each under the autopilot, headless, %d frames/s\n",
                 kRunSeconds, static_cast<int>(1 / kFrame + 0.5f));
     std::printf(
-        "%-12s %7s | %9s %9s %9s | %9s %9s %9s | %11s %11s %-14s | %7s %7s %7s | %4s %6s | %6s %6s | %8s %4s %6s | %7s\n",
-        "level", "frames", "median us", "p99 us", "max us", "game med", "p99", "max", "entry chunk", "worst chunk", "(template)",
-        "obj min", "obj max", "obj end", "segs", "chunks", "pooled", "listed", "distance", "died", "errors",
-        "peak MB");
+        "%-12s %7s | %9s %9s %9s | %9s %9s %9s | %11s %11s %-14s | %7s %7s %7s | %4s %6s | %6s %6s | %8s %4s "
+        "%6s | %7s\n",
+        "level", "frames", "median us", "p99 us", "max us", "game med", "p99", "max", "entry chunk",
+        "worst chunk", "(template)", "obj min", "obj max", "obj end", "segs", "chunks", "pooled", "listed",
+        "distance", "died", "errors", "peak MB");
     for (const LevelFigures& r : results) {
         if (!r.entered) {
             std::printf("%-12s did not start\n", r.level.c_str());
@@ -118,13 +119,13 @@ void PrintTable() {
         }
         const std::string died = r.diedAt < 0 ? "no" : std::to_string(static_cast<int>(r.diedAt)) + "s";
         std::printf(
-            "%-12s %7lld | %9.1f %9.1f %9.1f | %9.1f %9.1f %9.1f | %8.1f us %8.1f us %-14s | %7d %7d %7d | %4d %6d | %6d %6d | "
+            "%-12s %7lld | %9.1f %9.1f %9.1f | %9.1f %9.1f %9.1f | %8.1f us %8.1f us %-14s | %7d %7d %7d | "
+            "%4d %6d | %6d %6d | "
             "%8.1f "
             "%4s %6d | %7.1f\n",
             r.level.c_str(), r.frames, r.medianUs, r.p99Us, r.maxUs, r.gameMedianUs, r.gameP99Us, r.gameMaxUs,
-            r.entryChunkUs, r.worstChunkUs,
-            r.worstChunk.c_str(), r.objectsMin, r.objectsMax, r.objectsFinal, r.segmentsMax, r.chunksMax,
-            r.poolRegistered, r.poolListed, r.distance, died.c_str(), r.errors,
+            r.entryChunkUs, r.worstChunkUs, r.worstChunk.c_str(), r.objectsMin, r.objectsMax, r.objectsFinal,
+            r.segmentsMax, r.chunksMax, r.poolRegistered, r.poolListed, r.distance, died.c_str(), r.errors,
             static_cast<double>(r.peakRssKb) / 1024.0);
     }
     std::printf(
@@ -205,7 +206,8 @@ LevelFigures FlyLevel(const std::string& level) {
         const double cpu0 = ThreadMicroseconds();
         const auto t0 = std::chrono::steady_clock::now();
         game.engine->Step(kFrame);
-        frameUs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        frameUs.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         const double cpuUs = ThreadMicroseconds() - cpu0;
         const double sensed = sensing() - sensedBefore;  // a new ship's bot starts again at 0
         gameUs.push_back(sensed > 0 ? cpuUs - sensed : cpuUs);
@@ -213,9 +215,9 @@ LevelFigures FlyLevel(const std::string& level) {
             std::fprintf(stderr,
                          "slow frame %s %lld t=%.2fs game=%.0fus wall=%.0fus fixed=%lld objects=%d->%d "
                          "window=%lld..%lld\n",
-                         level.c_str(), game.engine->clock().frameCount - 1, run.FlownSeconds(), gameUs.back(),
-                         frameUs.back(), game.engine->clock().fixedStepCount - fixedBefore, objectsBefore,
-                         game.engine->ObjectCount(), ns0, MonotonicNs());
+                         level.c_str(), game.engine->clock().frameCount - 1, run.FlownSeconds(),
+                         gameUs.back(), frameUs.back(), game.engine->clock().fixedStepCount - fixedBefore,
+                         objectsBefore, game.engine->ObjectCount(), ns0, MonotonicNs());
 
         const testing::CorridorCensus c = run.Census();
         r.objectsMin = std::min(r.objectsMin, c.objectsAlive);

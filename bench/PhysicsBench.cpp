@@ -30,7 +30,9 @@ struct PhysicsScene {
     PhysicsWorld* physics = nullptr;
 };
 
-Vec3 RandomIn(float half) { return {Random::Range(-half, half), Random::Range(-half, half), Random::Range(-half, half)}; }
+Vec3 RandomIn(float half) {
+    return {Random::Range(-half, half), Random::Range(-half, half), Random::Range(-half, half)};
+}
 
 // 500 falling bodies over a floor among 200 static triggers.
 void BM_PhysicsStep500Bodies200Triggers(benchmark::State& state) {

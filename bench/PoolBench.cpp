@@ -42,8 +42,10 @@ void PoolAgainstPlain(benchmark::State& state, PoolPair poolPair, PlainPair plai
         for (int round = 0; round < kRounds; ++round) {
             auto poolRound = [&] { pool.push_back(NanosPerPair(kPairs, poolPair)); };
             auto plainRound = [&] { plain.push_back(NanosPerPair(kPairs, plainPair)); };
-            if (round % 2 == 0) poolRound(), plainRound();
-            else plainRound(), poolRound();
+            if (round % 2 == 0)
+                poolRound(), plainRound();
+            else
+                plainRound(), poolRound();
         }
         const double poolMedian = Median(pool), plainMedian = Median(plain);
         state.counters["pool_ns_per_pair"] = poolMedian;
@@ -54,14 +56,16 @@ void PoolAgainstPlain(benchmark::State& state, PoolPair poolPair, PlainPair plai
 
 void BM_PoolVersusInstantiate(benchmark::State& state) {
     bench::PoolScene s;
-    PoolAgainstPlain(state, [&](int i) { s.PoolPair(i); }, [&](int i) { s.PlainPair(i); });
+    PoolAgainstPlain(
+        state, [&](int i) { s.PoolPair(i); }, [&](int i) { s.PlainPair(i); });
 }
 BENCHMARK(BM_PoolVersusInstantiate)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // With the physics world brought up to date while each instance is out.
 void BM_PoolVersusInstantiateSynced(benchmark::State& state) {
     bench::PoolScene s;
-    PoolAgainstPlain(state, [&](int i) { s.PoolPairSynced(i); }, [&](int i) { s.PlainPairSynced(i); });
+    PoolAgainstPlain(
+        state, [&](int i) { s.PoolPairSynced(i); }, [&](int i) { s.PlainPairSynced(i); });
 }
 BENCHMARK(BM_PoolVersusInstantiateSynced)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -22,7 +22,8 @@ struct PoolScene {
     PoolScene() {
         dir = std::filesystem::temp_directory_path() / ("brisal-poolbench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "Bench");
-        std::ofstream(dir / "Bench" / "Bullet.json") << R"({"name": "Bullet", "layer": "Bullet", "components": [
+        std::ofstream(dir / "Bench" / "Bullet.json")
+            << R"({"name": "Bullet", "layer": "Bullet", "components": [
             {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
             {"type": "SphereCollider", "radius": 0.2, "isTrigger": true}],
             "children": [{"name": "Trail"}, {"name": "Body", "components": [{"type": "BoxCollider"}]}]})";

@@ -3,8 +3,8 @@
 // uploaded or allocated by another preset carries over) and draws a few frames before timing; the
 // presets run in ascending, then descending order, so a machine that warms up or slows down during
 // the run does not favour one end. Each run reports the median and 99th percentile of its frame
-// times and the frame rate of the median, and the same for the process's processor time. Set BRISAL_BENCH_SHOTS=DIR to also write one PNG per
-// preset there, to see what each preset costs in looks.
+// times and the frame rate of the median, and the same for the process's processor time. Set
+// BRISAL_BENCH_SHOTS=DIR to also write one PNG per preset there, to see what each preset costs in looks.
 
 #include <benchmark/benchmark.h>
 
@@ -12,12 +12,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <string>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/Primitives.h"
@@ -50,8 +49,8 @@ RenderFrame BuildField() {
     frame.cameras.push_back(camera);
 
     std::vector<std::shared_ptr<const Mesh>> meshes;
-    for (PrimitiveType t : {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Cone,
-                            PrimitiveType::Capsule, PrimitiveType::Wedge})
+    for (PrimitiveType t : {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Cylinder,
+                            PrimitiveType::Cone, PrimitiveType::Capsule, PrimitiveType::Wedge})
         meshes.push_back(std::make_shared<Mesh>(primitives::Build(t)));
     auto checker = std::make_shared<Material>(Color(0.55f, 0.75f, 0.45f, 1.f));
     checker->SetTextureName("checker");
@@ -61,8 +60,7 @@ RenderFrame BuildField() {
     const std::vector<std::shared_ptr<const Material>> materials = {
         RimMaterial(Color(0.85f, 0.3f, 0.25f, 1.f), Color(1.f, 0.93f, 0.f, 0.7f), 0.5f),
         RimMaterial(Color(0.3f, 0.5f, 0.9f, 1.f), Color(1.f, 1.f, 1.f, 0.6f), 0.3f),
-        RimMaterial(Color(0.9f, 0.85f, 0.7f, 1.f), Color(1.f, 0.f, 0.f, 0.7f), 0.2f),
-        checker, glass};
+        RimMaterial(Color(0.9f, 0.85f, 0.7f, 1.f), Color(1.f, 0.f, 0.f, 0.7f), 0.2f), checker, glass};
 
     DrawItem ground;
     ground.mesh = std::make_shared<Mesh>(primitives::Plane());
@@ -79,7 +77,8 @@ RenderFrame BuildField() {
         const float size = 0.6f + float(i * 37 % 10) * 0.08f;
         const Vec3 position(float(gx - 30) * 2.2f, size * 0.5f, float(gz) * 2.2f - 6.f);
         item.world = glm::translate(Mat4(1.f), position) *
-                     glm::mat4_cast(EulerToQuat(Vec3(0.f, float(i * 23 % 360), 0.f))) * glm::scale(Mat4(1.f), Vec3(size));
+                     glm::mat4_cast(EulerToQuat(Vec3(0.f, float(i * 23 % 360), 0.f))) *
+                     glm::scale(Mat4(1.f), Vec3(size));
         frame.items.push_back(item);
     }
     return frame;
@@ -139,7 +138,8 @@ void BM_RenderField(benchmark::State& state) {
         const std::clock_t cpuStart = std::clock();
         renderer.Render(frame);
         renderer.Finish();
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         cpuMs.push_back(1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     }
     const double median = Percentile(frameMs, 0.5);
@@ -155,8 +155,8 @@ void BM_RenderField(benchmark::State& state) {
     state.counters["culled"] = stats.itemsCulled;
     state.counters["calls"] = stats.drawCalls;
     state.counters["casters"] = stats.shadowCasters;
-    state.SetLabel(QualityPresets::Get(preset).name + " at " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                   " (" + renderer.DeviceName() + ")");
+    state.SetLabel(QualityPresets::Get(preset).name + " at " + std::to_string(kWidth) + "x" +
+                   std::to_string(kHeight) + " (" + renderer.DeviceName() + ")");
     if (const char* dir = std::getenv("BRISAL_BENCH_SHOTS"))
         renderer.SaveScreenshotPng(std::string(dir) + "/field_" + QualityPresets::Get(preset).name + ".png");
 }

@@ -48,11 +48,14 @@ void TimeEach(benchmark::State& state, Write&& write) {
             state.SkipWithError("write failed");
             break;
         }
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     if (us.empty()) return;
     std::sort(us.begin(), us.end());
-    auto at = [&](double p) { return us[std::min(us.size() - 1, static_cast<size_t>(p * static_cast<double>(us.size())))]; };
+    auto at = [&](double p) {
+        return us[std::min(us.size() - 1, static_cast<size_t>(p * static_cast<double>(us.size())))];
+    };
     state.counters["median_us"] = at(0.5);
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = us.back();

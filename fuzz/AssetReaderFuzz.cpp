@@ -37,16 +37,17 @@ constexpr const char* kPath = "Fuzz/Input";
 
 // The record types the game loads as data assets.
 constexpr const char* kAssetTypes[] = {
-    "ShipDataList",   "PlayerRankData", "WeaponImageData",   "InGameVFXList",          "PersistentPlayerData",
-    "LevelSettings",  "MaterialAsset",  "AnimationClipSet",  "AnimatorControllerDesc", "UiSprite",
-    "AnimalRuntimeData", "PickupData",
+    "ShipDataList",           "PlayerRankData", "WeaponImageData",   "InGameVFXList",
+    "PersistentPlayerData",   "LevelSettings",  "MaterialAsset",     "AnimationClipSet",
+    "AnimatorControllerDesc", "UiSprite",       "AnimalRuntimeData", "PickupData",
 };
 
 void ReadAsTemplate(brisal::Resources& resources) {
     auto templ = resources.LoadTemplate(kPath);
     if (!templ) return;
     brisal::ReadContext ctx(std::string(kPath) + ".json");
-    if (brisal::Object* root = brisal::BuildObjectTree(templ->root, ctx, nullptr)) brisal::ResolveObjectRefs(ctx, root);
+    if (brisal::Object* root = brisal::BuildObjectTree(templ->root, ctx, nullptr))
+        brisal::ResolveObjectRefs(ctx, root);
 }
 
 // The kinds to read the input as: the one its "type" names, or every kind.
@@ -58,7 +59,8 @@ std::vector<std::string> KindsToRead(const nlohmann::json& input) {
 }
 
 // Each kind from a path of its own: the resource cache hands a path out as one kind only.
-void ReadAsDataAssets(brisal::Resources& resources, std::string_view bytes, const std::vector<std::string>& kinds) {
+void ReadAsDataAssets(brisal::Resources& resources, std::string_view bytes,
+                      const std::vector<std::string>& kinds) {
     for (const std::string& name : kinds) {
         const brisal::TypeInfo* info = brisal::TypeRegistry::Get().Find(name);
         const std::string path = std::string(kPath) + "/" + name;
@@ -69,7 +71,8 @@ void ReadAsDataAssets(brisal::Resources& resources, std::string_view bytes, cons
 // The game's own readers of the tables, each from the shipped file's place.
 void ReadAsGameTable(brisal::Engine& engine, std::string_view bytes, const std::string& kind) {
     brisal::Resources& resources = engine.resources();
-    if (kind == "AnimalRuntimeData" && resources.AddFromBytes(brisal::AnimalRuntimeData::kResourcePath, bytes)) {
+    if (kind == "AnimalRuntimeData" &&
+        resources.AddFromBytes(brisal::AnimalRuntimeData::kResourcePath, bytes)) {
         brisal::AnimalManager::Initialise(engine.CreateObject("Game Dependencies"));
         brisal::AnimalManager::GetAnimalFromID("cow");
     } else if (kind == "PickupData" && resources.AddFromBytes(brisal::PickupData::kPath, bytes)) {

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const size_t at = input.find(kSeparator);
     const fs::path database = fs::path(DataDir()) / "prefs.sqlite";
     WriteFile(database, input.substr(0, at));
-    if (at != std::string_view::npos) WriteFile(database.string() + "-wal", input.substr(at + kSeparator.size()));
+    if (at != std::string_view::npos)
+        WriteFile(database.string() + "-wal", input.substr(at + kSeparator.size()));
     {
         brisal::PreferenceStore prefs(DataDir());
         brisal::ObjectStore records(prefs, DataDir() + "/records");

@@ -58,10 +58,11 @@ std::vector<Place> Places() {
     using brisal::StoreTarget;
     const std::string ship = brisal::ShipData::filenameById(0);
     std::vector<Place> places;
-    for (const auto& [key, target] : {std::pair{std::string(brisal::SaveDataManager::kRecordKey), StoreTarget::Preferences},
-                                      {brisal::PlayerData::filename(), StoreTarget::Preferences},
-                                      {ship, StoreTarget::File},
-                                      {std::string("mods"), StoreTarget::File}}) {
+    for (const auto& [key, target] :
+         {std::pair{std::string(brisal::SaveDataManager::kRecordKey), StoreTarget::Preferences},
+          {brisal::PlayerData::filename(), StoreTarget::Preferences},
+          {ship, StoreTarget::File},
+          {std::string("mods"), StoreTarget::File}}) {
         places.push_back({key, target, false});
         places.push_back({key, target, true});
     }
@@ -101,8 +102,8 @@ Game& TheGame() {
         brisal::InstallStorage(*g->engine, g->dataDir);
         // The catalogue the loaded ships are checked against, and the rank table of the progress record.
         brisal::Bootstrap::InstanceTemplate("GameData/GameDataManager");
-        g->manager =
-            g->engine->CreateObject(brisal::Bootstrap::kDependenciesName)->AddComponent<brisal::SaveDataManager>();
+        g->manager = g->engine->CreateObject(brisal::Bootstrap::kDependenciesName)
+                         ->AddComponent<brisal::SaveDataManager>();
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(TheGame().dataDir, ec);
@@ -136,7 +137,8 @@ void Store(const Place& place, std::string_view bytes) {
     }
     const std::optional<std::string> name = ObjectStore::FileNameForKey(place.key);
     if (!name) std::abort();
-    const fs::path file = fs::path(brisal::Records().RecordsDirectory()) / (*name + (place.backup ? ".bak" : ""));
+    const fs::path file =
+        fs::path(brisal::Records().RecordsDirectory()) / (*name + (place.backup ? ".bak" : ""));
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 

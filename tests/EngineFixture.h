@@ -30,8 +30,8 @@ inline void LinkGameFonts(const std::string& assetDir) {
 
 // The layers the engine tests name, as a game would declare them.
 inline void DeclareTestLayers() {
-    Layers::Declare({"Default", "UI", "IgnoreRaycast", "Player", "Enemy", "Switch", "Pickup", "Bullet", "EnemyBullet",
-                     "Environment", "Trigger", "Hangar", "Effects", "PlayerOuter"});
+    Layers::Declare({"Default", "UI", "IgnoreRaycast", "Player", "Enemy", "Switch", "Pickup", "Bullet",
+                     "EnemyBullet", "Environment", "Trigger", "Hangar", "Effects", "PlayerOuter"});
 }
 
 class EngineTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 // words and numbers rather than as a dump of its bytes. Every table gives its cases a name
 // generator (usually ByName) and a PrintTo next to its case type.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -11,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "platform/engine/Math.h"
 
@@ -43,10 +42,18 @@ struct ByName {
     }
 };
 
-inline std::string Show(float v) { return fmt::format("{}", v); }
-inline std::string Show(bool v) { return v ? "true" : "false"; }
-inline std::string Show(const Vec2& v) { return fmt::format("({}, {})", v.x, v.y); }
-inline std::string Show(const Vec3& v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
+inline std::string Show(float v) {
+    return fmt::format("{}", v);
+}
+inline std::string Show(bool v) {
+    return v ? "true" : "false";
+}
+inline std::string Show(const Vec2& v) {
+    return fmt::format("({}, {})", v.x, v.y);
+}
+inline std::string Show(const Vec3& v) {
+    return fmt::format("({}, {}, {})", v.x, v.y, v.z);
+}
 template <typename T>
 std::string Show(const std::vector<T>& list) {
     std::string out = "[";

@@ -53,7 +53,9 @@ double Mean(const std::vector<double>& v) {
 }
 
 double ZeroShare(const std::vector<double>& v) {
-    return v.empty() ? 0.0 : static_cast<double>(std::count(v.begin(), v.end(), 0.0)) / static_cast<double>(v.size());
+    return v.empty()
+               ? 0.0
+               : static_cast<double>(std::count(v.begin(), v.end(), 0.0)) / static_cast<double>(v.size());
 }
 
 // Heap use of the frames of one stretch of flight, split by whether the frame built a chunk.
@@ -99,7 +101,8 @@ void BM_CombatTenMinutes(benchmark::State& state) {
         // Only the lines the run counts are kept: storing every line would be the benchmark's own
         // allocations in flight, not the game's.
         LogCapture log(+[](LogLevel level, std::string_view text) {
-            return level == LogLevel::Error || text.starts_with("Boost: +") || text.starts_with("Shield gate: ");
+            return level == LogLevel::Error || text.starts_with("Boost: +") ||
+                   text.starts_with("Shield gate: ");
         });
         const std::string dataDir = testing::MakeTempDir("brisal-combatbench-");
         auto engine = std::make_unique<Engine>(EngineOptions{});
@@ -184,7 +187,8 @@ void BM_CombatTenMinutes(benchmark::State& state) {
         state.counters["boost_gates"] = static_cast<double>(linesStarting("Boost: +"));
         state.counters["shield_gates"] = static_cast<double>(linesStarting("Shield gate: "));
         state.counters["errors"] = log.CountLevel(LogLevel::Error);
-        if (const auto errors = log.Errors(); !errors.empty()) state.SetLabel("first error: " + errors.front());
+        if (const auto errors = log.Errors(); !errors.empty())
+            state.SetLabel("first error: " + errors.front());
         engine.reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);

@@ -71,12 +71,14 @@ void Record(std::size_t n) {
 
 size_t HashOf(const Stack& s) {
     size_t h = 1469598103934665603ull;
-    for (int i = 0; i < s.depth; ++i) h = (h ^ reinterpret_cast<size_t>(s.pcs[static_cast<size_t>(i)])) * 1099511628211ull;
+    for (int i = 0; i < s.depth; ++i)
+        h = (h ^ reinterpret_cast<size_t>(s.pcs[static_cast<size_t>(i)])) * 1099511628211ull;
     return h;
 }
 
 void Merge(const Stack& s, std::array<Stack, kTableRoom>& table) {
-    for (size_t i = HashOf(s) % kTableRoom, tries = 0; tries < kTableRoom; i = (i + 1) % kTableRoom, ++tries) {
+    for (size_t i = HashOf(s) % kTableRoom, tries = 0; tries < kTableRoom;
+         i = (i + 1) % kTableRoom, ++tries) {
         Stack& slot = table[i];
         if (slot.count == 0) {
             slot = s;
@@ -100,11 +102,21 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+    return ::operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace brisal::bench {
 
@@ -141,8 +153,9 @@ std::map<void*, std::string> Symbolise(const std::vector<void*>& pcs) {
     for (void* pc : pcs) {
         Dl_info info{};
         if (dladdr(pc, &info) && info.dli_fname)
-            byModule[info.dli_fname].push_back(
-                {pc, reinterpret_cast<std::uintptr_t>(pc) - reinterpret_cast<std::uintptr_t>(info.dli_fbase) - 1});
+            byModule[info.dli_fname].push_back({pc, reinterpret_cast<std::uintptr_t>(pc) -
+                                                        reinterpret_cast<std::uintptr_t>(info.dli_fbase) -
+                                                        1});
     }
     std::map<void*, std::string> names;
     for (const auto& [module, entries] : byModule) {
@@ -187,7 +200,8 @@ void WriteStacks(const std::string& path, std::uint64_t framesWithoutChunk, std:
                 stacks[t].push_back(&s);
                 pcs.insert(pcs.end(), s.pcs.begin(), s.pcs.begin() + s.depth);
             }
-        std::sort(stacks[t].begin(), stacks[t].end(), [](const Stack* a, const Stack* b) { return a->count > b->count; });
+        std::sort(stacks[t].begin(), stacks[t].end(),
+                  [](const Stack* a, const Stack* b) { return a->count > b->count; });
     }
     std::sort(pcs.begin(), pcs.end());
     pcs.erase(std::unique(pcs.begin(), pcs.end()), pcs.end());
@@ -201,9 +215,11 @@ void WriteStacks(const std::string& path, std::uint64_t framesWithoutChunk, std:
         for (const Stack* s : stacks[t]) total += s->count;
         std::fprintf(f, "==== %s: %llu frames, %llu allocations (%.3f a frame), %zu stacks\n\n", titles[t],
                      static_cast<unsigned long long>(frames[t]), static_cast<unsigned long long>(total),
-                     frames[t] ? static_cast<double>(total) / static_cast<double>(frames[t]) : 0.0, stacks[t].size());
+                     frames[t] ? static_cast<double>(total) / static_cast<double>(frames[t]) : 0.0,
+                     stacks[t].size());
         for (const Stack* s : stacks[t]) {
-            std::fprintf(f, "-- %llu allocations (%.4f a frame), %llu bytes\n", static_cast<unsigned long long>(s->count),
+            std::fprintf(f, "-- %llu allocations (%.4f a frame), %llu bytes\n",
+                         static_cast<unsigned long long>(s->count),
                          frames[t] ? static_cast<double>(s->count) / static_cast<double>(frames[t]) : 0.0,
                          static_cast<unsigned long long>(s->bytes));
             for (int i = 0; i < s->depth; ++i) {

@@ -21,7 +21,8 @@ void CountPairs(benchmark::State& state, Pair pair) {
     const std::uint64_t news = bench::HeapAllocations().allocations;
     const std::uint64_t library = PhysicsWorld::LibraryAllocationCount();
     for (auto _ : state) pair(static_cast<int>(pairs++));
-    state.counters["new_per_pair"] = static_cast<double>(bench::HeapAllocations().allocations - news) / static_cast<double>(pairs);
+    state.counters["new_per_pair"] =
+        static_cast<double>(bench::HeapAllocations().allocations - news) / static_cast<double>(pairs);
     state.counters["bullet_allocs_per_pair"] =
         static_cast<double>(PhysicsWorld::LibraryAllocationCount() - library) / static_cast<double>(pairs);
 }

@@ -5,12 +5,12 @@
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Saturating.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/render/Animator.h"
 #include "platform/tween/TweenSystem.h"
 #include "shared/EngineStatics.h"
 #include "shared/GameObjectManager.h"
-#include "platform/engine/Saturating.h"
 
 namespace brisal {
 
@@ -65,8 +65,10 @@ void Animal::ShowBurst() {
 void Animal::RunOff() {
     if (Animator* a = anim.Get()) a->Play(kRunState);
     Tweens().Move(&object(), transform().position() + Vec3(0, 0, -kRunDistance), kRunSeconds);
-    if (GameObjectManager::IsPooled(&object())) GameObjectManager::Despawn(&object(), kRunSeconds);
-    else Destroy(&object(), kRunSeconds);
+    if (GameObjectManager::IsPooled(&object()))
+        GameObjectManager::Despawn(&object(), kRunSeconds);
+    else
+        Destroy(&object(), kRunSeconds);
 }
 
 void Animal::CountRescue() const {
@@ -75,12 +77,23 @@ void Animal::CountRescue() const {
     PlayerStatsData& d = stats->data;
     d.totalRescuedAnimals.Add(1);
     switch (AnimalKind()) {
-        case AnimalType::Cow: d.totalRescuedCows.Add(1); break;
-        case AnimalType::Camel: d.totalRescuedCamels.Add(1); break;
-        case AnimalType::Bear: d.totalRescuedBears.Add(1); break;
-        case AnimalType::Dog: d.totalRescuedDogs.Add(1); break;
-        case AnimalType::Elephant: d.totalRescuedElephants.Add(1); break;
-        default: break;  // the other kinds have no counter of their own
+        case AnimalType::Cow:
+            d.totalRescuedCows.Add(1);
+            break;
+        case AnimalType::Camel:
+            d.totalRescuedCamels.Add(1);
+            break;
+        case AnimalType::Bear:
+            d.totalRescuedBears.Add(1);
+            break;
+        case AnimalType::Dog:
+            d.totalRescuedDogs.Add(1);
+            break;
+        case AnimalType::Elephant:
+            d.totalRescuedElephants.Add(1);
+            break;
+        default:
+            break;  // the other kinds have no counter of their own
     }
 }
 

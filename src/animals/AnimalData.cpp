@@ -10,8 +10,8 @@ namespace brisal {
 namespace {
 
 constexpr std::array<std::string_view, kAnimalTypeCount> kTypeNames = {
-    "Cow",     "Camel", "Bear",  "Dog",   "Elephant", "Alpaca", "Cat",   "Chicken", "Deer",  "Duck",  "Giraffe",
-    "Goat",    "Hippo", "Horse", "Lion",  "Pig",      "Rabbit", "Rhino", "Sheep",   "Tiger", "Zebra",
+    "Cow",  "Camel", "Bear",  "Dog",  "Elephant", "Alpaca", "Cat",   "Chicken", "Deer",  "Duck",  "Giraffe",
+    "Goat", "Hippo", "Horse", "Lion", "Pig",      "Rabbit", "Rhino", "Sheep",   "Tiger", "Zebra",
 };
 
 }  // namespace
@@ -24,7 +24,8 @@ std::string_view AnimalTypeName(AnimalType type) {
 std::vector<AnimalRuntimeDatum> AnimalRuntimeData::AnimalDataFromLevel(const std::string& levelID) const {
     std::vector<AnimalRuntimeDatum> found;
     for (const AnimalRuntimeDatum& a : _animals)
-        if (a._enabled && std::ranges::find(a._levelsFoundIn, levelID) != a._levelsFoundIn.end()) found.push_back(a);
+        if (a._enabled && std::ranges::find(a._levelsFoundIn, levelID) != a._levelsFoundIn.end())
+            found.push_back(a);
     if (found.empty()) Log::Error("Can't find animal for level: {}", levelID);
     return found;
 }
@@ -46,7 +47,8 @@ AnimalRuntimeDatum AnimalRuntimeData::Placeholder() {
 void JsonCodec<AnimalType>::Read(const nlohmann::json& j, AnimalType& out, ReadContext& ctx) {
     if (j.is_number_integer()) {
         const auto v = j.get<long long>();
-        if (v < 0 || v >= kAnimalTypeCount) return ctx.Error(fmt::format("{} is not an animal kind (0 to 20)", v));
+        if (v < 0 || v >= kAnimalTypeCount)
+            return ctx.Error(fmt::format("{} is not an animal kind (0 to 20)", v));
         out = static_cast<AnimalType>(v);
         return;
     }
@@ -57,7 +59,9 @@ void JsonCodec<AnimalType>::Read(const nlohmann::json& j, AnimalType& out, ReadC
     out = static_cast<AnimalType>(it - kTypeNames.begin());
 }
 
-nlohmann::json JsonCodec<AnimalType>::Write(AnimalType v) { return std::string(AnimalTypeName(v)); }
+nlohmann::json JsonCodec<AnimalType>::Write(AnimalType v) {
+    return std::string(AnimalTypeName(v));
+}
 
 void RegisterAnimalData() {
     TypeRegistry::Get()
@@ -70,7 +74,9 @@ void RegisterAnimalData() {
         .Field("_arkScale", &AnimalRuntimeDatum::_arkScale, Within<float>{0.05f, 20.f})
         .Field("_enabled", &AnimalRuntimeDatum::_enabled)
         .Field("_templatePath", &AnimalRuntimeDatum::_templatePath);
-    TypeRegistry::Get().Record<AnimalRuntimeData>("AnimalRuntimeData").Field("_animals", &AnimalRuntimeData::_animals);
+    TypeRegistry::Get()
+        .Record<AnimalRuntimeData>("AnimalRuntimeData")
+        .Field("_animals", &AnimalRuntimeData::_animals);
 }
 
 }  // namespace brisal

@@ -11,8 +11,27 @@
 namespace brisal {
 
 enum class AnimalType {
-    Cow = 0, Camel, Bear, Dog, Elephant, Alpaca, Cat, Chicken, Deer, Duck, Giraffe,
-    Goat, Hippo, Horse, Lion, Pig, Rabbit, Rhino, Sheep, Tiger, Zebra,
+    Cow = 0,
+    Camel,
+    Bear,
+    Dog,
+    Elephant,
+    Alpaca,
+    Cat,
+    Chicken,
+    Deer,
+    Duck,
+    Giraffe,
+    Goat,
+    Hippo,
+    Horse,
+    Lion,
+    Pig,
+    Rabbit,
+    Rhino,
+    Sheep,
+    Tiger,
+    Zebra,
 };
 inline constexpr int kAnimalTypeCount = 21;
 

@@ -19,7 +19,9 @@ namespace {
 constexpr const char* kLevelScene = "Main";
 }  // namespace
 
-AnimalManager* AnimalManager::Get() { return SingleInstance<AnimalManager>::Get(); }
+AnimalManager* AnimalManager::Get() {
+    return SingleInstance<AnimalManager>::Get();
+}
 
 void AnimalManager::Initialise(Object* dependencies) {
     if (Get()) return;
@@ -45,7 +47,8 @@ void AnimalManager::OnDestroy() {
 void AnimalManager::LoadCatalogue() {
     _animalData = Engine::Get().resources().LoadAsset<AnimalRuntimeData>(AnimalRuntimeData::kResourcePath);
     if (!_animalData) {
-        Log::Error("AnimalManager: no animal catalogue at {}; every chamber stays empty", AnimalRuntimeData::kResourcePath);
+        Log::Error("AnimalManager: no animal catalogue at {}; every chamber stays empty",
+                   AnimalRuntimeData::kResourcePath);
         _animalData = std::make_shared<AnimalRuntimeData>();
         return;
     }
@@ -54,7 +57,8 @@ void AnimalManager::LoadCatalogue() {
             Log::Warning("AnimalManager: a catalogue entry without an id is left out");
             continue;
         }
-        if (!_animals.emplace(a._id, a).second) Log::Warning("AnimalManager: animal id {} is listed twice; the first is kept", a._id);
+        if (!_animals.emplace(a._id, a).second)
+            Log::Warning("AnimalManager: animal id {} is listed twice; the first is kept", a._id);
     }
 }
 
@@ -99,7 +103,8 @@ void AnimalManager::Draw(const std::string& levelID) {
     std::vector<std::string> paths;
     // Independent draws: both slots may hold the same species.
     for (int i = 0; i < n; ++i) {
-        _levelAnimals.push_back(candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))]);
+        _levelAnimals.push_back(
+            candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))]);
         paths.push_back(_levelAnimals.back()._templatePath);
     }
     _cachedLevel = levelID;
@@ -114,8 +119,10 @@ Routine AnimalManager::LoadAnimalResourcesAsync(std::vector<std::string> paths) 
         if (path.empty()) continue;
         std::shared_ptr<ResourceRequest> request = Engine::Get().resources().LoadTemplateAsync(path);
         co_await request;
-        if (request->Succeeded()) _levelTemplates.push_back(request->GetTemplate());
-        else Log::Warning("AnimalManager: the animal template {} could not be loaded", path);
+        if (request->Succeeded())
+            _levelTemplates.push_back(request->GetTemplate());
+        else
+            Log::Warning("AnimalManager: the animal template {} could not be loaded", path);
     }
 }
 
@@ -125,8 +132,9 @@ void AnimalManager::PrewarmLevelAnimals(int count) {
     std::vector<PoolPrewarm> prewarm;
     for (const AnimalRuntimeDatum& a : m->_levelAnimals) {
         if (a._templatePath.empty()) continue;
-        const bool listed = std::any_of(prewarm.begin(), prewarm.end(),
-                                        [&](const PoolPrewarm& p) { return p.templ.path() == a._templatePath; });
+        const bool listed = std::any_of(prewarm.begin(), prewarm.end(), [&](const PoolPrewarm& p) {
+            return p.templ.path() == a._templatePath;
+        });
         if (!listed) prewarm.push_back({TemplateRef(a._templatePath), count});
     }
     GameObjectManager::Prewarm(prewarm);

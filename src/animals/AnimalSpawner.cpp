@@ -26,9 +26,11 @@ void AnimalSpawner::SpawnAnimal() {
         return;
     }
     const Vec3 at = transform().position();
-    Object* animal = GameObjectManager::Spawn(TemplateRef(entry._templatePath), at, transform().rotation(), &transform());
+    Object* animal =
+        GameObjectManager::Spawn(TemplateRef(entry._templatePath), at, transform().rotation(), &transform());
     if (!animal) {
-        Log::Warning("AnimalSpawner: the model {} could not be made; chamber {} stays empty", entry._templatePath, name());
+        Log::Warning("AnimalSpawner: the model {} could not be made; chamber {} stays empty",
+                     entry._templatePath, name());
         return;
     }
     // Facing back along the flight path, towards the ship.

@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <fmt/ranges.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -12,23 +14,21 @@
 #include <thread>
 #include <vector>
 
-#include <fmt/ranges.h>
-
 #include "app/GameModule.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/PlatformModule.h"
-#include "shared/PlainName.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/CrashHandler.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/render/Image.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/services/AppShell.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/StorageModule.h"
+#include "shared/PlainName.h"
 
 namespace brisal {
 namespace {
@@ -57,7 +57,8 @@ std::string DataDirectoryProblem(const CommandLine& cl, const std::string& dir) 
     std::error_code ec;
     const fs::file_status status = fs::status(dir, ec);
     if (fs::exists(status)) return fs::is_directory(status) ? std::string() : what + ": not a folder";
-    if (ec && ec != std::errc::no_such_file_or_directory) return what + ": cannot be used (" + ec.message() + ")";
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return what + ": cannot be used (" + ec.message() + ")";
     fs::create_directories(dir, ec);
     if (ec) return what + ": cannot be made (" + ec.message() + ")";
     return {};
@@ -96,7 +97,8 @@ std::string AssetProblem(const CommandLine& cl, const std::string& dir) {
     const fs::file_status file = fs::status(scene, ec);
     if (ec == std::errc::permission_denied) return what + ": cannot be read (" + ec.message() + ")";
     if (!fs::is_regular_file(file)) {
-        if (cl.scene != "Boot") return fmt::format("--scene {}: there is no Scenes/{}.json in {}", cl.scene, cl.scene, dir);
+        if (cl.scene != "Boot")
+            return fmt::format("--scene {}: there is no Scenes/{}.json in {}", cl.scene, cl.scene, dir);
         return what + ": holds no game (no Scenes/Boot.json)";
     }
     if (!std::ifstream(scene)) return fmt::format("{}: Scenes/{}.json cannot be read", what, cl.scene);
@@ -107,7 +109,8 @@ std::string AssetProblem(const CommandLine& cl, const std::string& dir) {
 std::vector<std::string> LevelIds(const std::string& assetDir) {
     std::vector<std::string> ids;
     std::error_code ec;
-    for (fs::directory_iterator it(fs::path(assetDir) / "LevelGenerators", ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(fs::path(assetDir) / "LevelGenerators", ec), end; !ec && it != end;
+         it.increment(ec)) {
         const fs::path& file = it->path();
         if (file.extension() == ".json" && IsPlainName(file.stem().string()) && it->is_regular_file(ec))
             ids.push_back(file.stem().string());
@@ -122,7 +125,8 @@ std::string LevelProblem(const std::string& level, const std::string& assetDir) 
     const std::vector<std::string> ids = LevelIds(assetDir);
     if (std::find(ids.begin(), ids.end(), level) != ids.end()) return {};
     const std::string shown = level.size() > 64 ? level.substr(0, 64) + "..." : level;
-    if (ids.empty()) return fmt::format("--level {}: there are no levels in {}/LevelGenerators", shown, assetDir);
+    if (ids.empty())
+        return fmt::format("--level {}: there are no levels in {}/LevelGenerators", shown, assetDir);
     return fmt::format("--level {}: no such level; the levels are {}", shown, fmt::join(ids, ", "));
 }
 
@@ -146,7 +150,9 @@ std::string ScreenshotProblem(const std::string& file) {
 // hand finishes, then the save is written on the way out. A second signal acts as usual.
 volatile std::sig_atomic_t g_stopSignal = 0;
 
-extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+extern "C" void OnStopSignal(int signal) {
+    g_stopSignal = signal;
+}
 
 class StopSignals {
 public:
@@ -182,7 +188,8 @@ bool StartSceneBuilt(Engine& engine, const std::string& scene) {
 // Each launch flies another corridor; the log names the seed so that a run can be flown again.
 std::uint32_t ChooseSeed(const CommandLine& cl) {
     if (cl.seed) return *cl.seed;
-    const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
 }
 
@@ -202,7 +209,8 @@ struct Presenter {
     std::string screenshot;
     bool screenshotOk = true;
     void Present(Engine& engine, const RunBounds& bounds) {
-        const bool last = engine.QuitRequested() || bounds.Reached(engine) || (window && window->QuitRequested());
+        const bool last =
+            engine.QuitRequested() || bounds.Reached(engine) || (window && window->QuitRequested());
         if (last && !screenshot.empty()) {
             screenshotOk = SaveScreenshot(engine, screenshot);
             screenshot.clear();
@@ -226,7 +234,8 @@ bool RunHeadless(Engine& engine, Presenter& presenter, const CommandLine& cl, co
     return true;
 }
 
-bool RunWindowed(Engine& engine, Window& window, Presenter& presenter, const CommandLine& cl, const RunBounds& bounds) {
+bool RunWindowed(Engine& engine, Window& window, Presenter& presenter, const CommandLine& cl,
+                 const RunBounds& bounds) {
     auto last = std::chrono::steady_clock::now();
     std::vector<InputEvent> events;
     InputModule& input = Input();
@@ -261,8 +270,9 @@ std::unique_ptr<Window> OpenWindow(const CommandLine& cl, const std::string& dat
     auto window = std::make_unique<Window>(wo);
     if (window->NoDisplay()) {
         // An invisible window would run for ever with nobody to close it.
-        Log::Warning("No display: SDL's \"{}\" video driver shows no window; running headless, as --headless does",
-                     window->VideoDriver());
+        Log::Warning(
+            "No display: SDL's \"{}\" video driver shows no window; running headless, as --headless does",
+            window->VideoDriver());
         return nullptr;
     }
     if (!window->HasContext()) {
@@ -356,9 +366,11 @@ int RunApp(const CommandLine& cl) {
 
         exitCode = FinishGame(engine, cl);
         if (g_stopSignal) exitCode = kExitSignalBase + g_stopSignal;
-        if (!presenter.screenshot.empty()) presenter.screenshotOk = SaveScreenshot(engine, presenter.screenshot);
+        if (!presenter.screenshot.empty())
+            presenter.screenshotOk = SaveScreenshot(engine, presenter.screenshot);
         if (!presenter.screenshotOk && exitCode == 0) exitCode = 1;
-        Log::Info("Stopped after {} frames, {:.2f} s of game time", engine.clock().frameCount, engine.clock().time);
+        Log::Info("Stopped after {} frames, {:.2f} s of game time", engine.clock().frameCount,
+                  engine.clock().time);
     }
     Log::OpenFile("");
     return exitCode;

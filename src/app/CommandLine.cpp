@@ -27,7 +27,9 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 // Anything spelt like a long flag, ours or not; "-1" and "-inf" are left to the number readers.
-bool IsFlag(const std::string& text) { return text.rfind("--", 0) == 0 || text == "-h"; }
+bool IsFlag(const std::string& text) {
+    return text.rfind("--", 0) == 0 || text == "-h";
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ const char* UsageText() {
            "  --autoplay         let the autopilot fly runs\n"
            "  --autoplay-continue  with --autoplay, take the continue after each death and fly on\n"
            "  --fire-drill       hold fire all run, unharmed, lined up on the nearest enemy (development)\n"
-           "  --screenshot FILE  write a PNG of the last frame (offscreen rendering works without a display)\n"
+           "  --screenshot FILE  write a PNG of the last frame (offscreen rendering works without a "
+           "display)\n"
            "  --data-dir DIR     keep saves and the log in DIR (default: the per-user data directory)\n"
            "  --assets DIR       read assets from DIR\n"
            "  --scene NAME       start at another scene than Boot (development)\n"
@@ -53,7 +56,8 @@ const char* UsageText() {
            "                     two runs with the same seed and flags log the same lines)\n"
            "  --version          print the version\n"
            "  --help             print this text\n"
-           "Exit codes: 0 a run that ended as asked; 1 a game that cannot start (an unknown level, a data or\n"
+           "Exit codes: 0 a run that ended as asked; 1 a game that cannot start (an unknown level, a data "
+           "or\n"
            "asset folder that cannot be used) or a screenshot that was not written; 2 flags that cannot be\n"
            "understood; 128 + N a headless run stopped by signal N (saved first).\n";
 }
@@ -81,36 +85,51 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size() && cl.error.empty(); ++i) {
         const std::string& a = args[i];
         const std::string* v = nullptr;
-        if (a == "--headless") cl.headless = true;
-        else if (a == "--fullscreen") cl.fullscreen = true;
-        else if (a == "--realtime") cl.realtime = true;
-        else if (a == "--autoplay") cl.autoplay = true;
-        else if (a == "--autoplay-continue") cl.autoplayContinue = true;
-        else if (a == "--fire-drill") cl.fireDrill = true;
-        else if (a == "--state-hash") cl.stateHash = true;
-        else if (a == "--help" || a == "-h") cl.help = true;
-        else if (a == "--version") cl.version = true;
+        if (a == "--headless")
+            cl.headless = true;
+        else if (a == "--fullscreen")
+            cl.fullscreen = true;
+        else if (a == "--realtime")
+            cl.realtime = true;
+        else if (a == "--autoplay")
+            cl.autoplay = true;
+        else if (a == "--autoplay-continue")
+            cl.autoplayContinue = true;
+        else if (a == "--fire-drill")
+            cl.fireDrill = true;
+        else if (a == "--state-hash")
+            cl.stateHash = true;
+        else if (a == "--help" || a == "-h")
+            cl.help = true;
+        else if (a == "--version")
+            cl.version = true;
         else if (a == "--frames") {
             long long n = 0;
-            if ((v = value(i, a)) && (!ParseNumber(*v, n) || n < 0)) cl.error = "--frames needs a whole number >= 0";
-            else if (v) cl.frames = n;
+            if ((v = value(i, a)) && (!ParseNumber(*v, n) || n < 0))
+                cl.error = "--frames needs a whole number >= 0";
+            else if (v)
+                cl.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
             if ((v = value(i, a)) && (!ParseNumber(*v, s) || !std::isfinite(s) || s < 0))
                 cl.error = "--seconds needs a finite number >= 0";
-            else if (v) cl.seconds = s;
+            else if (v)
+                cl.seconds = s;
         } else if (a == "--quality") {
             int q = 0;
             if ((v = value(i, a)) && (!ParseNumber(*v, q) || q < 0 || q > 5))
                 cl.error = "--quality needs a whole number 0 to 5";
-            else if (v) cl.quality = q;
+            else if (v)
+                cl.quality = q;
         } else if (a == "--window") {
             if ((v = value(i, a)) && !ParseWindowSize(*v, cl.windowWidth, cl.windowHeight))
                 cl.error = "--window needs a size WxH, each side 64 to 8192";
         } else if (a == "--seed") {
             std::uint32_t s = 0;
-            if ((v = value(i, a)) && !ParseNumber(*v, s)) cl.error = "--seed needs a whole number 0 to 4294967295";
-            else if (v) cl.seed = s;
+            if ((v = value(i, a)) && !ParseNumber(*v, s))
+                cl.error = "--seed needs a whole number 0 to 4294967295";
+            else if (v)
+                cl.seed = s;
         } else if (a == "--data-dir") {
             if ((v = value(i, a))) cl.dataDir = *v;
         } else if (a == "--assets") {
@@ -125,7 +144,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.error = "unknown flag " + a;
         }
     }
-    if (cl.autoplayContinue && !cl.autoplay) cl.notes.push_back("--autoplay-continue has no effect without --autoplay");
+    if (cl.autoplayContinue && !cl.autoplay)
+        cl.notes.push_back("--autoplay-continue has no effect without --autoplay");
     return cl;
 }
 

@@ -29,8 +29,8 @@ struct CommandLine {
     std::string level;
     std::string scene = "Boot";
     std::optional<std::uint32_t> seed;  // none: seeded from the clock
-    std::string error;  // set when the flags could not be understood
-    std::vector<std::string> notes;  // flags understood but of no use together, for the log
+    std::string error;                  // set when the flags could not be understood
+    std::vector<std::string> notes;     // flags understood but of no use together, for the log
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -24,8 +24,8 @@
 #include "services/ServicesTypes.h"
 #include "ship/ShipTypes.h"
 #include "tutorial/TutorialTypes.h"
-#include "weapons/WeaponsTypes.h"
 #include "ui/ScreenTypes.h"
+#include "weapons/WeaponsTypes.h"
 
 namespace brisal {
 
@@ -46,7 +46,9 @@ void RegisterGameTypes() {
     RegisterLevelTypes();
 }
 
-void InstallGameLayers(Engine& engine) { ApplyCollisionLayers(engine, "GameData/CollisionLayers"); }
+void InstallGameLayers(Engine& engine) {
+    ApplyCollisionLayers(engine, "GameData/CollisionLayers");
+}
 
 void ConfigureGame(Engine& engine, const CommandLine& cl) {
     // The launch has checked that a level asked for exists. Without a level the bot flies the

@@ -1,10 +1,10 @@
 #include "app/StateHash.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <memory>
 #include <random>
-
-#include <fmt/format.h>
 
 #include "enemies/Enemy.h"
 #include "platform/engine/Engine.h"
@@ -63,9 +63,11 @@ std::uint64_t StateSnapshot::Hash() const {
 
 std::string StateSnapshot::Line() const {
     return fmt::format(
-        "State hash: second {}, frame {}, hash {:016x}, ship ({:.3f}, {:.3f}, {:.3f}), distance {:.3f}, coins {}, "
+        "State hash: second {}, frame {}, hash {:016x}, ship ({:.3f}, {:.3f}, {:.3f}), distance {:.3f}, "
+        "coins {}, "
         "deaths {}, enemies {} ({:016x}), objects {}, random {:016x}",
-        second, frame, Hash(), ship.x, ship.y, ship.z, distance, coins, deaths, enemies, enemyState, objects, random);
+        second, frame, Hash(), ship.x, ship.y, ship.z, distance, coins, deaths, enemies, enemyState, objects,
+        random);
 }
 
 StateSnapshot TakeStateSnapshot(const Engine& engine) {

@@ -24,10 +24,10 @@ struct StateSnapshot {
     float distance = 0;
     int coins = 0;
     int deaths = 0;
-    int enemies = 0;              // enemies alive and active
-    std::uint64_t enemyState = 0; // their positions and health, in the engine's order
-    int objects = 0;              // every object of the engine, pooled ones included
-    std::uint64_t random = 0;     // the next numbers the game's generator would give
+    int enemies = 0;               // enemies alive and active
+    std::uint64_t enemyState = 0;  // their positions and health, in the engine's order
+    int objects = 0;               // every object of the engine, pooled ones included
+    std::uint64_t random = 0;      // the next numbers the game's generator would give
 
     std::uint64_t Hash() const;
     // "State hash: second 12, frame 720, hash 0123456789abcdef, ship (0.00, 1.00, 54.20), ..."

@@ -75,21 +75,21 @@ bool Autopilot::TargetInLane(const Vec3& from) const {
 // Coins and pickups are triggers on their own layer: a ray that looks for nothing else.
 bool Autopilot::PickupInLane(const Vec3& from, float distance) const {
     RaycastHit hit;
-    return Physics().Raycast(from, Vec3(0, 0, 1), hit, distance, Layers::Mask("Pickup"), TriggerQuery::Collide);
+    return Physics().Raycast(from, Vec3(0, 0, 1), hit, distance, Layers::Mask("Pickup"),
+                             TriggerQuery::Collide);
 }
 
 // Every lane scores the distance it is free ahead (the narrowest of five rays across the ship's
-// width and a margin: a wall the ship only grazes still costs it shield), less a small cost for the way across, so the bot keeps its lane unless another is
-// clearly better.
-// How far the ship can slide towards `side` (+1 right, -1 left) before its flank meets something:
-// rays from the ship's nose, middle and tail. A wall the ship flies alongside hides from the lane
-// rays, which start inside it.
+// width and a margin: a wall the ship only grazes still costs it shield), less a small cost for the way
+// across, so the bot keeps its lane unless another is clearly better. How far the ship can slide towards
+// `side` (+1 right, -1 left) before its flank meets something: rays from the ship's nose, middle and tail. A
+// wall the ship flies alongside hides from the lane rays, which start inside it.
 float Autopilot::SideRoom(const Vec3& ship, float side, unsigned mask) const {
     float room = 1e9f;
     for (float dz : {-0.9f, 0.f, 0.9f}) {
         RaycastHit hit;
-        if (Physics().Raycast(Vec3(ship.x, ship.y, ship.z + dz), Vec3(side, 0, 0), hit, 2 * PlayerMovePanRecognizer::kMaxX,
-                              mask, TriggerQuery::Ignore))
+        if (Physics().Raycast(Vec3(ship.x, ship.y, ship.z + dz), Vec3(side, 0, 0), hit,
+                              2 * PlayerMovePanRecognizer::kMaxX, mask, TriggerQuery::Ignore))
             room = std::min(room, hit.distance);
     }
     return room;
@@ -124,7 +124,8 @@ float Autopilot::ChooseLane(const Player& player) const {
     for (float x = -edge; x <= edge + 1e-3f; x += laneSpacing) {
         // A lane past a wall beside the ship cannot be reached without scraping it.
         const float across = std::fabs(x - ship.x) + laneHalfWidth;
-        if (across > (x < ship.x ? roomLeft : roomRight) && std::fabs(x - ship.x) > laneSpacing * 0.5f) continue;
+        if (across > (x < ship.x ? roomLeft : roomRight) && std::fabs(x - ship.x) > laneSpacing * 0.5f)
+            continue;
         // Nor one whose way across runs into the face of something the ship reaches on the way.
         if (std::fabs(x - ship.x) > laneSpacing * 0.5f && !CrossingOpen(ship.x, x)) continue;
         float free = lookAhead;
@@ -142,7 +143,8 @@ float Autopilot::ChooseLane(const Player& player) const {
         // A lane with an enemy or a switch in the guns' fan is worth a detour, if it is open.
         if (free > blockedDistance && TargetInLane(Vec3(x, ship.y, ship.z + 1.f))) score += targetBonus;
         // Coins and pickups on the way, where the lane is open past them and no gate needs the middle.
-        if (free > blockedDistance && !gateX && PickupInLane(Vec3(x, ship.y, ship.z), free - 1.f)) score += pickupBonus;
+        if (free > blockedDistance && !gateX && PickupInLane(Vec3(x, ship.y, ship.z), free - 1.f))
+            score += pickupBonus;
         if (score > bestScore + 1e-3f) {
             bestScore = score;
             bestX = x;
@@ -155,8 +157,8 @@ float Autopilot::ChooseLane(const Player& player) const {
 // How far ahead each column of the band is free, a ray every kColumnSpacing from its left edge.
 void Autopilot::SurveyColumns(const Vec3& ship, unsigned mask) const {
     columns_.clear();
-    for (float x = PlayerMovePanRecognizer::kMinX - kShipHalfWidth; x <= PlayerMovePanRecognizer::kMaxX + kShipHalfWidth + 1e-3f;
-         x += kColumnSpacing)
+    for (float x = PlayerMovePanRecognizer::kMinX - kShipHalfWidth;
+         x <= PlayerMovePanRecognizer::kMaxX + kShipHalfWidth + 1e-3f; x += kColumnSpacing)
         columns_.push_back(FreeDistance(Vec3(x, ship.y, ship.z - 0.5f), mask));
 }
 
@@ -166,8 +168,10 @@ bool Autopilot::CrossingOpen(float fromX, float toX) const {
     const float left = PlayerMovePanRecognizer::kMinX - kShipHalfWidth;
     const float step = toX > fromX ? kColumnSpacing : -kColumnSpacing;
     for (float x = fromX + step; step > 0 ? x <= toX : x >= toX; x += step) {
-        const float need = 0.5f + kShipHalfLength + kCrossingMargin + kForwardPerSideways * std::fabs(x - fromX);
-        const int first = std::max(0, static_cast<int>(std::floor((x - kShipHalfWidth - left) / kColumnSpacing)));
+        const float need =
+            0.5f + kShipHalfLength + kCrossingMargin + kForwardPerSideways * std::fabs(x - fromX);
+        const int first =
+            std::max(0, static_cast<int>(std::floor((x - kShipHalfWidth - left) / kColumnSpacing)));
         const int last = std::min(static_cast<int>(columns_.size()) - 1,
                                   static_cast<int>(std::ceil((x + kShipHalfWidth - left) / kColumnSpacing)));
         for (int i = first; i <= last; ++i)
@@ -183,8 +187,8 @@ float Autopilot::DoorwayHalfWidth(const Vec3& gate, float y) const {
     float half = PlayerMovePanRecognizer::kMaxX;
     for (float side : {-1.f, 1.f}) {
         RaycastHit hit;
-        if (Physics().Raycast(Vec3(gate.x, y, gate.z), Vec3(side, 0, 0), hit, PlayerMovePanRecognizer::kMaxX, mask,
-                              TriggerQuery::Ignore))
+        if (Physics().Raycast(Vec3(gate.x, y, gate.z), Vec3(side, 0, 0), hit, PlayerMovePanRecognizer::kMaxX,
+                              mask, TriggerQuery::Ignore))
             half = std::min(half, hit.distance);
     }
     return half;
@@ -263,7 +267,8 @@ Object* Autopilot::AbilityTarget(const Player& player) const {
         const Vec2 size = UiSystem::CurrentScreenSize();
         if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x > size.x || screen.y > size.y) continue;
         // A tap there would land on the display, not on the target.
-        if (const UiSystem* ui = UiSystem::Current(); ui && ui->IsPointerOverUi(Vec2(screen.x, screen.y))) continue;
+        if (const UiSystem* ui = UiSystem::Current(); ui && ui->IsPointerOverUi(Vec2(screen.x, screen.y)))
+            continue;
         const float d = glm::distance(at, ship);
         if (d < bestDistance) {
             bestDistance = d;
@@ -313,7 +318,8 @@ void Autopilot::UpdateAbilities(Player& player) {
     if (GateAhead(player.transform().position())) return;
     Object* target = AbilityTarget(player);
     if (!target) return;
-    const Abilities::Ability ability = (bombNext_ && haveBomb) || !haveMissile ? Abilities::Bomb : Abilities::Missile;
+    const Abilities::Ability ability =
+        (bombNext_ && haveBomb) || !haveMissile ? Abilities::Bomb : Abilities::Missile;
     SlowMotion* slow = SlowMotion::instance();
     if (slow && !slow->isActive) slow->startSlowMotion();
     if (!Abilities::Use(ability)) return;

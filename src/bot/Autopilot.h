@@ -30,18 +30,18 @@ public:
     static constexpr std::int64_t kFingerId = 900'001;
     static constexpr std::int64_t kTapFingerId = 900'002;
 
-    float lookAhead = 16;          // units probed ahead of the ship
-    float laneSpacing = 1;         // between candidate lanes
-    float laneHalfWidth = 1.1f;    // the ship's half width (0.75) plus a margin
+    float lookAhead = 16;        // units probed ahead of the ship
+    float laneSpacing = 1;       // between candidate lanes
+    float laneHalfWidth = 1.1f;  // the ship's half width (0.75) plus a margin
     float preferredAheadOfCamera = 5;
     float maxPixelsPerFrame = 40;
-    float targetBonus = 6;         // score of a lane with a target in the guns' fan
-    float pickupBonus = 3;         // score of a lane with a coin or a pickup ahead
-    float blockedDistance = 7;     // a best lane closed nearer than this makes the bot hang back
+    float targetBonus = 6;           // score of a lane with a target in the guns' fan
+    float pickupBonus = 3;           // score of a lane with a coin or a pickup ahead
+    float blockedDistance = 7;       // a best lane closed nearer than this makes the bot hang back
     float slowMotionLinger = 0.75f;  // seconds of open way before slow motion is switched off
-    bool useAbilities = true;      // missiles and bombs at targets in reach
-    float abilityInterval = 8;     // game seconds between two missile or bomb launches
-    float minTargetAhead = 4;      // a target must be this far ahead of the ship to be worth one
+    bool useAbilities = true;        // missiles and bombs at targets in reach
+    float abilityInterval = 8;       // game seconds between two missile or bomb launches
+    float minTargetAhead = 4;        // a target must be this far ahead of the ship to be worth one
 
     // The lane x the bot steers for; recomputed every frame.
     float targetX() const { return targetX_; }
@@ -74,19 +74,19 @@ private:
     bool down_ = false;
     bool firing_ = false;
     float openSeconds_ = 0;
-    bool primed_ = false;          // the finger has crossed the steering threshold
+    bool primed_ = false;  // the finger has crossed the steering threshold
     Vec2 finger_{960.f, 540.f};
     const void* recognizer_ = nullptr;
     float targetX_ = 0;
     double sensingMicroseconds_ = 0;
     std::optional<float> gateGap_;  // the doorway's half width last frame
-    mutable HazardSense hazards_;  // this frame's survey, kept so its list's storage is reused
-    mutable float bestFree_ = 0;  // how far the chosen lane is free, from the last ChooseLane
-    double nextAbilityTime_ = 3;  // game clock
+    mutable HazardSense hazards_;   // this frame's survey, kept so its list's storage is reused
+    mutable float bestFree_ = 0;    // how far the chosen lane is free, from the last ChooseLane
+    double nextAbilityTime_ = 3;    // game clock
     double choosingSince_ = -1;
     double nextTapTime_ = 0;
     bool bombNext_ = false;
-    mutable std::vector<float> columns_;  // free distance ahead of each column of the band
+    mutable std::vector<float> columns_;     // free distance ahead of each column of the band
     mutable std::vector<Collider*> nearby_;  // kept, so looking for a target allocates nothing
 };
 

@@ -22,13 +22,16 @@ void AutoplaySession::SetTakeContinue(bool take) {
     if (walker_) walker_->SetTakeContinue(take);
 }
 
-int AutoplaySession::coinsBanked() const { return walker_ ? walker_->coinsBanked() : 0; }
+int AutoplaySession::coinsBanked() const {
+    return walker_ ? walker_->coinsBanked() : 0;
+}
 
 void AutoplaySession::LaunchQuickStartLevel() {
     if (!launchPending_ || !SaveDataManager::Initialised()) return;
     launchPending_ = false;
     StartGame::QuickLaunchLevel({}, "Autoplay");
-    level_ = StartGame::QuickLaunchLevelID().empty() ? StartGame::kDefaultLevel : StartGame::QuickLaunchLevelID();
+    level_ =
+        StartGame::QuickLaunchLevelID().empty() ? StartGame::kDefaultLevel : StartGame::QuickLaunchLevelID();
 }
 
 void AutoplaySession::OnFrameEnd() {
@@ -86,7 +89,8 @@ void AutoplaySession::AfterDeath(Engine& engine, double now) {
 
 std::string AutoplaySession::Summary(const Engine& engine) const {
     std::string line = fmt::format(
-        "Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames, enemies destroyed {}, deaths {}, last death {}",
+        "Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames, enemies destroyed {}, deaths {}, last "
+        "death {}",
         level_, distance_, engine.clock().time, engine.clock().frameCount, Enemy::DestroyedCount(), deaths_,
         lastDeath_.empty() ? "none" : lastDeath_);
     line += fmt::format(", coins banked {}", coinsBanked());

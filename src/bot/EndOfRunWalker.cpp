@@ -52,7 +52,8 @@ void EndOfRunWalker::Update(PostGameUI& panel, double now) {
     switch (panel.mode()) {
         case PostGameUI::CONTINUE:
             // Without the continue, or without the coins for it, the countdown runs out by itself.
-            if (takeContinue_ && SaveDataManager::GetCoins() >= panel.m_iContinueCoinsCost) TakeContinue(panel);
+            if (takeContinue_ && SaveDataManager::GetCoins() >= panel.m_iContinueCoinsCost)
+                TakeContinue(panel);
             break;
         case PostGameUI::GAMEOVER_STATS: {
             const int before = SaveDataManager::GetCoins();
@@ -60,11 +61,20 @@ void EndOfRunWalker::Update(PostGameUI& panel, double now) {
             if (pressed_) coinsBanked_ += SaveDataManager::GetCoins() - before;
             break;
         }
-        case PostGameUI::GAMEOVER_CHALLENGES: pressed_ = Press(kChallengesNext); break;
-        case PostGameUI::GAMEOVER_RANKUP: pressed_ = Press(kRankUpNext); break;
-        case PostGameUI::TUTORIAL_RETRY: pressed_ = Press(kTutorialRetry); break;
-        case PostGameUI::TUTORIAL_COMPLETE: pressed_ = Press(kTutorialComplete); break;
-        case PostGameUI::INACTIVE: break;
+        case PostGameUI::GAMEOVER_CHALLENGES:
+            pressed_ = Press(kChallengesNext);
+            break;
+        case PostGameUI::GAMEOVER_RANKUP:
+            pressed_ = Press(kRankUpNext);
+            break;
+        case PostGameUI::TUTORIAL_RETRY:
+            pressed_ = Press(kTutorialRetry);
+            break;
+        case PostGameUI::TUTORIAL_COMPLETE:
+            pressed_ = Press(kTutorialComplete);
+            break;
+        case PostGameUI::INACTIVE:
+            break;
     }
 }
 

@@ -42,17 +42,20 @@ void HazardSense::Retake(const Vec3& ship, float lookAhead) {
     const auto ahead = [&](float z, float behind) { return z > ship.z - behind && z < ship.z + lookAhead; };
     engine->ForEachObjectOfType<Zappers>([&](const Zappers& zapper) {
         const ZapperPairs* rack = zapper.pairs.Get();
-        if (!zapper.IsEngaged() || !rack || std::fabs(rack->transform().position().z - ship.z) > kBeamHalfLength + 2)
+        if (!zapper.IsEngaged() || !rack ||
+            std::fabs(rack->transform().position().z - ship.z) > kBeamHalfLength + 2)
             return;
         // Between the swoop and the first step the rack will light its first step.
         const ZapperPairs::StepLit danger =
-            rack->IsShooting() ? rack->ThreatenedPairs()
-                               : ZapperPairs::StepPairs(rack->pattern, static_cast<int>(rack->pairs.size()), 0);
+            rack->IsShooting()
+                ? rack->ThreatenedPairs()
+                : ZapperPairs::StepPairs(rack->pattern, static_cast<int>(rack->pairs.size()), 0);
         for (int i : danger)
             if (i >= 0 && i < static_cast<int>(rack->pairs.size()))
                 if (const ZapperPair* pair = rack->pairs[static_cast<size_t>(i)].Get())
                     threats_.push_back({pair->transform().position().x, kBeamHalfWidth + kShipClearance,
-                                        kBeamHalfWidth + kShipClearance + 0.5f, kBeamWeight, pair->IsShooting()});
+                                        kBeamHalfWidth + kShipClearance + 0.5f, kBeamWeight,
+                                        pair->IsShooting()});
     });
     engine->ForEachObjectOfType<Orb>([&](const Orb& orb) {
         const Vec3 at = orb.transform().position();
@@ -62,7 +65,8 @@ void HazardSense::Retake(const Vec3& ship, float lookAhead) {
     engine->ForEachObjectOfType<Mine>([&](const Mine& mine) {
         const Vec3 at = mine.transform().position();
         if (mine.HasExploded() || !ahead(at.z, 1.f)) return;
-        threats_.push_back({at.x, kMineRadius + kShipClearance, kMineRadius + kShipClearance + 0.5f, kMineWeight});
+        threats_.push_back(
+            {at.x, kMineRadius + kShipClearance, kMineRadius + kShipClearance + 0.5f, kMineWeight});
     });
 }
 
@@ -70,9 +74,12 @@ float HazardSense::LanePenalty(float x) const {
     float penalty = 0;
     for (const Threat& t : threats_) {
         const float d = std::fabs(x - t.x);
-        if (d <= t.halfWidth) penalty += t.weight;
-        else if (d < t.reach) penalty += t.weight * (t.reach - d) / (t.reach - t.halfWidth);
-        else if (t.wall && (t.x - shipX_) * (t.x - x) < 0) penalty += t.weight;  // across a lit beam
+        if (d <= t.halfWidth)
+            penalty += t.weight;
+        else if (d < t.reach)
+            penalty += t.weight * (t.reach - d) / (t.reach - t.halfWidth);
+        else if (t.wall && (t.x - shipX_) * (t.x - x) < 0)
+            penalty += t.weight;  // across a lit beam
     }
     return penalty;
 }

@@ -1,9 +1,6 @@
 #include "core/Bootstrap.h"
 
 #include "animals/AnimalManager.h"
-#include "shared/EngineStatics.h"
-#include "shared/GameObjectManager.h"
-#include "shared/SoundEffects.h"
 #include "core/FrontendMusic.h"
 #include "core/QualityController.h"
 #include "core/StartGame.h"
@@ -24,6 +21,9 @@
 #include "services/AppServices.h"
 #include "services/NotificationManager.h"
 #include "services/SocialNetwork.h"
+#include "shared/EngineStatics.h"
+#include "shared/GameObjectManager.h"
+#include "shared/SoundEffects.h"
 #include "tutorial/TutorialManager.h"
 
 namespace brisal {
@@ -122,7 +122,8 @@ Object* Bootstrap::InstanceTemplate(const std::string& path) {
     const auto slash = path.rfind('/');
     const auto named = templ->root.find("name");
     const bool hasName = named != templ->root.end() && named->is_string();
-    instance->SetName(hasName ? named->get<std::string>() : path.substr(slash == std::string::npos ? 0 : slash + 1));
+    instance->SetName(hasName ? named->get<std::string>()
+                              : path.substr(slash == std::string::npos ? 0 : slash + 1));
     if (!instance->parent()) DontDestroyOnLoad(instance);
     return instance;
 }

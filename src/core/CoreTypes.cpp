@@ -2,14 +2,14 @@
 
 #include "core/Bootstrap.h"
 #include "core/FrontendMusic.h"
-#include "ship/GameManager.h"
-#include "data/InGameVFXList.h"
 #include "core/IntroMovie.h"
 #include "core/IntroSequence.h"
-#include "shared/LevelSettings.h"
 #include "core/QualityController.h"
 #include "core/StartGame.h"
+#include "data/InGameVFXList.h"
 #include "platform/engine/TypeRegistry.h"
+#include "shared/LevelSettings.h"
+#include "ship/GameManager.h"
 
 namespace brisal {
 
@@ -33,7 +33,8 @@ void RegisterCoreTypes() {
 
     r.Component<Bootstrap>("Bootstrap");
     r.Component<StartGame>("StartGame");
-    r.Component<GameManager>("GameManager").Field("_shipCollisionProperties", &GameManager::_shipCollisionProperties);
+    r.Component<GameManager>("GameManager")
+        .Field("_shipCollisionProperties", &GameManager::_shipCollisionProperties);
     r.Component<FrontendMusic>("FrontendMusic").Field("m_bInFrontend", &FrontendMusic::m_bInFrontend);
     r.Component<IntroMovie>("IntroMovie").Field("nextSceneName", &IntroMovie::nextSceneName);
     r.Component<IntroSequence>("IntroSequence");

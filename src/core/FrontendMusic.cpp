@@ -1,13 +1,15 @@
 #include "core/FrontendMusic.h"
 
-#include "shared/SingleInstance.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "shared/SingleInstance.h"
 
 namespace brisal {
 
-FrontendMusic* FrontendMusic::Get() { return SingleInstance<FrontendMusic>::Get(); }
+FrontendMusic* FrontendMusic::Get() {
+    return SingleInstance<FrontendMusic>::Get();
+}
 
 bool FrontendMusic::IsPlaying() const {
     const AudioSource* source = m_xAudioSource.Get();
@@ -50,16 +52,20 @@ void FrontendMusic::ApplyMusicSetting() {
     if (!source) return;
     const bool on = SaveDataManager::IsMusicEnabled();
     source->SetMute(!on);
-    if (!on) source->Stop();
-    else if (m_bInFrontend && !source->IsPlaying()) source->Play();
+    if (!on)
+        source->Stop();
+    else if (m_bInFrontend && !source->IsPlaying())
+        source->Play();
 }
 
 void FrontendMusic::OnActiveSceneChanged(const std::string& sceneName) {
     AudioSource* source = m_xAudioSource.Get();
     m_bInFrontend = sceneName != kLevelScene;
     if (!source) return;
-    if (!m_bInFrontend) source->Stop();
-    else if (!source->IsPlaying() && SaveDataManager::IsMusicEnabled()) source->Play();
+    if (!m_bInFrontend)
+        source->Stop();
+    else if (!source->IsPlaying() && SaveDataManager::IsMusicEnabled())
+        source->Play();
 }
 
 }  // namespace brisal

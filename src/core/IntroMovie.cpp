@@ -18,7 +18,8 @@ void IntroMovie::OnStart() {
         _movieEnded = true;
     }
     StartRoutine("WaitForSceneLoad", WaitForSceneLoad());
-    if (VideoPlayer* p = player.Get(); p && !SaveDataManager::IsSFXEnabled() && p->IsPrepared()) p->SetVolume(0);
+    if (VideoPlayer* p = player.Get(); p && !SaveDataManager::IsSFXEnabled() && p->IsPrepared())
+        p->SetVolume(0);
 }
 
 void IntroMovie::OnDestroy() {

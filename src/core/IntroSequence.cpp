@@ -4,6 +4,8 @@
 
 namespace brisal {
 
-void IntroSequence::OnCreate() { DailyRewardsInitialise::FetchWorldTime(); }
+void IntroSequence::OnCreate() {
+    DailyRewardsInitialise::FetchWorldTime();
+}
 
 }  // namespace brisal

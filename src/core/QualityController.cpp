@@ -4,7 +4,9 @@
 
 namespace brisal {
 
-QualityController* QualityController::Get() { return SingleInstance<QualityController>::Get(); }
+QualityController* QualityController::Get() {
+    return SingleInstance<QualityController>::Get();
+}
 
 void QualityController::Initialise() {
     if (FindObject("QualityController")) return;
@@ -13,6 +15,8 @@ void QualityController::Initialise() {
     host->AddComponent<QualityController>();
 }
 
-void QualityController::OnCreate() { SingleInstance<QualityController>::Claim(*this); }
+void QualityController::OnCreate() {
+    SingleInstance<QualityController>::Claim(*this);
+}
 
 }  // namespace brisal

@@ -5,9 +5,6 @@
 
 #include "animals/AnimalManager.h"
 #include "core/Bootstrap.h"
-#include "shared/EngineStatics.h"
-#include "shared/GameObjectManager.h"
-#include "shared/PlainName.h"
 #include "data/InGameVFXList.h"
 #include "data/PlayerData.h"
 #include "data/ShipData.h"
@@ -20,6 +17,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/TypeRegistry.h"
 #include "services/Analytics.h"
+#include "shared/EngineStatics.h"
+#include "shared/GameObjectManager.h"
+#include "shared/PlainName.h"
 #include "ship/Player.h"
 #include "tutorial/TutorialManager.h"
 #include "weapons/Guns.h"
@@ -111,15 +111,18 @@ void StartGame::QuickLaunchLevel(const std::string& levelID, const std::string& 
         level = kDefaultLevel;
     if (level.empty()) level = kDefaultLevel;
     Bootstrap::LoadSingletonDependencies();
-    if (Component* host = RoutineHost()) host->StartRoutine("TransitionToLevel", TransitionToLevel(level, from));
+    if (Component* host = RoutineHost())
+        host->StartRoutine("TransitionToLevel", TransitionToLevel(level, from));
 }
 
 Routine StartGame::TransitionToLevel(std::string generatorName, std::string from) {
     LevelSettings settings;
     settings.generatorName = generatorName;
     co_await WaitEndOfFrame();
-    if (PlayerData* player = PlayerData::Get()) player->activeLevel = settings;
-    else Log::Error("StartGame: no player data to hold the level \"{}\"", generatorName);
+    if (PlayerData* player = PlayerData::Get())
+        player->activeLevel = settings;
+    else
+        Log::Error("StartGame: no player data to hold the level \"{}\"", generatorName);
 
     if (generatorName == _quickLaunchLevelID && _generatorTemplateAsync) {
         while (!_generatorTemplateAsync->IsDone()) co_await WaitNextFrame();
@@ -160,10 +163,12 @@ void StartGame::OnCreate() {
     Log::Info("Loading Level: {}", level);
     Instantiate("LevelGenerators/" + level, Vec3(0), Quat(1, 0, 0, 0));
 
-    if (TutorialManager::TutorialsCompleted() && level != "generator_7") SaveDataManager::SetLastPlayedLevelID(level);
+    if (TutorialManager::TutorialsCompleted() && level != "generator_7")
+        SaveDataManager::SetLastPlayedLevelID(level);
     AnimalManager::CacheResourcesForLevel(level);
     if (ChallengesManager* challenges = ChallengesManager::instance()) challenges->nextTrackingChallenges();
-    Analytics::OnGameStart(level, player ? player->data.currentRank : 0, ChallengesManager::GetActiveChallengesStatus());
+    Analytics::OnGameStart(level, player ? player->data.currentRank : 0,
+                           ChallengesManager::GetActiveChallengesStatus());
 }
 
 }  // namespace brisal

@@ -27,7 +27,9 @@ public:
     // The level whose generator template is pre-loaded.
     static const std::string& QuickLaunchLevelID() { return _quickLaunchLevelID; }
     // The pending pre-load of that template, or null.
-    static const std::shared_ptr<ResourceRequest>& GeneratorTemplateAsync() { return _generatorTemplateAsync; }
+    static const std::shared_ptr<ResourceRequest>& GeneratorTemplateAsync() {
+        return _generatorTemplateAsync;
+    }
 
     static void PreemptiveLoadGamePrerequisites();
     static void EnterGame(const std::string& from, const std::string& reason);

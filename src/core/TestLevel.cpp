@@ -4,6 +4,8 @@
 
 namespace brisal {
 
-void TestLevel::StartTestLevel() { StartGame::QuickLaunchLevel("generator_test", "Test"); }
+void TestLevel::StartTestLevel() {
+    StartGame::QuickLaunchLevel("generator_test", "Test");
+}
 
 }  // namespace brisal

@@ -11,7 +11,10 @@ namespace {
 
 template <typename S>
 void RegisterStat(const char* name) {
-    TypeRegistry::Get().Record<S>(name).Field("m_xValue", &S::m_xValue).Field("m_iUpgradeCost", &S::m_iUpgradeCost);
+    TypeRegistry::Get()
+        .Record<S>(name)
+        .Field("m_xValue", &S::m_xValue)
+        .Field("m_iUpgradeCost", &S::m_iUpgradeCost);
 }
 
 void RegisterCatalogue(TypeRegistry& r) {

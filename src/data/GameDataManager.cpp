@@ -1,9 +1,9 @@
 #include "data/GameDataManager.h"
 
-#include "shared/SingleInstance.h"
 #include "data/ShipCatalogueCheck.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "shared/SingleInstance.h"
 
 namespace brisal {
 

@@ -7,17 +7,23 @@ namespace brisal {
 int PersistentData::Repair(const std::string& record) {
     StoredRange range(record);
     range.AtLeast(purchasePrice, -1, "purchasePrice");
-    for (auto [value, name] : {std::pair{&maxShield, "maxShield"}, {&maxSloMo, "maxSloMo"},
-                               {&maxFirerate, "maxFirerate"}, {&maxAmmoCapacity, "maxAmmoCapacity"},
-                               {&maxBombCapacity, "maxBombCapacity"}, {&maxMissileCapacity, "maxMissileCapacity"},
-                               {&totalAmmo, "totalAmmo"}, {&shieldDurability, "shieldDurability"},
-                               {&gunsCapacity, "gunsCapacity"}, {&missileCapacity, "missileCapacity"},
+    for (auto [value, name] : {std::pair{&maxShield, "maxShield"},
+                               {&maxSloMo, "maxSloMo"},
+                               {&maxFirerate, "maxFirerate"},
+                               {&maxAmmoCapacity, "maxAmmoCapacity"},
+                               {&maxBombCapacity, "maxBombCapacity"},
+                               {&maxMissileCapacity, "maxMissileCapacity"},
+                               {&totalAmmo, "totalAmmo"},
+                               {&shieldDurability, "shieldDurability"},
+                               {&gunsCapacity, "gunsCapacity"},
+                               {&missileCapacity, "missileCapacity"},
                                {&bombCapacity, "bombCapacity"}})
         range.AtLeast(*value, 0, name);
     range.Positive(sloMoDuration, 3.f, "sloMoDuration");
     range.Positive(gunsFirerate, 1.f, "gunsFirerate");
     for (auto& formation : fireFormations) range.Kind(formation, FireFormationKind::MAX, "fireFormations");
-    for (auto& formation : equipedFormation) range.Kind(formation, FireFormationKind::MAX, "equipedFormation");
+    for (auto& formation : equipedFormation)
+        range.Kind(formation, FireFormationKind::MAX, "equipedFormation");
     range.Kind(equipedMissileType, MISSILE_TYPE::MAX, "equipedMissileType");
     range.Kind(equipedBombType, BOMB_TYPE::MAX, "equipedBombType");
     range.Kind(equipedGun, GUNS_TYPE::MAX, "equipedGun");
@@ -28,7 +34,7 @@ int PersistentData::Repair(const std::string& record) {
 }
 
 bool PersistentData::IsBought(GUNS_TYPE weapon, int level) const {
-    const std::array<bool, 3>* list = weapon == GUNS_TYPE::GUNS     ? &gunsAvailable
+    const std::array<bool, 3>* list = weapon == GUNS_TYPE::GUNS      ? &gunsAvailable
                                       : weapon == GUNS_TYPE::LASERS  ? &lasersAvailable
                                       : weapon == GUNS_TYPE::PHOTONS ? &photonsAvailable
                                                                      : nullptr;

@@ -47,7 +47,9 @@ struct PersistentData {
 
     // The level's entry in the kind's availability list; false for other kinds or levels.
     bool IsBought(GUNS_TYPE weapon, int level) const;
-    bool IsEquiped(GUNS_TYPE weapon, int level) const { return equipedGun == weapon && equipedLevel == level; }
+    bool IsEquiped(GUNS_TYPE weapon, int level) const {
+        return equipedGun == weapon && equipedLevel == level;
+    }
     void SetEquipedWeapon(GUNS_TYPE type, int level);
     FireFormationKind::FIRE_FORMATION GetEquipedFormation() const;
     // Brings every stored value into its range (kinds that exist, levels the lists have, stocks and

@@ -11,8 +11,10 @@ int PersistentMods::Repair() {
     range.Kind(gunsMod, PersistentData::GUNS_TYPE::MAX, "gunsMod");
     range.Index(equipedLevel, 3, "equipedLevel");
     range.Kind(formationMod, FireFormationKind::MAX, "formationMod");
-    for (auto [value, name] : {std::pair{&ammoModGuns, "ammoModGuns"}, {&ammoModMissile, "ammoModMissile"},
-                               {&ammoModBomb, "ammoModBomb"}, {&sloMoDurationMod, "sloMoDurationMod"}})
+    for (auto [value, name] : {std::pair{&ammoModGuns, "ammoModGuns"},
+                               {&ammoModMissile, "ammoModMissile"},
+                               {&ammoModBomb, "ammoModBomb"},
+                               {&sloMoDurationMod, "sloMoDurationMod"}})
         range.AtLeast(*value, 0, name);
     return range.Changed();
 }

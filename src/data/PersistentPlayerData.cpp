@@ -28,7 +28,8 @@ int PersistentPlayerData::Repair(int numRanks) {
     changed += AtLeastZero(_totalMagnets, "_totalMagnets");
     changed += AtLeastZero(_totalMultipliers, "_totalMultipliers");
     if (numRanks > 0 && currentRank > numRanks - 1) {
-        Log::Warning("player_data: currentRank {} is past the last rank; it is {} now", currentRank, numRanks - 1);
+        Log::Warning("player_data: currentRank {} is past the last rank; it is {} now", currentRank,
+                     numRanks - 1);
         currentRank = numRanks - 1;
         ++changed;
     }

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
-#include "shared/SingleInstance.h"
 #include "data/GameDataManager.h"
-#include "shared/ErasedRecords.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/storage/StorageModule.h"
+#include "shared/ErasedRecords.h"
+#include "shared/SingleInstance.h"
 
 namespace brisal {
 
-PlayerData* PlayerData::Get() { return SingleInstance<PlayerData>::Get(); }
+PlayerData* PlayerData::Get() {
+    return SingleInstance<PlayerData>::Get();
+}
 
 void PlayerData::OnCreate() {
     if (!SingleInstance<PlayerData>::Claim(*this)) return;
@@ -43,7 +45,8 @@ std::optional<PersistentPlayerData> PlayerData::deserialize(const std::string& n
 }
 
 bool PlayerData::isLevelPurchased(const std::string& name) const {
-    return std::find(data.purchasedLevels.begin(), data.purchasedLevels.end(), name) != data.purchasedLevels.end();
+    return std::find(data.purchasedLevels.begin(), data.purchasedLevels.end(), name) !=
+           data.purchasedLevels.end();
 }
 
 void PlayerData::purchaseLevel(const std::string& name) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "shared/LevelSettings.h"
 #include "data/PersistentPlayerData.h"
 #include "platform/engine/Component.h"
+#include "shared/LevelSettings.h"
 
 namespace brisal {
 

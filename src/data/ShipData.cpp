@@ -1,11 +1,11 @@
 #include "data/ShipData.h"
 
-#include "shared/EngineStatics.h"
-#include "shared/SingleInstance.h"
-#include "shared/ErasedRecords.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/storage/StorageModule.h"
+#include "shared/EngineStatics.h"
+#include "shared/ErasedRecords.h"
+#include "shared/SingleInstance.h"
 
 namespace brisal {
 namespace {
@@ -22,7 +22,9 @@ std::optional<T> ReadStored(const std::string& key) {
 
 }  // namespace
 
-ShipData* ShipData::instance() { return SingleInstance<ShipData>::Get(); }
+ShipData* ShipData::instance() {
+    return SingleInstance<ShipData>::Get();
+}
 
 void ShipData::SetActiveShip(int index) {
     EngineStatics::ResetAtTeardown(&activeShip_, [] { activeShip_ = 0; });
@@ -34,14 +36,18 @@ void ShipData::serialize(int idx) {
     Records().Commit();
 }
 
-std::optional<PersistentData> ShipData::deserialize(int idx) { return ReadStored<PersistentData>(filenameById(idx)); }
+std::optional<PersistentData> ShipData::deserialize(int idx) {
+    return ReadStored<PersistentData>(filenameById(idx));
+}
 
 void ShipData::serializeMods() {
     Records().Write("mods", WriteRecord(mods), StoreTarget::File);
     Records().Commit();
 }
 
-std::optional<PersistentMods> ShipData::deserializeMods() { return ReadStored<PersistentMods>("mods"); }
+std::optional<PersistentMods> ShipData::deserializeMods() {
+    return ReadStored<PersistentMods>("mods");
+}
 
 void ShipData::ResetAndStoreMods() {
     mods.resetMods();

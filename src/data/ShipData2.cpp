@@ -1,8 +1,8 @@
 #include "data/ShipData2.h"
 
-#include <random>
-
 #include <fmt/format.h>
+
+#include <random>
 
 namespace brisal {
 

@@ -34,7 +34,9 @@ void RegisterEnemiesTypes() {
         .Field("loopType", &UFO::loopType)
         .Field("baseSpeed", &UFO::baseSpeed);
     RegisterSwitchFields();
-    r.Component<EnemyMissile>("EnemyMissile").Base<Bullet>().Field("isHeatseeking", &EnemyMissile::isHeatseeking);
+    r.Component<EnemyMissile>("EnemyMissile")
+        .Base<Bullet>()
+        .Field("isHeatseeking", &EnemyMissile::isHeatseeking);
 }
 
 }  // namespace brisal

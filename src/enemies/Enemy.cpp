@@ -24,7 +24,9 @@ Object* Enemy::trackingTarget() const {
     return FindWithTag("Player");
 }
 
-void Enemy::OnStart() { StartEnemy(); }
+void Enemy::OnStart() {
+    StartEnemy();
+}
 
 void Enemy::StartEnemy() {
     static const char key = 0;
@@ -46,7 +48,8 @@ void Enemy::StartEnemy() {
 void Enemy::FlashHit() {
     static const Color kHot(1.f, 0.95f, 0.8f, 0.f);
     for (size_t i = 0; i < _meshes.size() && i < _emissions.size(); ++i)
-        if (MeshRenderer* mr = _meshes[i].Get()) mr->ownMaterial().SetEmission(_emissions[i] + kHot * kHitFlashStrength);
+        if (MeshRenderer* mr = _meshes[i].Get())
+            mr->ownMaterial().SetEmission(_emissions[i] + kHot * kHitFlashStrength);
     _hitFlashing = true;
     // A hit during the flash starts it over.
     CancelInvoke("EndHitFlash");
@@ -55,7 +58,8 @@ void Enemy::FlashHit() {
 
 void Enemy::EndHitFlash() {
     for (size_t i = 0; i < _meshes.size() && i < _emissions.size(); ++i)
-        if (MeshRenderer* mr = _meshes[i].Get(); mr && mr->HasOwnMaterial()) mr->ownMaterial().SetEmission(_emissions[i]);
+        if (MeshRenderer* mr = _meshes[i].Get(); mr && mr->HasOwnMaterial())
+            mr->ownMaterial().SetEmission(_emissions[i]);
     _hitFlashing = false;
 }
 
@@ -72,8 +76,8 @@ void Enemy::OnDamage(float dmg, const std::string& bulletType) {
         Object* previous = _damageVFXInstance.Get();
         if (!_allowMultipleDamageVFXInstances && previous && !GameObjectManager::IsInPool(previous))
             GameObjectManager::Despawn(previous, 0);
-        Object* fx = GameObjectManager::Spawn(_damageVFXTemplate, transform().position(), transform().rotation(),
-                                              &transform());
+        Object* fx = GameObjectManager::Spawn(_damageVFXTemplate, transform().position(),
+                                              transform().rotation(), &transform());
         if (fx) {
             GameObjectManager::StartRecycledParticleSystems(fx);
             GameObjectManager::Despawn(fx, kHitEffectSeconds);
@@ -91,7 +95,8 @@ void Enemy::OnDeath() {
     if (_lastHitBy == "gun") ++s_destroyedByGuns;
     spawnCollectable();
     if (explosionTemplate) {
-        if (Object* fx = GameObjectManager::Spawn(explosionTemplate, transform().position(), Quat(1, 0, 0, 0))) {
+        if (Object* fx =
+                GameObjectManager::Spawn(explosionTemplate, transform().position(), Quat(1, 0, 0, 0))) {
             GameObjectManager::StartRecycledParticleSystems(fx);
             GameObjectManager::Despawn(fx, kExplosionSeconds);
         }
@@ -109,7 +114,8 @@ void Enemy::spawnCollectable() {
     templ = PlayerPickup::ValidSpawnTemplate(templ);
     // Made rather than pooled: the drop stays in the enemy's chunk and goes when the chunk is
     // clipped, and its spawn point throws its ring each time one is made.
-    Object* drop = GameObjectManager::Instantiate(templ, transform().position(), Quat(1, 0, 0, 0), transform().parent());
+    Object* drop =
+        GameObjectManager::Instantiate(templ, transform().position(), Quat(1, 0, 0, 0), transform().parent());
     if (Pickup* pickup = drop ? drop->GetComponent<Pickup>() : nullptr) pickup->Origin = name();
 }
 

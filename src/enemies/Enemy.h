@@ -62,12 +62,11 @@ private:
     static inline int s_destroyed = 0;
     static inline int s_destroyedByGuns = 0;
     std::string _lastHitBy;
-    std::vector<Vec4> _colours;  // every mesh's colour at start, in mesh order
+    std::vector<Vec4> _colours;              // every mesh's colour at start, in mesh order
     std::vector<Ref<MeshRenderer>> _meshes;  // the same meshes, for the hit flash
     std::vector<Color> _emissions;           // and their materials' own glow at start
     bool _hitFlashing = false;
     Ref<Object> _damageVFXInstance;
 };
-
 
 }  // namespace brisal

@@ -37,7 +37,9 @@ SwitchHitResult HitSwitch(Object& target, float damage) {
 
 }  // namespace
 
-void Switch::OnCreate() { WeaponHits::SetSwitchRule(HitSwitch); }
+void Switch::OnCreate() {
+    WeaponHits::SetSwitchRule(HitSwitch);
+}
 
 void Switch::Damage(float dmg) {
     if (IsDead()) return;
@@ -45,7 +47,9 @@ void Switch::Damage(float dmg) {
     if (IsDead()) OnDestroyed();
 }
 
-void Switch::OnTriggerEnter(Collider& other) { HitByBullet(other.object()); }
+void Switch::OnTriggerEnter(Collider& other) {
+    HitByBullet(other.object());
+}
 
 void Switch::HitByBullet(Object& other) {
     if (IsDead() || !other.CompareTag("Bullet")) return;  // enemy fire does not harm switches
@@ -64,7 +68,8 @@ void Switch::OnDestroyed() {
     if (IsGateControl()) openGate();
     if (IsGenerator()) releaseAnimals();
     if (explosionTemplate) {
-        if (Object* fx = GameObjectManager::Spawn(explosionTemplate, transform().position(), Quat(1, 0, 0, 0))) {
+        if (Object* fx =
+                GameObjectManager::Spawn(explosionTemplate, transform().position(), Quat(1, 0, 0, 0))) {
             GameObjectManager::StartRecycledParticleSystems(fx);
             GameObjectManager::Despawn(fx, kExplosionSeconds);
         }
@@ -90,7 +95,8 @@ void Switch::releaseAnimals() {
             Log::Warning("Switch {}: chamber {} is gone; nothing to free there", name(), chamber.path());
             continue;
         }
-        if (!CallFirst(*c, "releaseAnimal")) Log::Info("Switch {}: chamber {} holds no animal", name(), c->name());
+        if (!CallFirst(*c, "releaseAnimal"))
+            Log::Info("Switch {}: chamber {} holds no animal", name(), c->name());
     }
 }
 

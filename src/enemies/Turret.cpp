@@ -49,8 +49,10 @@ void Turret::OnUpdate() {
     const Quat kept = node.rotation();
     node.SetRotation(CalculateAngle(node.position(), shipPos + Vec3(0, -1, 0)));
     Vec3 aimed;
-    if (AimWithinArc(node.localEulerAngles(), aimed)) node.SetLocalEulerAngles(aimed);
-    else node.SetRotation(kept);
+    if (AimWithinArc(node.localEulerAngles(), aimed))
+        node.SetLocalEulerAngles(aimed);
+    else
+        node.SetRotation(kept);
 }
 
 void Turret::OnDamage(float dmg, const std::string& bulletType) {
@@ -58,9 +60,12 @@ void Turret::OnDamage(float dmg, const std::string& bulletType) {
     Enemy::OnDamage(dmg, bulletType);
     if (!isDead) return;
     if (PlayerStats* stats = PlayerStats::instance()) {
-        if (bulletType == "bomb") stats->data.destroyedTurretsBombs.Add(1);
-        else if (bulletType == "missile" || bulletType == "missile_airstrike") stats->data.destroyedTurretsMissiles.Add(1);
-        else if (bulletType == "gun") stats->data.destroyedTurretsGuns.Add(1);
+        if (bulletType == "bomb")
+            stats->data.destroyedTurretsBombs.Add(1);
+        else if (bulletType == "missile" || bulletType == "missile_airstrike")
+            stats->data.destroyedTurretsMissiles.Add(1);
+        else if (bulletType == "gun")
+            stats->data.destroyedTurretsGuns.Add(1);
         stats->data.destroyedTurrets.Add(1);
     }
     if (AchievementsManager* a = AchievementsManager::instance()) a->data.destroyedTurrets.Add(1);

@@ -56,7 +56,8 @@ void UFO::OnLateUpdate() {
     const bool inRange = glm::distance(here, ship) < trackingRadius;
     for (const Ref<AutoFire>& a : autofires)
         if (AutoFire* gun = a.Get()) gun->inRange = inRange;
-    if (inRange && lookAtPlayer && glm::length(ship - here) > 0) transform().SetRotation(LookRotation(glm::normalize(ship - here)));
+    if (inRange && lookAtPlayer && glm::length(ship - here) > 0)
+        transform().SetRotation(LookRotation(glm::normalize(ship - here)));
     if (follower && follower->isMoving()) follower->timeScale = SlowMotion::gameSpeed();
 }
 

@@ -6,9 +6,10 @@
 namespace brisal {
 
 struct AchievementsData {
-    AchievementStat destroyedTurrets, destroyedGates, destroyedGatesGuns, destroyedGatesBombs, destroyedGatesMissiles,
-        dodgedMissiles, dodgedOrbs, dodgedUFOs, dodgedTrees, dodgedBuildings, destroyedUFOs, destroyedSilos,
-        droppedBombs, destroyedGenerators, numPurchasedShips, shipUpgradesMaxed, rankUp;
+    AchievementStat destroyedTurrets, destroyedGates, destroyedGatesGuns, destroyedGatesBombs,
+        destroyedGatesMissiles, dodgedMissiles, dodgedOrbs, dodgedUFOs, dodgedTrees, dodgedBuildings,
+        destroyedUFOs, destroyedSilos, droppedBombs, destroyedGenerators, numPurchasedShips,
+        shipUpgradesMaxed, rankUp;
 };
 
 }  // namespace brisal

@@ -1,12 +1,14 @@
 #include "goals/AchievementsManager.h"
 
-#include "shared/SingleInstance.h"
-#include "shared/ErasedRecords.h"
 #include "platform/engine/Log.h"
+#include "shared/ErasedRecords.h"
+#include "shared/SingleInstance.h"
 
 namespace brisal {
 
-AchievementsManager* AchievementsManager::instance() { return SingleInstance<AchievementsManager>::Get(); }
+AchievementsManager* AchievementsManager::instance() {
+    return SingleInstance<AchievementsManager>::Get();
+}
 
 void AchievementsManager::OnCreate() {
     if (!SingleInstance<AchievementsManager>::Claim(*this)) return;

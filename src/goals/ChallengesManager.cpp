@@ -4,12 +4,18 @@
 
 namespace brisal {
 
-ChallengesManager* ChallengesManager::instance() { return SingleInstance<ChallengesManager>::Get(); }
+ChallengesManager* ChallengesManager::instance() {
+    return SingleInstance<ChallengesManager>::Get();
+}
 
-void ChallengesManager::OnCreate() { SingleInstance<ChallengesManager>::Claim(*this); }
+void ChallengesManager::OnCreate() {
+    SingleInstance<ChallengesManager>::Claim(*this);
+}
 
 void ChallengesManager::nextTrackingChallenges() {}
 
-std::vector<ChallengesManager::ChallengeStatus> ChallengesManager::GetActiveChallengesStatus() { return {}; }
+std::vector<ChallengesManager::ChallengeStatus> ChallengesManager::GetActiveChallengesStatus() {
+    return {};
+}
 
 }  // namespace brisal

@@ -1,13 +1,17 @@
 #include "goals/GameCenter.h"
 
-#include "shared/SingleInstance.h"
 #include "platform/engine/Log.h"
+#include "shared/SingleInstance.h"
 
 namespace brisal {
 
-GameCenter* GameCenter::Get() { return SingleInstance<GameCenter>::Get(); }
+GameCenter* GameCenter::Get() {
+    return SingleInstance<GameCenter>::Get();
+}
 
-void GameCenter::OnCreate() { SingleInstance<GameCenter>::Claim(*this); }
+void GameCenter::OnCreate() {
+    SingleInstance<GameCenter>::Claim(*this);
+}
 
 void GameCenter::ReportScore(std::int64_t score, const std::string& leaderboardId) {
     if (!Get()) return;

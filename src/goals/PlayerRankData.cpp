@@ -29,8 +29,8 @@ int PlayerRankData::ReportContentErrors(const std::string& where) const {
     // The last rank is never left, so what it asks for is never read.
     for (int i = 0; i + 1 < GetNumRanks(); ++i) {
         if (m_axRankData[size_t(i)].m_iStarsToRankUp > 0) continue;
-        Log::Error("{}: /m_axRankData/{}: m_iStarsToRankUp is {}; leaving a rank takes at least one star", where, i,
-                   m_axRankData[size_t(i)].m_iStarsToRankUp);
+        Log::Error("{}: /m_axRankData/{}: m_iStarsToRankUp is {}; leaving a rank takes at least one star",
+                   where, i, m_axRankData[size_t(i)].m_iStarsToRankUp);
         ++problems;
     }
     return problems;

@@ -8,7 +8,9 @@
 
 namespace brisal {
 
-void Mine::OnCreate() { PlayerDamageComponent::MarkAsHazard(object()); }
+void Mine::OnCreate() {
+    PlayerDamageComponent::MarkAsHazard(object());
+}
 
 void Mine::OnContact(const Collision& collision) {
     if (_exploded) return;

@@ -19,7 +19,9 @@
 namespace brisal {
 namespace {
 
-const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+const char* TrueFalse(bool b) {
+    return b ? "True" : "False";
+}
 
 PlayerOuterTrigger* OuterTrigger() {
     Player* p = Player::UserPlayer();
@@ -72,7 +74,9 @@ bool Orb::CanChase(const Vec3& shipPos) const {
     return glm::dot(d, d) < range * range;
 }
 
-bool Orb::GivesUp(const Vec3& shipPos) const { return shipPos.z - startPos.z >= activeRange; }
+bool Orb::GivesUp(const Vec3& shipPos) const {
+    return shipPos.z - startPos.z >= activeRange;
+}
 
 void Orb::OnUpdate() {
     const float speed = SlowMotion::instance() ? SlowMotion::gameSpeed() : 1.f;
@@ -84,13 +88,15 @@ void Orb::OnUpdate() {
     const bool giveUp = GivesUp(ship);
     const bool chase = canChase && !giveUp;
     if (isChasing && !chase) {
-        Log::Info("Orb stopped chasing player. CanChase: {} Give Up: {}", TrueFalse(canChase), TrueFalse(giveUp));
+        Log::Info("Orb stopped chasing player. CanChase: {} Give Up: {}", TrueFalse(canChase),
+                  TrueFalse(giveUp));
         endPlayerChase();
         return;
     }
     if (!isChasing) {
         if (!chase) return;
-        Log::Info("Orb is now chasing player. CanChase: {} Give Up: {}", TrueFalse(canChase), TrueFalse(false));
+        Log::Info("Orb is now chasing player. CanChase: {} Give Up: {}", TrueFalse(canChase),
+                  TrueFalse(false));
         startPlayerChase();
     }
     // Across the ground only: the orb keeps its own height.
@@ -105,7 +111,8 @@ void Orb::OnUpdate() {
 
 void Orb::startPlayerChase() {
     isChasing = true;
-    if (ZappersBeamScript* fx = lightningFX.Get()) fx->ShootBeamInDir(Vec3(0, -0.5f, 0), Vec3(0, -3, 0), transform());
+    if (ZappersBeamScript* fx = lightningFX.Get())
+        fx->ShootBeamInDir(Vec3(0, -0.5f, 0), Vec3(0, -3, 0), transform());
     if (PathFollower* follower = move.Get()) follower->Stop();
 }
 

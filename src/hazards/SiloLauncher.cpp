@@ -41,7 +41,8 @@ void SiloLauncher::OnOpenAnimEnd() {
     const Vec3 at = node ? node->position() : transform().position();
     Object* bullets = FindObject("Bullets");
     // Under "Bullets" the missile outlives the chunk it was fired from while it flies.
-    GameObjectManager::Instantiate(siloTemplate, at, Quat(1, 0, 0, 0), bullets ? &bullets->transform() : nullptr);
+    GameObjectManager::Instantiate(siloTemplate, at, Quat(1, 0, 0, 0),
+                                   bullets ? &bullets->transform() : nullptr);
 }
 
 void SiloLauncher::OnDestroyed() {

@@ -11,9 +11,13 @@
 
 namespace brisal {
 
-Vec3 SiloMissile::ClimbPoint(const Vec3& m, const Vec3& ship) { return m + 0.5f * (ship - m) + Vec3(0, kClimbHeight, 0); }
+Vec3 SiloMissile::ClimbPoint(const Vec3& m, const Vec3& ship) {
+    return m + 0.5f * (ship - m) + Vec3(0, kClimbHeight, 0);
+}
 
-void SiloMissile::OnCreate() { PlayerDamageComponent::MarkAsHazard(object()); }
+void SiloMissile::OnCreate() {
+    PlayerDamageComponent::MarkAsHazard(object());
+}
 
 void SiloMissile::OnStart() {
     const Vec3 here = transform().position();
@@ -28,7 +32,8 @@ void SiloMissile::OnStart() {
 void SiloMissile::fallDown() {
     if (_exploded) return;
     const Object* ship = player.Get();
-    const Vec3 target = (ship ? ship->transform().position() : transform().position()) - Vec3(0, kDiveBelowShip, 0);
+    const Vec3 target =
+        (ship ? ship->transform().position() : transform().position()) - Vec3(0, kDiveBelowShip, 0);
     _flight.Kill();
     // A missile that misses bursts where its dive ends rather than waiting there for ever.
     _flight = Tweens().Move(&object(), target, kDiveSeconds).OnComplete([this] { Explode(); });
@@ -37,7 +42,8 @@ void SiloMissile::fallDown() {
 void SiloMissile::OnUpdate() {
     const Vec3 here = transform().position();
     const Vec3 moved = here - oldPos;
-    if (glm::length(moved) > 1e-5f) transform().SetRotation(glm::rotation(Vec3(0, 1, 0), glm::normalize(moved)));
+    if (glm::length(moved) > 1e-5f)
+        transform().SetRotation(glm::rotation(Vec3(0, 1, 0), glm::normalize(moved)));
     oldPos = here;
 }
 

@@ -9,7 +9,9 @@
 
 namespace brisal {
 
-void ZapperPair::OnCreate() { PlayerDamageComponent::MarkAsHazard(object()); }
+void ZapperPair::OnCreate() {
+    PlayerDamageComponent::MarkAsHazard(object());
+}
 
 void ZapperPair::FindParts() {
     if (!laserCollider) laserCollider = Ref<BoxCollider>(GetComponent<BoxCollider>());

@@ -7,9 +7,12 @@ namespace {
 
 int PartnerOffset(ZapperPairs::SHOOTING_PATTERN pattern) {
     switch (pattern) {
-        case ZapperPairs::Double: return 1;
-        case ZapperPairs::Pair: return 2;
-        default: return 0;
+        case ZapperPairs::Double:
+            return 1;
+        case ZapperPairs::Pair:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -34,9 +37,12 @@ ZapperPairs::StepLit ZapperPairs::StepPairs(SHOOTING_PATTERN pattern, int n, int
 
 std::string_view ZapperPairs::RoutineName(SHOOTING_PATTERN pattern) {
     switch (pattern) {
-        case Double: return "doubleShooting";
-        case Pair: return "pairShooting";
-        default: return "singleShooting";
+        case Double:
+            return "doubleShooting";
+        case Pair:
+            return "pairShooting";
+        default:
+            return "singleShooting";
     }
 }
 
@@ -65,7 +71,8 @@ void ZapperPairs::stopShooting() {
 void ZapperPairs::SetStep(const StepLit& lit, bool on) {
     for (int index : lit) {
         if (index < 0 || index >= static_cast<int>(pairs.size())) continue;
-        if (ZapperPair* pair = pairs[static_cast<size_t>(index)].Get()) on ? pair->enableShoot() : pair->disableShoot();
+        if (ZapperPair* pair = pairs[static_cast<size_t>(index)].Get())
+            on ? pair->enableShoot() : pair->disableShoot();
     }
 }
 
@@ -88,6 +95,8 @@ ZapperPairs::StepLit ZapperPairs::ThreatenedPairs() const {
     return StepPairs(_running, static_cast<int>(pairs.size()), _step);
 }
 
-void ZapperPairs::OnDisable() { _step = -1; }
+void ZapperPairs::OnDisable() {
+    _step = -1;
+}
 
 }  // namespace brisal

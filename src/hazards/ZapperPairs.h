@@ -60,7 +60,8 @@ private:
 
 template <>
 struct EnumRange<ZapperPairs::SHOOTING_PATTERN> {
-    static constexpr auto first = ZapperPairs::Single, last = ZapperPairs::Pair, fallback = ZapperPairs::Single;
+    static constexpr auto first = ZapperPairs::Single, last = ZapperPairs::Pair,
+                          fallback = ZapperPairs::Single;
 };
 
 }  // namespace brisal

@@ -39,8 +39,12 @@ void Zappers::SetRackCollidersEnabled(bool enabled) {
         true);
 }
 
-void Zappers::enableCollision() { SetRackCollidersEnabled(true); }
-void Zappers::disableCollision() { SetRackCollidersEnabled(false); }
+void Zappers::enableCollision() {
+    SetRackCollidersEnabled(true);
+}
+void Zappers::disableCollision() {
+    SetRackCollidersEnabled(false);
+}
 
 void Zappers::OnTriggerEnter(Collider& other) {
     if (isActive || !other.object().CompareTag("Player")) return;
@@ -115,8 +119,8 @@ void Zappers::onExitScene() {
     _rackTween.Kill();
     _swooping = false;
     _rackTween = Tweens()
-                     .Move(&rack->object(), rack->transform().position() + Vec3(-kExitDistance, 0, 0), kExitSeconds,
-                           Ease::CubicOut)
+                     .Move(&rack->object(), rack->transform().position() + Vec3(-kExitDistance, 0, 0),
+                           kExitSeconds, Ease::CubicOut)
                      .OnComplete([this] { RemoveAfterExit(); });
 }
 

@@ -15,8 +15,10 @@ void Retire(Ref<Object>& piece) {
     Object* o = piece.Get();
     piece.Reset();
     if (!o) return;
-    if (GameObjectManager::IsPooled(o)) GameObjectManager::TryDespawn(o, 0);
-    else Destroy(o);
+    if (GameObjectManager::IsPooled(o))
+        GameObjectManager::TryDespawn(o, 0);
+    else
+        Destroy(o);
 }
 
 // A local rotation that turns a flare's forward axis from one point towards another.
@@ -94,6 +96,8 @@ void ZappersBeamScript::previousBeam() {
     if (n > 0) currentBeam = (currentBeam + n - 1) % n;
 }
 
-void ZappersBeamScript::OnDisable() { DestroyBeam(); }
+void ZappersBeamScript::OnDisable() {
+    DestroyBeam();
+}
 
 }  // namespace brisal

@@ -15,7 +15,9 @@ void AnimatedObstacle::OnUpdate() {
 }
 
 void RegisterAnimatedObstacleType() {
-    TypeRegistry::Get().Component<AnimatedObstacle>("AnimatedObstacle").Field("animator", &AnimatedObstacle::animator);
+    TypeRegistry::Get()
+        .Component<AnimatedObstacle>("AnimatedObstacle")
+        .Field("animator", &AnimatedObstacle::animator);
 }
 
 }  // namespace brisal

@@ -44,7 +44,9 @@ void boost::OnDisable() {
 
 void RegisterPowerGateTypes() {
     TypeRegistry& r = TypeRegistry::Get();
-    r.Component<boost>("boost").Field("boostDuration", &boost::boostDuration).Field("boostAmount", &boost::boostAmount);
+    r.Component<boost>("boost")
+        .Field("boostDuration", &boost::boostDuration)
+        .Field("boostAmount", &boost::boostAmount);
     r.Component<powerBank>("powerBank");
 }
 

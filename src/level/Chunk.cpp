@@ -35,7 +35,9 @@ void Chunk::OnEnable() {
     TestView();
 }
 
-void Chunk::OnUpdate() { TestView(); }
+void Chunk::OnUpdate() {
+    TestView();
+}
 
 void Chunk::TestView() {
     const Collider* collider = objCollider.Get();
@@ -72,6 +74,8 @@ const std::array<Plane, 6>* Chunk::CameraPlanes() const {
     return nullptr;
 }
 
-void RegisterChunkType() { TypeRegistry::Get().Component<Chunk>("Chunk"); }
+void RegisterChunkType() {
+    TypeRegistry::Get().Component<Chunk>("Chunk");
+}
 
 }  // namespace brisal

@@ -1,7 +1,7 @@
 #include "level/ChunkMonitor.h"
 
-#include "shared/EngineStatics.h"
 #include "platform/engine/Log.h"
+#include "shared/EngineStatics.h"
 
 namespace brisal {
 namespace {

@@ -13,12 +13,14 @@ bool ChunkStock::Keep(const TemplateRef& templ, int count) {
     if (!templ.IsSet() || count <= 0) return false;
     count = std::min(count, kMaxPerTemplate);
     if (Entry* entry = Find(templ.path())) {
-        if (static_cast<int>(entry->instances.size()) < count) entry->instances.resize(static_cast<size_t>(count));
+        if (static_cast<int>(entry->instances.size()) < count)
+            entry->instances.resize(static_cast<size_t>(count));
         return true;
     }
     auto loaded = Engine::Get().resources().LoadTemplate(templ.path());
     if (!loaded) {
-        Log::Warning("ChunkStock: template \"{}\" could not be loaded; its chunks are built as they are laid", templ.path());
+        Log::Warning("ChunkStock: template \"{}\" could not be loaded; its chunks are built as they are laid",
+                     templ.path());
         return false;
     }
     Entry entry{std::move(loaded), {}, false};
@@ -33,7 +35,8 @@ bool ChunkStock::Advance(Entry& entry, StagedInstance& instance, int& budget) {
     budget -= instance.Build(budget);
     if (!instance.failed()) return true;
     // Its content is broken (the error is in the log): stop stocking it rather than fail each frame.
-    Log::Warning("ChunkStock: \"{}\" cannot be built ahead; its chunks are built as they are laid", entry.templ->path);
+    Log::Warning("ChunkStock: \"{}\" cannot be built ahead; its chunks are built as they are laid",
+                 entry.templ->path);
     entry.instances.clear();
     return false;
 }
@@ -58,7 +61,8 @@ void ChunkStock::FillSome(int maxObjects) {
     }
 }
 
-Object* ChunkStock::Take(const TemplateRef& templ, const Vec3& position, const Quat& rotation, Transform* parent) {
+Object* ChunkStock::Take(const TemplateRef& templ, const Vec3& position, const Quat& rotation,
+                         Transform* parent) {
     Entry* entry = Find(templ.path());
     if (!entry) return Instantiate(templ, position, rotation, parent);
     StagedInstance* best = nullptr;

@@ -12,9 +12,9 @@ namespace brisal {
 
 class GateHint : public Component {
 public:
-    std::string hintKey;    // which kind of gate ("ShieldGate", "BoostGate")
-    std::string hintIcon;   // the display's picture for it ("Shield", "Boost")
-    std::string hintText;   // what it does, in a few words
+    std::string hintKey;      // which kind of gate ("ShieldGate", "BoostGate")
+    std::string hintIcon;     // the display's picture for it ("Shield", "Boost")
+    std::string hintText;     // what it does, in a few words
     float hintDistance = 30;  // units ahead of the ship at which the gate is met
 
     static std::string SeenKey(const std::string& hintKey) { return "gateHintSeen_" + hintKey; }

@@ -15,7 +15,9 @@
 
 namespace brisal {
 namespace {
-Object* MainCameraObject() { return FindWithTag("MainCamera"); }
+Object* MainCameraObject() {
+    return FindWithTag("MainCamera");
+}
 }  // namespace
 
 void LevelGenerator::OnStart() {
@@ -38,14 +40,17 @@ void LevelGenerator::OnStart() {
     if (_chunkStock->templateCount() > 0) StartRoutine("FillChunkStock", FillChunkStock());
 }
 
-void LevelGenerator::OnDestroy() { _chunkStock->Clear(); }
+void LevelGenerator::OnDestroy() {
+    _chunkStock->Clear();
+}
 
 void LevelGenerator::StockChunks() {
     if (chunksBuiltAhead <= 0) return;
     for (const TemplateRef& segment : segmentsTemplates) {
         auto templ = segment.Load();
         if (!templ) continue;  // reported when the segment is built
-        for (const TemplateRef& chunk : Segment::ChunkTemplatesOf(*templ)) _chunkStock->Keep(chunk, chunksBuiltAhead);
+        for (const TemplateRef& chunk : Segment::ChunkTemplatesOf(*templ))
+            _chunkStock->Keep(chunk, chunksBuiltAhead);
     }
     _chunkStock->FillAll();
 }
@@ -101,8 +106,9 @@ const TemplateRef* LevelGenerator::PickSegment(float distance) {
         if (templ && Segment::PlaceableAt(*templ, distance)) _placeable.push_back(&t);
     }
     if (_placeable.empty()) {
-        Log::Warning("Level generator {}: no segment template is placeable at {:.0f} units; any may be picked", name(),
-                     distance);
+        Log::Warning(
+            "Level generator {}: no segment template is placeable at {:.0f} units; any may be picked", name(),
+            distance);
         for (const TemplateRef& t : segmentsTemplates) _placeable.push_back(&t);
     }
     if (_placeable.empty()) return nullptr;
@@ -114,8 +120,10 @@ Routine LevelGenerator::GenerateSegments(bool allChunks) {
         if (ShouldGenerateSegment()) {
             Segment* current = currentSegment.Get();
             const Vec3 origin = current->transform().position() + Vec3(0, 0, current->meshSize);
-            if (allChunks) RunToEnd(GenerateSegment(&transform(), origin));
-            else co_await GenerateSegment(&transform(), origin);
+            if (allChunks)
+                RunToEnd(GenerateSegment(&transform(), origin));
+            else
+                co_await GenerateSegment(&transform(), origin);
             AdoptBuiltSegment();
         }
         clipSegments();
@@ -180,14 +188,18 @@ void RegisterLevelGeneratorType() {
     TypeRegistry::Get()
         .Component<LevelGenerator>("LevelGenerator")
         .Field("segmentsTemplates", &LevelGenerator::segmentsTemplates)
-        .Field("playerStartPos", &LevelGenerator::playerStartPos, Within<float>{-LevelGenerator::kMaxStartDistance, LevelGenerator::kMaxStartDistance})
+        .Field("playerStartPos", &LevelGenerator::playerStartPos,
+               Within<float>{-LevelGenerator::kMaxStartDistance, LevelGenerator::kMaxStartDistance})
         .Field("levelLight", &LevelGenerator::levelLight)
-        .Field("levelSpeed", &LevelGenerator::levelSpeed, Within<float>{LevelGenerator::kMinLevelSpeed, LevelGenerator::kMaxLevelSpeed})
+        .Field("levelSpeed", &LevelGenerator::levelSpeed,
+               Within<float>{LevelGenerator::kMinLevelSpeed, LevelGenerator::kMaxLevelSpeed})
         .Field("levelMusic", &LevelGenerator::levelMusic)
         .Field("isInMainMenu", &LevelGenerator::isInMainMenu)
         .Field("prewarm", &LevelGenerator::prewarm)
-        .Field("chunksBuiltAhead", &LevelGenerator::chunksBuiltAhead, Within<int>{0, ChunkStock::kMaxPerTemplate})
-        .Field("chunkObjectsPerFrame", &LevelGenerator::chunkObjectsPerFrame, Within<int>{1, LevelGenerator::kMaxChunkObjectsPerFrame})
+        .Field("chunksBuiltAhead", &LevelGenerator::chunksBuiltAhead,
+               Within<int>{0, ChunkStock::kMaxPerTemplate})
+        .Field("chunkObjectsPerFrame", &LevelGenerator::chunkObjectsPerFrame,
+               Within<int>{1, LevelGenerator::kMaxChunkObjectsPerFrame})
         .Field("animalsPrewarm", &LevelGenerator::animalsPrewarm, Within<int>{0, ObjectPool::kMaxPrewarm});
 }
 

@@ -17,9 +17,15 @@ void ObstacleGate::OnFixedUpdate() {
     if (Animator* a = anim.Get()) a->speed = SlowMotion::gameSpeed();
 }
 
-void ObstacleGate::openGate() { PlayState(kOpenedState); }
-void ObstacleGate::closeGate() { PlayState(kClosedState); }
-void ObstacleGate::loopGate() { PlayState(kLoopedState); }
+void ObstacleGate::openGate() {
+    PlayState(kOpenedState);
+}
+void ObstacleGate::closeGate() {
+    PlayState(kClosedState);
+}
+void ObstacleGate::loopGate() {
+    PlayState(kLoopedState);
+}
 
 void ObstacleGate::PlayState(const char* state) {
     if (Animator* a = anim.Get()) a->Play(state);

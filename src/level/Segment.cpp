@@ -44,7 +44,8 @@ Object* Segment::PlaceChunk(const TemplateRef& templ, Transform* parent, const V
     const Vec3 at = parent ? parent->TransformPoint(p) : p;
     const Quat rotation = parent ? parent->rotation() : Quat(1, 0, 0, 0);
     const std::shared_ptr<ChunkStock> stock = _stock.lock();
-    Object* chunk = stock ? stock->Take(templ, at, rotation, parent) : Instantiate(templ, at, rotation, parent);
+    Object* chunk =
+        stock ? stock->Take(templ, at, rotation, parent) : Instantiate(templ, at, rotation, parent);
     ChunkMonitor::EndTiming(templ);
     return chunk;
 }

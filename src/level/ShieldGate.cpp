@@ -39,8 +39,10 @@ void powerBank::OnTriggerExit(Collider& other) {
 }
 
 void powerBank::OnDisable() {
-    if (Player* ship = _inside.Get()) Leave(*ship);
-    else if (Object* fx = powerEffect.Get()) GameObjectManager::TryDespawn(fx);
+    if (Player* ship = _inside.Get())
+        Leave(*ship);
+    else if (Object* fx = powerEffect.Get())
+        GameObjectManager::TryDespawn(fx);
     powerEffect.Reset();
 }
 

@@ -2,11 +2,11 @@
 
 #include "pickups/Pickup.h"
 #include "pickups/PlayerPickup.h"
-#include "shared/GameObjectManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/physics/Rigidbody.h"
+#include "shared/GameObjectManager.h"
 
 namespace brisal {
 

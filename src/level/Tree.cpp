@@ -1,12 +1,12 @@
 #include "level/Tree.h"
 
-#include "shared/EngineStatics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "shared/EngineStatics.h"
 #include "ship/Player.h"
 #include "ship/PlayerOuterTrigger.h"
 
@@ -38,19 +38,26 @@ void Tree::OnCreate() {
 }
 
 void Tree::OnEnable() {
-    if (PlayerOuterTrigger* outer = CurrentOuterTrigger()) outer->RegisterTree(object());
-    else if (!InMainMenu()) Log::Error("Failed to find user player. Can't register tree!");
+    if (PlayerOuterTrigger* outer = CurrentOuterTrigger())
+        outer->RegisterTree(object());
+    else if (!InMainMenu())
+        Log::Error("Failed to find user player. Can't register tree!");
 }
 
 void Tree::OnDisable() {
     if (PlayerOuterTrigger* outer = CurrentOuterTrigger()) outer->Deregister(object());
     // A level being torn down takes the ship and its register with it: nothing to undo.
-    else if (object().IsBeingDestroyed()) return;
-    else if (InMainMenu()) Log::Warning("Failed to find user player. Assuming this is because of the main menu hack...");
-    else Log::Error("Failed to find user player. Can't deregister tree!");
+    else if (object().IsBeingDestroyed())
+        return;
+    else if (InMainMenu())
+        Log::Warning("Failed to find user player. Assuming this is because of the main menu hack...");
+    else
+        Log::Error("Failed to find user player. Can't deregister tree!");
 }
 
-void Tree::OnDestroy() { _trees.erase(&object()); }
+void Tree::OnDestroy() {
+    _trees.erase(&object());
+}
 
 void Tree::PlayerCollision(const Collision& collision) {
     Log::Info("Player collision!");
@@ -66,6 +73,8 @@ bool Tree::InMainMenu() {
     return active && active->name() == "MainMenu";
 }
 
-void RegisterTreeType() { TypeRegistry::Get().Component<Tree>("Tree"); }
+void RegisterTreeType() {
+    TypeRegistry::Get().Component<Tree>("Tree");
+}
 
 }  // namespace brisal

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "shared/JsonCollections.h"
 #include "persistence/PlayerStats.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/TypeRegistry.h"
+#include "shared/JsonCollections.h"
 
 namespace brisal {
 namespace {

@@ -2,26 +2,44 @@
 
 #include <iterator>
 
-#include "shared/SingleInstance.h"
 #include "shared/ErasedRecords.h"
+#include "shared/SingleInstance.h"
 
 namespace brisal {
 namespace {
 
 // The counters in challenge-id order: "ch01" is the first, "ch31" the last.
-constexpr PlayerStat PlayerStatsData::*kCountersById[] = {
-    &PlayerStatsData::totalPlays, &PlayerStatsData::totalDistance, &PlayerStatsData::totalDistanceNoSloMo,
-    &PlayerStatsData::totalRescuedAnimals, &PlayerStatsData::totalDistanceWithBoost, &PlayerStatsData::totalCoins,
-    &PlayerStatsData::destroyedTurrets, &PlayerStatsData::destroyedGates, &PlayerStatsData::destroyedGeneratorGuns,
-    &PlayerStatsData::destroyedGeneratorBombs, &PlayerStatsData::destroyedGeneratorMissiles,
-    &PlayerStatsData::destroyedUFOs, &PlayerStatsData::dodgedMissiles, &PlayerStatsData::dodgedOrbs,
-    &PlayerStatsData::dodgedUFOs, &PlayerStatsData::dodgedTrees, &PlayerStatsData::dodgedBuildings,
-    &PlayerStatsData::dodgedZappers, &PlayerStatsData::destroyedTurretsGuns, &PlayerStatsData::destroyedTurretsBombs,
-    &PlayerStatsData::destroyedTurretsMissiles, &PlayerStatsData::upgradeAnythingOnShip,
-    &PlayerStatsData::maxedGunLevelUpgradeOnShip, &PlayerStatsData::maxedAmmoCapacityUpgradeOnShip,
-    &PlayerStatsData::maxedBombCapacityUpgradeOnShip, &PlayerStatsData::maxedMissleCapacityUpgradeOnShip,
-    &PlayerStatsData::totalRescuedBears, &PlayerStatsData::totalRescuedCamels, &PlayerStatsData::totalRescuedCows,
-    &PlayerStatsData::totalRescuedDogs, &PlayerStatsData::totalRescuedElephants};
+constexpr PlayerStat PlayerStatsData::*kCountersById[] = {&PlayerStatsData::totalPlays,
+                                                          &PlayerStatsData::totalDistance,
+                                                          &PlayerStatsData::totalDistanceNoSloMo,
+                                                          &PlayerStatsData::totalRescuedAnimals,
+                                                          &PlayerStatsData::totalDistanceWithBoost,
+                                                          &PlayerStatsData::totalCoins,
+                                                          &PlayerStatsData::destroyedTurrets,
+                                                          &PlayerStatsData::destroyedGates,
+                                                          &PlayerStatsData::destroyedGeneratorGuns,
+                                                          &PlayerStatsData::destroyedGeneratorBombs,
+                                                          &PlayerStatsData::destroyedGeneratorMissiles,
+                                                          &PlayerStatsData::destroyedUFOs,
+                                                          &PlayerStatsData::dodgedMissiles,
+                                                          &PlayerStatsData::dodgedOrbs,
+                                                          &PlayerStatsData::dodgedUFOs,
+                                                          &PlayerStatsData::dodgedTrees,
+                                                          &PlayerStatsData::dodgedBuildings,
+                                                          &PlayerStatsData::dodgedZappers,
+                                                          &PlayerStatsData::destroyedTurretsGuns,
+                                                          &PlayerStatsData::destroyedTurretsBombs,
+                                                          &PlayerStatsData::destroyedTurretsMissiles,
+                                                          &PlayerStatsData::upgradeAnythingOnShip,
+                                                          &PlayerStatsData::maxedGunLevelUpgradeOnShip,
+                                                          &PlayerStatsData::maxedAmmoCapacityUpgradeOnShip,
+                                                          &PlayerStatsData::maxedBombCapacityUpgradeOnShip,
+                                                          &PlayerStatsData::maxedMissleCapacityUpgradeOnShip,
+                                                          &PlayerStatsData::totalRescuedBears,
+                                                          &PlayerStatsData::totalRescuedCamels,
+                                                          &PlayerStatsData::totalRescuedCows,
+                                                          &PlayerStatsData::totalRescuedDogs,
+                                                          &PlayerStatsData::totalRescuedElephants};
 
 // 1 for "ch01" ... 31 for "ch31"; 0 for anything else.
 int CounterNumber(std::string_view id) {
@@ -33,7 +51,9 @@ int CounterNumber(std::string_view id) {
 
 }  // namespace
 
-PlayerStats* PlayerStats::instance() { return SingleInstance<PlayerStats>::Get(); }
+PlayerStats* PlayerStats::instance() {
+    return SingleInstance<PlayerStats>::Get();
+}
 
 void PlayerStats::OnCreate() {
     if (!SingleInstance<PlayerStats>::Claim(*this)) return;

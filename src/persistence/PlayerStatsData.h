@@ -8,11 +8,11 @@ namespace brisal {
 struct PlayerStatsData {
     PlayerStat totalPlays, totalDistance, totalDistanceNoSloMo, totalRescuedAnimals, totalDistanceWithBoost,
         totalCoins, destroyedTurrets, destroyedTurretsGuns, destroyedTurretsBombs, destroyedTurretsMissiles,
-        destroyedGates, destroyedSilos, destroyedGeneratorGuns, destroyedGeneratorBombs, destroyedGeneratorMissiles,
-        dodgedMissiles, dodgedOrbs, dodgedUFOs, dodgedTrees, dodgedBuildings, dodgedZappers, destroyedUFOs,
-        upgradeAnythingOnShip, maxedAmmoCapacityUpgradeOnShip, maxedMissleCapacityUpgradeOnShip,
-        maxedBombCapacityUpgradeOnShip, maxedGunLevelUpgradeOnShip, totalRescuedBears, totalRescuedCamels,
-        totalRescuedCows, totalRescuedDogs, totalRescuedElephants;
+        destroyedGates, destroyedSilos, destroyedGeneratorGuns, destroyedGeneratorBombs,
+        destroyedGeneratorMissiles, dodgedMissiles, dodgedOrbs, dodgedUFOs, dodgedTrees, dodgedBuildings,
+        dodgedZappers, destroyedUFOs, upgradeAnythingOnShip, maxedAmmoCapacityUpgradeOnShip,
+        maxedMissleCapacityUpgradeOnShip, maxedBombCapacityUpgradeOnShip, maxedGunLevelUpgradeOnShip,
+        totalRescuedBears, totalRescuedCamels, totalRescuedCows, totalRescuedDogs, totalRescuedElephants;
     // Run-time only: the part of a distance unit not yet counted.
     float distanceAccumulator = 0;
 };

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shared/DateTime.h"
 #include "persistence/ShipSaveData.h"
+#include "shared/DateTime.h"
 
 namespace brisal {
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <limits>
 
-#include "shared/ErasedRecords.h"
-#include "shared/SingleInstance.h"
-#include "shared/SoundSettings.h"
 #include "data/GameDataManager.h"
 #include "goals/GameCenter.h"
 #include "persistence/SaveDataReading.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Saturating.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/storage/StorageModule.h"
 #include "services/Analytics.h"
-#include "platform/engine/Saturating.h"
+#include "shared/ErasedRecords.h"
+#include "shared/SingleInstance.h"
+#include "shared/SoundSettings.h"
 
 namespace brisal {
 namespace {
@@ -53,9 +53,11 @@ void SaveDataManager::Load() {
     Log::Info("SaveDataManager::Load");
     // A current version that cannot be used is set aside by the record store, which then offers
     // the backup; what the current one still says is handed over as well.
-    const RecordReading stored = Records().ReadWithDetails(kRecordKey, StoreTarget::Preferences, RecordKind::Object);
+    const RecordReading stored =
+        Records().ReadWithDetails(kRecordKey, StoreTarget::Preferences, RecordKind::Object);
     std::shared_ptr<const ShipDataList> catalogue = GameDataManager::GetShipDataList();
-    const SaveDataOutcome outcome = ReadSaveData(stored.record, stored.unusableBytes, catalogue.get(), m_xSaveData);
+    const SaveDataOutcome outcome =
+        ReadSaveData(stored.record, stored.unusableBytes, catalogue.get(), m_xSaveData);
     if (outcome == SaveDataOutcome::Absent) {
         if (stored.unusableBytes.empty() && !stored.record)
             Log::Info("SaveData: there is no saved game; a new one starts");

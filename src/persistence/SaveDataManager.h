@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "shared/DateTime.h"
-#include "persistence/ShipDataWrapper.h"
 #include "persistence/SaveData.h"
-#include "shared/PickupKind.h"
+#include "persistence/ShipDataWrapper.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "shared/DateTime.h"
+#include "shared/PickupKind.h"
 
 namespace brisal {
 

@@ -8,8 +8,8 @@
 #include "persistence/ShipSaveData.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "services/Analytics.h"
 #include "platform/engine/Saturating.h"
+#include "services/Analytics.h"
 
 namespace brisal {
 namespace {
@@ -30,7 +30,7 @@ struct LineRow {
     const char* name;      // in log lines
     const char* notMaxed;  // what UpgradesAvailable logs
     MaxedWhen maxedWhen;
-    StatField maxedStat;   // counted by the upgrade that maxes the line; null: none
+    StatField maxedStat;  // counted by the upgrade that maxes the line; null: none
     int (*level)(const ShipSaveData&);
     void (*raise)(ShipSaveData&);
     int (*count)(const ShipData2&);
@@ -38,25 +38,32 @@ struct LineRow {
     int (*cost)(const ShipData2&, int level);
 };
 
-int EntryValue(const ShipIntStatData& e) { return e.m_xValue; }
-int EntryValue(const ShipFormationStatData& e) { return static_cast<int>(e.m_xValue); }
+int EntryValue(const ShipIntStatData& e) {
+    return e.m_xValue;
+}
+int EntryValue(const ShipFormationStatData& e) {
+    return static_cast<int>(e.m_xValue);
+}
 // A gun entry's value is its picture index: 3 levels per gun kind.
-int EntryValue(const ShipGunStatData& e) { return static_cast<int>(e.m_eType) * 3 + e.m_iLevel; }
+int EntryValue(const ShipGunStatData& e) {
+    return static_cast<int>(e.m_eType) * 3 + e.m_iLevel;
+}
 
 // A line kept as a list in the catalogue and a level index in the save entry.
 template <auto List, auto Level>
 constexpr LineRow ListLine(Line line, const char* name, const char* notMaxed, MaxedWhen maxedWhen,
                            StatField maxedStat = nullptr) {
-    return {line,
-            name,
-            notMaxed,
-            maxedWhen,
-            maxedStat,
-            [](const ShipSaveData& s) { return static_cast<int>(s.*Level); },
-            [](ShipSaveData& s) { ++(s.*Level); },
-            [](const ShipData2& d) { return static_cast<int>((d.*List).size()); },
-            [](const ShipData2& d, int level) { return EntryValue((d.*List)[static_cast<size_t>(level)]); },
-            [](const ShipData2& d, int level) { return (d.*List)[static_cast<size_t>(level)].m_iUpgradeCost; }};
+    return {
+        line,
+        name,
+        notMaxed,
+        maxedWhen,
+        maxedStat,
+        [](const ShipSaveData& s) { return static_cast<int>(s.*Level); },
+        [](ShipSaveData& s) { ++(s.*Level); },
+        [](const ShipData2& d) { return static_cast<int>((d.*List).size()); },
+        [](const ShipData2& d, int level) { return EntryValue((d.*List)[static_cast<size_t>(level)]); },
+        [](const ShipData2& d, int level) { return (d.*List)[static_cast<size_t>(level)].m_iUpgradeCost; }};
 }
 
 // Backfire is bought once: level 0 before, 1 after, one price listed.
@@ -70,7 +77,9 @@ constexpr LineRow BackFireLine() {
             [](ShipSaveData& s) { s._backFireEnabled = true; },
             [](const ShipData2&) { return 2; },
             [](const ShipData2&, int level) { return level; },
-            [](const ShipData2& d, int) { return d._backFireStatData.empty() ? 0 : d._backFireStatData[0].m_iUpgradeCost; }};
+            [](const ShipData2& d, int) {
+                return d._backFireStatData.empty() ? 0 : d._backFireStatData[0].m_iUpgradeCost;
+            }};
 }
 
 using D = ShipData2;
@@ -80,20 +89,23 @@ constexpr MaxedWhen kValue = MaxedWhen::LastValue;
 
 // In the order UpgradesAvailable tests them, which is also the order of Line.
 constexpr LineRow kLines[] = {
-    ListLine<&D::m_xShieldStatData, &S::m_iShieldUpgradeLevel>(Line::Shield, "shield", "Shield not maxed", kValue),
+    ListLine<&D::m_xShieldStatData, &S::m_iShieldUpgradeLevel>(Line::Shield, "shield", "Shield not maxed",
+                                                               kValue),
     ListLine<&D::m_xSlowMotionStatData, &S::m_iSlowMotionUpgradeLevel>(Line::SlowMotion, "slow motion",
-                                                                        "Slow Mo not maxed", kValue),
-    ListLine<&D::m_xGunStatData, &S::m_iGunTypeUpgradeLevel>(Line::Gun, "gun", "Gun level not maxed",
-                                                             MaxedWhen::LastLevel, &P::maxedGunLevelUpgradeOnShip),
+                                                                       "Slow Mo not maxed", kValue),
+    ListLine<&D::m_xGunStatData, &S::m_iGunTypeUpgradeLevel>(
+        Line::Gun, "gun", "Gun level not maxed", MaxedWhen::LastLevel, &P::maxedGunLevelUpgradeOnShip),
     ListLine<&D::m_xFormationStatData, &S::m_iFormationUpgradeLevel>(Line::Formation, "formation",
-                                                                      "Formation not maxed", kValue),
+                                                                     "Formation not maxed", kValue),
     ListLine<&D::m_xFirerateStatData, &S::m_iFirerateUpgradeLevel>(Line::Firerate, "fire rate",
-                                                                    "Firerate not maxed", kValue),
+                                                                   "Firerate not maxed", kValue),
     ListLine<&D::m_xAmmoCapacityStatData, &S::m_iAmmoCapacityUpgradeLevel>(
-        Line::AmmoCapacity, "ammo capacity", "Ammo capacity not maxed", kValue, &P::maxedAmmoCapacityUpgradeOnShip),
+        Line::AmmoCapacity, "ammo capacity", "Ammo capacity not maxed", kValue,
+        &P::maxedAmmoCapacityUpgradeOnShip),
     ListLine<&D::m_xAmmoStatData, &S::m_iAmmoUpgradeLevel>(Line::Ammo, "ammo", "Ammo max not maxed", kValue),
     ListLine<&D::m_xBombCapacityStatData, &S::m_iBombCapacityUpgradeLevel>(
-        Line::BombCapacity, "bomb capacity", "Bomb capacity not maxed", kValue, &P::maxedBombCapacityUpgradeOnShip),
+        Line::BombCapacity, "bomb capacity", "Bomb capacity not maxed", kValue,
+        &P::maxedBombCapacityUpgradeOnShip),
     ListLine<&D::m_xMissileCapacityStatData, &S::m_iMissileCapacityUpgradeLevel>(
         Line::MissileCapacity, "missile capacity", "Missile capacity not maxed", kValue,
         &P::maxedMissleCapacityUpgradeOnShip),
@@ -151,7 +163,9 @@ ShipDataWrapper::ShipDataWrapper(std::shared_ptr<const ShipDataList> catalogue, 
     }
 }
 
-const char* ShipDataWrapper::LineName(Line line) { return Row(line).name; }
+const char* ShipDataWrapper::LineName(Line line) {
+    return Row(line).name;
+}
 
 int ShipDataWrapper::LineValue(Line line) const {
     const LineRow& row = Row(line);
@@ -171,9 +185,13 @@ int ShipDataWrapper::LineUpgradeCost(Line line) const {
     return level < 0 ? 0 : row.cost(*data_, level);
 }
 
-int ShipDataWrapper::LineLevel(Line line) const { return Row(line).level(*save_); }
+int ShipDataWrapper::LineLevel(Line line) const {
+    return Row(line).level(*save_);
+}
 
-int ShipDataWrapper::LineLevelCount(Line line) const { return Row(line).count(*data_); }
+int ShipDataWrapper::LineLevelCount(Line line) const {
+    return Row(line).count(*data_);
+}
 
 bool ShipDataWrapper::IsLineMaxed(Line line) const {
     const LineRow& row = Row(line);
@@ -243,7 +261,8 @@ int ShipDataWrapper::GetBombPurchaseCost(int type) const {
     return ValidKind(type, ShipDataConstants::NUM_BOMB_TYPES, "bomb") ? data_->m_aiBombCost[size_t(type)] : 0;
 }
 void ShipDataWrapper::IncrementBombQuantity(int type) {
-    if (ValidKind(type, ShipDataConstants::NUM_BOMB_TYPES, "bomb")) SaturatingIncrement(save_->m_aiBombs[size_t(type)]);
+    if (ValidKind(type, ShipDataConstants::NUM_BOMB_TYPES, "bomb"))
+        SaturatingIncrement(save_->m_aiBombs[size_t(type)]);
 }
 void ShipDataWrapper::DecrementBombQuantity(int type) {
     if (ValidKind(type, ShipDataConstants::NUM_BOMB_TYPES, "bomb") && save_->m_aiBombs[size_t(type)] > 0)
@@ -270,7 +289,8 @@ int ShipDataWrapper::GetMissilePurchaseCost(int type) const {
                : 0;
 }
 void ShipDataWrapper::IncrementMissileQuantity(int type) {
-    if (ValidKind(type, ShipDataConstants::NUM_MISSILE_TYPES, "missile")) SaturatingIncrement(save_->m_aiMissiles[size_t(type)]);
+    if (ValidKind(type, ShipDataConstants::NUM_MISSILE_TYPES, "missile"))
+        SaturatingIncrement(save_->m_aiMissiles[size_t(type)]);
 }
 void ShipDataWrapper::DecrementMissileQuantity(int type) {
     if (ValidKind(type, ShipDataConstants::NUM_MISSILE_TYPES, "missile") &&

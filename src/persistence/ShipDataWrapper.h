@@ -33,7 +33,18 @@ struct PlayerStat;
 class ShipDataWrapper {
 public:
     // The upgradable lines, in the order UpgradesAvailable tests them.
-    enum class Line { Shield, SlowMotion, Gun, Formation, Firerate, AmmoCapacity, Ammo, BombCapacity, MissileCapacity, BackFire };
+    enum class Line {
+        Shield,
+        SlowMotion,
+        Gun,
+        Formation,
+        Firerate,
+        AmmoCapacity,
+        Ammo,
+        BombCapacity,
+        MissileCapacity,
+        BackFire
+    };
     static constexpr int kLineCount = 10;
 
     // data must belong to catalogue (the view keeps it alive); save is the ship's save entry.
@@ -82,8 +93,12 @@ public:
     bool IsGunLevelMaxed() const { return IsLineMaxed(Line::Gun); }
     void UpgradeGunType() { Upgrade(Line::Gun); }
 
-    FireFormationKind::FIRE_FORMATION GetFormationValue() const { return Formation(LineValue(Line::Formation)); }
-    FireFormationKind::FIRE_FORMATION GetFormationMaxValue() const { return Formation(LineMaxValue(Line::Formation)); }
+    FireFormationKind::FIRE_FORMATION GetFormationValue() const {
+        return Formation(LineValue(Line::Formation));
+    }
+    FireFormationKind::FIRE_FORMATION GetFormationMaxValue() const {
+        return Formation(LineMaxValue(Line::Formation));
+    }
     int GetFormationNumUpgrades() const { return LineLevelCount(Line::Formation); }
     int GetFormationUpgradeCost() const { return LineUpgradeCost(Line::Formation); }
     int GetFormationUpgradeLevel() const { return LineLevel(Line::Formation); }
@@ -152,7 +167,9 @@ public:
     bool UpgradesAvailable() const;
 
 private:
-    static FireFormationKind::FIRE_FORMATION Formation(int value) { return static_cast<FireFormationKind::FIRE_FORMATION>(value); }
+    static FireFormationKind::FIRE_FORMATION Formation(int value) {
+        return static_cast<FireFormationKind::FIRE_FORMATION>(value);
+    }
     // The first line not maxed in the fixed order, or null when all ten are maxed.
     const char* FirstLineNotMaxed() const;
     // The statistics and checks every upgrade runs after changing its level. wasMaxed: the ship

@@ -78,8 +78,8 @@ bool MendCoins(json& record) {
     if (it == record.end()) return false;
     const std::optional<std::int64_t> mended = CoinsToMend(*it);
     if (!mended) return false;
-    Log::Warning("SaveData: the coin balance is stored as {} ({}); it is read as {}", it->dump().substr(0, 40),
-                 JsonTypeName(*it), *mended);
+    Log::Warning("SaveData: the coin balance is stored as {} ({}); it is read as {}",
+                 it->dump().substr(0, 40), JsonTypeName(*it), *mended);
     *it = *mended;
     return true;
 }

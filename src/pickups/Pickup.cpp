@@ -26,21 +26,27 @@ struct KindRow {
 
 // One row per kind, in enumeration order; Invalid is the last.
 constexpr std::array<KindRow, Pickup::kCount> kKinds{{
-    {"TwinShot", Pickup::Formation},       {"Threeway", Pickup::Formation},     {"Gem", Pickup::Other},
-    {"Ammo", Pickup::Other},               {"Coin", Pickup::Other},             {"MissileAmmo", Pickup::Other},
-    {"BombAmmo", Pickup::Other},           {"Gun_LVL1", Pickup::Weapon},        {"Gun_LVL2", Pickup::Weapon},
-    {"Gun_LVL3", Pickup::Weapon},          {"Laser_LVL1", Pickup::Weapon},      {"Laser_LVL2", Pickup::Weapon},
-    {"Laser_LVL3", Pickup::Weapon},        {"Photon_LVL1", Pickup::Weapon},     {"Photon_LVL2", Pickup::Weapon},
-    {"Photon_LVL3", Pickup::Weapon},       {"BombSingle", Pickup::Bomb},        {"BombRadial", Pickup::Bomb},
-    {"BombScatter", Pickup::Bomb},         {"MissileStraight", Pickup::Missle}, {"MissileHeat", Pickup::Missle},
-    {"MissileDouble", Pickup::Missle},     {"Fiveway", Pickup::Formation},      {"Behind", Pickup::Formation},
+    {"TwinShot", Pickup::Formation}, {"Threeway", Pickup::Formation},
+    {"Gem", Pickup::Other},          {"Ammo", Pickup::Other},
+    {"Coin", Pickup::Other},         {"MissileAmmo", Pickup::Other},
+    {"BombAmmo", Pickup::Other},     {"Gun_LVL1", Pickup::Weapon},
+    {"Gun_LVL2", Pickup::Weapon},    {"Gun_LVL3", Pickup::Weapon},
+    {"Laser_LVL1", Pickup::Weapon},  {"Laser_LVL2", Pickup::Weapon},
+    {"Laser_LVL3", Pickup::Weapon},  {"Photon_LVL1", Pickup::Weapon},
+    {"Photon_LVL2", Pickup::Weapon}, {"Photon_LVL3", Pickup::Weapon},
+    {"BombSingle", Pickup::Bomb},    {"BombRadial", Pickup::Bomb},
+    {"BombScatter", Pickup::Bomb},   {"MissileStraight", Pickup::Missle},
+    {"MissileHeat", Pickup::Missle}, {"MissileDouble", Pickup::Missle},
+    {"Fiveway", Pickup::Formation},  {"Behind", Pickup::Formation},
     {"Invalid", Pickup::Other},
 }};
 
 constexpr std::array<std::string_view, 5> kGenericNames{"Weapon", "Formation", "Missle", "Bomb", "Other"};
 
 // Every look-up by a kind goes through this, so a number outside the table never reads past it.
-const KindRow& Row(Pickup::PICKUPS p) { return kKinds[static_cast<size_t>(Pickup::FromInt(p))]; }
+const KindRow& Row(Pickup::PICKUPS p) {
+    return kKinds[static_cast<size_t>(Pickup::FromInt(p))];
+}
 
 }  // namespace
 
@@ -48,14 +54,19 @@ Pickup::PICKUPS Pickup::FromInt(int value) {
     return value >= 0 && value < kCount ? static_cast<PICKUPS>(value) : Invalid;
 }
 
-std::string_view Pickup::Name(PICKUPS p) { return Row(p).name; }
+std::string_view Pickup::Name(PICKUPS p) {
+    return Row(p).name;
+}
 
 std::string_view Pickup::Name(PickupGenericType t) {
     const int i = static_cast<int>(t);
-    return i >= 0 && i < static_cast<int>(kGenericNames.size()) ? kGenericNames[static_cast<size_t>(i)] : "Other";
+    return i >= 0 && i < static_cast<int>(kGenericNames.size()) ? kGenericNames[static_cast<size_t>(i)]
+                                                                : "Other";
 }
 
-Pickup::PickupGenericType Pickup::GetPickupGenericType(PICKUPS p) { return Row(p).generic; }
+Pickup::PickupGenericType Pickup::GetPickupGenericType(PICKUPS p) {
+    return Row(p).generic;
+}
 
 SHIP_GUN_TYPE Pickup::PickupGunType(PICKUPS p) {
     if (PickUpIsGun(p)) return SHIP_GUN_TYPE::GUNS;
@@ -92,7 +103,8 @@ std::optional<Pickup::PICKUPS> ReadTemplatePickupType(const Template& t) {
     for (const auto& c : *components) {
         if (!c.is_object() || c.value("type", std::string()) != "Pickup") continue;
         const auto type = c.find("pickupType");
-        return type != c.end() && type->is_number_integer() ? Pickup::FromInt(type->get<int>()) : Pickup::Invalid;
+        return type != c.end() && type->is_number_integer() ? Pickup::FromInt(type->get<int>())
+                                                            : Pickup::Invalid;
     }
     return std::nullopt;
 }
@@ -105,7 +117,8 @@ std::map<std::string, std::optional<Pickup::PICKUPS>, std::less<>> s_templateKin
 std::optional<Pickup::PICKUPS> Pickup::TemplatePickupType(const TemplateRef& templ) {
     Engine* engine = Engine::Current();
     if (!engine || !templ.IsSet()) return std::nullopt;
-    if (const auto known = s_templateKinds.find(templ.path()); known != s_templateKinds.end()) return known->second;
+    if (const auto known = s_templateKinds.find(templ.path()); known != s_templateKinds.end())
+        return known->second;
     EngineStatics::ResetAtTeardown(&s_templateKinds, [] { s_templateKinds.clear(); });
     const std::shared_ptr<const Template> t = engine->resources().LoadTemplate(templ.path());
     const std::optional<PICKUPS> kind = t ? ReadTemplatePickupType(*t) : std::nullopt;
@@ -113,7 +126,9 @@ std::optional<Pickup::PICKUPS> Pickup::TemplatePickupType(const TemplateRef& tem
     return kind;
 }
 
-Rigidbody* Pickup::RigidBody() const { return GetComponent<Rigidbody>(); }
+Rigidbody* Pickup::RigidBody() const {
+    return GetComponent<Rigidbody>();
+}
 
 void Pickup::OnCreate() {
     if (FromInt(pickupType) != pickupType) {
@@ -123,7 +138,9 @@ void Pickup::OnCreate() {
     }
 }
 
-void Pickup::OnEnable() { ValidateForPlayer(); }
+void Pickup::OnEnable() {
+    ValidateForPlayer();
+}
 
 bool Pickup::AlreadyInView() const {
     const MeshRenderer* renderer = GetComponentInChildren<MeshRenderer>();
@@ -158,14 +175,16 @@ Routine Pickup::SwapForAlternative(PICKUPS alternative) {
     const TemplateRef templ = PlayerPickup::GetSpawnTemplateFromPickup(alternative);
     if (!templ) co_return;
     const Vec3 velocity = RigidBody() ? RigidBody()->velocity() : Vec3(0.f);
-    Object* swapped = GameObjectManager::Spawn(templ, transform().position(), transform().rotation(),
-                                               transform().parent());
+    Object* swapped =
+        GameObjectManager::Spawn(templ, transform().position(), transform().rotation(), transform().parent());
     if (swapped)
         if (Rigidbody* body = swapped->GetComponentInChildren<Rigidbody>()) body->SetVelocity(velocity);
     if (Pickup* p = swapped ? swapped->GetComponentInChildren<Pickup>() : nullptr) p->Origin = Origin;
     // A pooled pickup goes back to its pool; one placed with its chunk stays there, switched off.
-    if (GameObjectManager::IsPooled(&object())) GameObjectManager::TryDespawn(&object());
-    else object().SetActive(false);
+    if (GameObjectManager::IsPooled(&object()))
+        GameObjectManager::TryDespawn(&object());
+    else
+        object().SetActive(false);
 }
 
 void Pickup::TriggerCollectionVFX() {

@@ -49,8 +49,12 @@ public:
     static PersistentData::BOMB_TYPE PickupBombType(PICKUPS p);
     // 0 to 2 for a weapon; 0 after an error for anything else.
     static int PickupWeaponLevel(PICKUPS p);
-    static bool PickupIsFormation(PICKUPS p) { return p == TwinShot || p == Threeway || p == Fiveway || p == Behind; }
-    static bool PickupIsTemporary(PICKUPS p) { return p == TwinShot || p == Threeway || (p >= Gun_LVL1 && p <= Behind); }
+    static bool PickupIsFormation(PICKUPS p) {
+        return p == TwinShot || p == Threeway || p == Fiveway || p == Behind;
+    }
+    static bool PickupIsTemporary(PICKUPS p) {
+        return p == TwinShot || p == Threeway || (p >= Gun_LVL1 && p <= Behind);
+    }
     static bool TemporaryPickupIsTimeLimited(PICKUPS p) { return p == TwinShot || p == Threeway; }
     static PickupGenericType GetPickupGenericType(PICKUPS p);
     // The member name ("Laser_LVL2"); "Invalid" for anything outside the table.

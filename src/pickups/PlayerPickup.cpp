@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Saturating.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/physics/Collider.h"
@@ -21,7 +22,6 @@
 #include "ship/Player.h"
 #include "weapons/FireFormation.h"
 #include "weapons/Guns.h"
-#include "platform/engine/Saturating.h"
 
 namespace brisal {
 namespace {
@@ -43,9 +43,10 @@ const std::map<FireFormationKind::FIRE_FORMATION, Row>& FormationTable() {
 // photons at level 3, so a weapon pickup becomes a five-way formation for them.
 const std::array<Row, 9>& GunTable() {
     static const std::array<Row, 9> table{{
-        {P::Gun_LVL2, P::Gun_LVL3, P::Laser_LVL1, P::Laser_LVL2, P::Laser_LVL3, P::Photon_LVL1, P::Photon_LVL2,
+        {P::Gun_LVL2, P::Gun_LVL3, P::Laser_LVL1, P::Laser_LVL2, P::Laser_LVL3, P::Photon_LVL1,
+         P::Photon_LVL2, P::Photon_LVL3},
+        {P::Gun_LVL3, P::Laser_LVL1, P::Laser_LVL2, P::Laser_LVL3, P::Photon_LVL1, P::Photon_LVL2,
          P::Photon_LVL3},
-        {P::Gun_LVL3, P::Laser_LVL1, P::Laser_LVL2, P::Laser_LVL3, P::Photon_LVL1, P::Photon_LVL2, P::Photon_LVL3},
         {P::Laser_LVL1, P::Laser_LVL2, P::Laser_LVL3, P::Photon_LVL1, P::Photon_LVL2, P::Photon_LVL3},
         {P::Laser_LVL2, P::Laser_LVL3, P::Photon_LVL1, P::Photon_LVL2, P::Photon_LVL3},
         {P::Laser_LVL3, P::Photon_LVL1, P::Photon_LVL2, P::Photon_LVL3},
@@ -57,7 +58,9 @@ const std::array<Row, 9>& GunTable() {
     return table;
 }
 
-bool Contains(const Row& row, Pickup::PICKUPS p) { return std::find(row.begin(), row.end(), p) != row.end(); }
+bool Contains(const Row& row, Pickup::PICKUPS p) {
+    return std::find(row.begin(), row.end(), p) != row.end();
+}
 
 std::shared_ptr<const PickupData> s_pickupData;
 bool s_pickupDataLoaded = false;
@@ -86,8 +89,8 @@ const PickupData* LoadedPickupData() {
     for (size_t i = 0; i < checked->_pickups.size(); ++i) {
         PickupDatum& d = checked->_pickups[i];
         if (Pickup::FromInt(d._type) != d._type || d._type == Pickup::Invalid) {
-            Log::Error("{}.json: /_pickups/{}/_type: {} is no kind of pickup; the entry is ignored", PickupData::kPath,
-                       i, static_cast<int>(d._type));
+            Log::Error("{}.json: /_pickups/{}/_type: {} is no kind of pickup; the entry is ignored",
+                       PickupData::kPath, i, static_cast<int>(d._type));
             d._type = Pickup::Invalid;
         } else if (!d._spawnTemplate) {
             Log::Error("{}.json: /_pickups/{}/_spawnTemplate: no template for {}", PickupData::kPath, i,
@@ -106,9 +109,13 @@ void PlayerPickup::OnCreate() {
     _player = Ref<Player>(ship);
 }
 
-void PlayerPickup::OnDisable() { _magnetRunning = false; }
+void PlayerPickup::OnDisable() {
+    _magnetRunning = false;
+}
 
-Player* PlayerPickup::player() const { return _player.Get(); }
+Player* PlayerPickup::player() const {
+    return _player.Get();
+}
 
 const std::vector<Pickup::PICKUPS>* PlayerPickup::ValidPickupsForFireFormation(
     FireFormationKind::FIRE_FORMATION formation) {
@@ -155,7 +162,9 @@ bool PlayerPickup::PickupIsValidForPlayer(PICKUPS pickup, PICKUPS& alternative) 
     switch (pickup) {
         case Pickup::TwinShot:
         case Pickup::Threeway:
-        case Pickup::Fiveway: row = ValidPickupsForFireFormation(CurrentFormation()); break;
+        case Pickup::Fiveway:
+            row = ValidPickupsForFireFormation(CurrentFormation());
+            break;
         case Pickup::BombSingle:
             alternative = Random::Range(0.f, 1.f) > 0.5f ? Pickup::BombRadial : Pickup::BombScatter;
             return false;
@@ -206,11 +215,14 @@ void PlayerPickup::Collect(Pickup& pickup) {
     const Player* ship = player();
     if (ship && ship->isDead) return;
     HandlePickup(pickup.pickupType, pickup.Origin.empty() ? std::string("unknown") : pickup.Origin);
-    if (pickup.pickupType != Pickup::Coin && pickup.pickupType != Pickup::Invalid) SaturatingIncrement(_pickupsCollected);
+    if (pickup.pickupType != Pickup::Coin && pickup.pickupType != Pickup::Invalid)
+        SaturatingIncrement(_pickupsCollected);
     pickup.TriggerCollectionVFX();
     // A pooled pickup goes back to its pool; one placed with its chunk is switched off.
-    if (GameObjectManager::IsPooled(&o)) GameObjectManager::TryDespawn(&o);
-    else o.SetActive(false);
+    if (GameObjectManager::IsPooled(&o))
+        GameObjectManager::TryDespawn(&o);
+    else
+        o.SetActive(false);
 }
 
 void PlayerPickup::HandlePickup(PICKUPS pickup, const std::string& origin) {
@@ -240,14 +252,23 @@ void PlayerPickup::ApplyEffect(PICKUPS pickup, const std::string& origin) {
         case Pickup::Behind:
             if (formation) formation->SetEnableBackFire(true);
             return;
-        case Pickup::Gem: AddSlowMotionTime(kGemSlowMotionSeconds); return;
+        case Pickup::Gem:
+            AddSlowMotionTime(kGemSlowMotionSeconds);
+            return;
         case Pickup::Ammo:
             if (guns) guns->incBullets(kAmmoCapacityFraction);
             return;
-        case Pickup::Coin: ship->AddCarriedCoins(HasMultiplierCharge() ? 2 : 1, origin); return;
-        case Pickup::MissileAmmo: AddMissiles(1); return;
-        case Pickup::BombAmmo: AddBombs(1); return;
-        default: break;
+        case Pickup::Coin:
+            ship->AddCarriedCoins(HasMultiplierCharge() ? 2 : 1, origin);
+            return;
+        case Pickup::MissileAmmo:
+            AddMissiles(1);
+            return;
+        case Pickup::BombAmmo:
+            AddBombs(1);
+            return;
+        default:
+            break;
     }
     if (Pickup::PickupIsWeapon(pickup)) {
         if (!guns) return;
@@ -279,7 +300,8 @@ void PlayerPickup::RevertTemporaryPickups() {
 
 const PlayerPickup::PickupStatus* PlayerPickup::TemporaryPickup(PickupGenericType genericType) const {
     const auto i = static_cast<size_t>(genericType);
-    return i < _temporaryActivePickups.size() && _temporaryActivePickups[i] ? &*_temporaryActivePickups[i] : nullptr;
+    return i < _temporaryActivePickups.size() && _temporaryActivePickups[i] ? &*_temporaryActivePickups[i]
+                                                                            : nullptr;
 }
 
 void PlayerPickup::ProcessTemporaryPickups() {
@@ -318,9 +340,15 @@ void PlayerPickup::Revert(PickupGenericType genericType) {
                 formation->SetEnableBackFire(own.backFire);
             }
             return;
-        case Pickup::Bomb: SetBombType(static_cast<PersistentData::BOMB_TYPE>(own.bombType)); return;
-        case Pickup::Missle: SetMissileType(static_cast<PersistentData::MISSILE_TYPE>(own.missileType)); return;
-        default: Log::Error("Unknown temporary pickup: {}. Can't revert!", Pickup::Name(genericType)); return;
+        case Pickup::Bomb:
+            SetBombType(static_cast<PersistentData::BOMB_TYPE>(own.bombType));
+            return;
+        case Pickup::Missle:
+            SetMissileType(static_cast<PersistentData::MISSILE_TYPE>(own.missileType));
+            return;
+        default:
+            Log::Error("Unknown temporary pickup: {}. Can't revert!", Pickup::Name(genericType));
+            return;
     }
 }
 

@@ -58,7 +58,8 @@ public:
     static TemplateRef ValidSpawnTemplate(const TemplateRef& templ);
 
     // The rows of the validity tables; null where a formation or gun has none (anything goes).
-    static const std::vector<PICKUPS>* ValidPickupsForFireFormation(FireFormationKind::FIRE_FORMATION formation);
+    static const std::vector<PICKUPS>* ValidPickupsForFireFormation(
+        FireFormationKind::FIRE_FORMATION formation);
     static const std::vector<PICKUPS>* ValidPickupsForGuns(GunDesc gun);
 
     // The hull met a pickup: apply it, show its effect, put it away.

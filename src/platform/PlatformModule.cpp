@@ -3,18 +3,18 @@
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
-#include "platform/input/InputModule.h"
 #include "platform/engine/Log.h"
+#include "platform/input/InputModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/pool/ObjectPool.h"
 #include "platform/render/EffectsTypes.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
-#include "platform/ui/UiOverlayAdapter.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/tween/TweenTypes.h"
+#include "platform/ui/UiOverlayAdapter.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 
 namespace brisal {
@@ -61,7 +61,8 @@ void InstallPlatformSystems(Engine& engine, const PlatformSetup& setup) {
     ui->SetDrawListWanted(!render.renderer().IsNull());
     if (!render.renderer().IsNull()) {
         auto adapter = std::make_shared<UiOverlayAdapter>(render.renderer());
-        render.AddContributor([ui, adapter](RenderFrame& frame) { adapter->Append(ui->drawList(), frame.overlay); });
+        render.AddContributor(
+            [ui, adapter](RenderFrame& frame) { adapter->Append(ui->drawList(), frame.overlay); });
     }
 }
 

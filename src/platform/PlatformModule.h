@@ -10,10 +10,10 @@ class Engine;
 class Window;
 
 struct PlatformSetup {
-    bool headless = true;        // no sound device
-    Window* window = nullptr;    // where frames are drawn (a real or offscreen window); null draws nothing
-    int quality = -1;            // graphics preset index; -1 = the renderer's choice for the device
-    std::string cacheDir;        // where the renderer keeps compiled shaders; empty = none kept
+    bool headless = true;      // no sound device
+    Window* window = nullptr;  // where frames are drawn (a real or offscreen window); null draws nothing
+    int quality = -1;          // graphics preset index; -1 = the renderer's choice for the device
+    std::string cacheDir;      // where the renderer keeps compiled shaders; empty = none kept
 };
 
 void RegisterPlatformTypes();

@@ -1,23 +1,31 @@
 #include "services/AdvertisingManager.h"
 
-#include "shared/SingleInstance.h"
 #include "platform/engine/Log.h"
+#include "shared/SingleInstance.h"
 
 namespace brisal {
 
 const char* PlacementName(Placement placement) {
     switch (placement) {
-        case Placement::PromptPreGameReward: return "PromptPreGameReward";
-        case Placement::PromptDeathContinue: return "PromptDeathContinue";
-        case Placement::PromptGameOverDoubleCoins: return "PromptGameOverDoubleCoins";
-        case Placement::OnGameOverReturnToHangar: return "OnGameOverReturnToHangar";
-        case Placement::OnDeath: return "OnDeath";
-        case Placement::PromptAdForCoins: return "PromptAdForCoins";
+        case Placement::PromptPreGameReward:
+            return "PromptPreGameReward";
+        case Placement::PromptDeathContinue:
+            return "PromptDeathContinue";
+        case Placement::PromptGameOverDoubleCoins:
+            return "PromptGameOverDoubleCoins";
+        case Placement::OnGameOverReturnToHangar:
+            return "OnGameOverReturnToHangar";
+        case Placement::OnDeath:
+            return "OnDeath";
+        case Placement::PromptAdForCoins:
+            return "PromptAdForCoins";
     }
     return "Unknown";
 }
 
-AdvertisingManager* AdvertisingManager::Get() { return SingleInstance<AdvertisingManager>::Get(); }
+AdvertisingManager* AdvertisingManager::Get() {
+    return SingleInstance<AdvertisingManager>::Get();
+}
 
 void AdvertisingManager::Initialise() {
     if (FindObject("AdvertisingManager")) return;
@@ -26,7 +34,9 @@ void AdvertisingManager::Initialise() {
     host->AddComponent<AdvertisingManager>();
 }
 
-void AdvertisingManager::OnCreate() { SingleInstance<AdvertisingManager>::Claim(*this); }
+void AdvertisingManager::OnCreate() {
+    SingleInstance<AdvertisingManager>::Claim(*this);
+}
 
 bool AdvertisingManager::CanShowPromptedAd(Placement placement) {
     AdvertisingManager* m = Get();
@@ -49,6 +59,8 @@ bool AdvertisingManager::ShowPromptedAd(Placement placement, AdResultCallback do
     return true;
 }
 
-bool AdvertisingManager::ShowAutoAd(Placement, AdResultCallback) { return false; }
+bool AdvertisingManager::ShowAutoAd(Placement, AdResultCallback) {
+    return false;
+}
 
 }  // namespace brisal

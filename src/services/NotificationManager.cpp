@@ -4,8 +4,12 @@
 
 namespace brisal {
 
-NotificationManager* NotificationManager::Get() { return SingleInstance<NotificationManager>::Get(); }
+NotificationManager* NotificationManager::Get() {
+    return SingleInstance<NotificationManager>::Get();
+}
 
-void NotificationManager::OnCreate() { SingleInstance<NotificationManager>::Claim(*this); }
+void NotificationManager::OnCreate() {
+    SingleInstance<NotificationManager>::Claim(*this);
+}
 
 }  // namespace brisal

@@ -11,21 +11,27 @@ using namespace std::chrono;
 
 constexpr sys_days kYearOne = sys_days{year{1} / January / 1};
 
-DateTime FromSysSeconds(sys_seconds t) { return DateTime::FromSeconds((t - kYearOne).count()); }
+DateTime FromSysSeconds(sys_seconds t) {
+    return DateTime::FromSeconds((t - kYearOne).count());
+}
 
 }  // namespace
 
-DateTime DateTime::UtcNow() { return FromSysSeconds(floor<seconds>(system_clock::now())); }
+DateTime DateTime::UtcNow() {
+    return FromSysSeconds(floor<seconds>(system_clock::now()));
+}
 
 DateTime DateTime::LocalNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                     local.tm_sec);
 }
 
 DateTime DateTime::FromCivil(int y, int mo, int d, int h, int mi, int s) {
-    const sys_days date = sys_days{year{y} / month{static_cast<unsigned>(mo)} / day{static_cast<unsigned>(d)}};
+    const sys_days date =
+        sys_days{year{y} / month{static_cast<unsigned>(mo)} / day{static_cast<unsigned>(d)}};
     return FromSysSeconds(date + hours{h} + minutes{mi} + seconds{s});
 }
 
@@ -46,9 +52,10 @@ std::string DateTime::ToIso() const {
     const year_month_day ymd{date};
     const hh_mm_ss<seconds> tod{t - date};
     char buf[40];  // 37 bytes at most, for every year an int holds
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02lld:%02lld:%02lld", int(ymd.year()), unsigned(ymd.month()),
-                  unsigned(ymd.day()), static_cast<long long>(tod.hours().count()),
-                  static_cast<long long>(tod.minutes().count()), static_cast<long long>(tod.seconds().count()));
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02lld:%02lld:%02lld", int(ymd.year()),
+                  unsigned(ymd.month()), unsigned(ymd.day()), static_cast<long long>(tod.hours().count()),
+                  static_cast<long long>(tod.minutes().count()),
+                  static_cast<long long>(tod.seconds().count()));
     return buf;
 }
 

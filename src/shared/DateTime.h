@@ -38,9 +38,12 @@ private:
 template <>
 struct JsonCodec<DateTime> {
     static void Read(const nlohmann::json& j, DateTime& out, ReadContext& ctx) {
-        if (j.is_number_integer()) out = DateTime::FromSeconds(j.get<std::int64_t>());
-        else if (auto d = j.is_string() ? DateTime::Parse(j.get<std::string>()) : std::nullopt) out = *d;
-        else ctx.Expected("a date-time like \"2025-03-01T09:30:00\"", j);
+        if (j.is_number_integer())
+            out = DateTime::FromSeconds(j.get<std::int64_t>());
+        else if (auto d = j.is_string() ? DateTime::Parse(j.get<std::string>()) : std::nullopt)
+            out = *d;
+        else
+            ctx.Expected("a date-time like \"2025-03-01T09:30:00\"", j);
     }
     static nlohmann::json Write(const DateTime& v) { return v.ToIso(); }
 };

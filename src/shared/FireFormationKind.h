@@ -6,7 +6,15 @@
 namespace brisal {
 
 struct FireFormationKind {
-    enum FIRE_FORMATION : int { SINGLE = 0, DOWN = 1, TWIN = 2, THREEWAY = 3, FIVEWAY = 4, SIX_MISSILES = 5, MAX = 6 };
+    enum FIRE_FORMATION : int {
+        SINGLE = 0,
+        DOWN = 1,
+        TWIN = 2,
+        THREEWAY = 3,
+        FIVEWAY = 4,
+        SIX_MISSILES = 5,
+        MAX = 6
+    };
 };
 
 }  // namespace brisal

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <typeinfo>
 
-#include "shared/EngineStatics.h"
-#include "shared/SoundSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/pool/ObjectPool.h"
 #include "platform/render/ParticleSystem.h"
+#include "shared/EngineStatics.h"
+#include "shared/SoundSettings.h"
 
 namespace brisal {
 namespace {
@@ -54,7 +54,8 @@ void GameObjectManager::Despawn(Object* instance, float delay) {
     }
     if (delay > 0) {
         if (HasDelayedDespawn(instance)) {
-            Log::Warning("Trying to delay despawn an object already in a delayed despawn: {}", instance->name());
+            Log::Warning("Trying to delay despawn an object already in a delayed despawn: {}",
+                         instance->name());
             return;
         }
         _delayedDespawnedObjects.push_back({delay, Ref<Object>(instance)});
@@ -94,9 +95,9 @@ bool GameObjectManager::HasDelayedDespawn(const Object* instance) {
 
 int GameObjectManager::ParkedCount() {
     ObjectPool& pool = Pool();
-    return static_cast<int>(std::count_if(_pooledObjects.begin(), _pooledObjects.end(), [&](const auto& entry) {
-        return entry.second.Get() == entry.first && pool.IsInPool(entry.first);
-    }));
+    return static_cast<int>(std::count_if(
+        _pooledObjects.begin(), _pooledObjects.end(),
+        [&](const auto& entry) { return entry.second.Get() == entry.first && pool.IsInPool(entry.first); }));
 }
 
 void GameObjectManager::StartRecycledParticleSystems(Object* instance) {
@@ -117,7 +118,8 @@ namespace {
 void MuteAudioSources(Object& o, bool mute) {
     for (const auto& owned : o.components()) {
         Component& c = *owned;  // typeid of a plain reference: no call inside it
-        if (typeid(c) == typeid(AudioSource) && !c.IsBeingDestroyed()) static_cast<AudioSource&>(c).SetMute(mute);
+        if (typeid(c) == typeid(AudioSource) && !c.IsBeingDestroyed())
+            static_cast<AudioSource&>(c).SetMute(mute);
     }
     for (Transform* t : o.transform().children()) MuteAudioSources(t->object(), mute);
 }
@@ -210,7 +212,8 @@ bool GameObjectManager::Contains(const ObjectSet& set, const Object* instance) {
 }
 
 void GameObjectManager::RemoveDelayed(const Object* instance) {
-    std::erase_if(_delayedDespawnedObjects, [instance](const DelayedDespawn& d) { return d._go.Get() == instance; });
+    std::erase_if(_delayedDespawnedObjects,
+                  [instance](const DelayedDespawn& d) { return d._go.Get() == instance; });
 }
 
 void GameObjectManager::SweepDeadEntries() {

@@ -38,7 +38,8 @@ public:
     static GameObjectManager* singleton() { return _singleton.Get(); }
 
     static Object* Spawn(const TemplateRef& templ, const Vec3& position, const Quat& rotation);
-    static Object* Spawn(const TemplateRef& templ, const Vec3& position, const Quat& rotation, Transform* parent);
+    static Object* Spawn(const TemplateRef& templ, const Vec3& position, const Quat& rotation,
+                         Transform* parent);
     static void Despawn(Object* instance, float delay = 0);
     // The quiet form for callers that may race with another despawn: false when already parked.
     static bool TryDespawn(Object* instance, float delay = 0);

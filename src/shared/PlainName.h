@@ -11,7 +11,8 @@ namespace brisal {
 inline bool IsPlainName(const std::string& name) {
     constexpr size_t kMaxLength = 64;
     return !name.empty() && name.size() <= kMaxLength &&
-           std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+           std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
 }
 
 }  // namespace brisal

@@ -17,7 +17,9 @@ void SoundEffects::Initialise() {
         effects->clickSubscription_ = ui->buttonClicked.Connect([](Button&) { Play(kUIClick); });
 }
 
-SoundEffects* SoundEffects::Get() { return SingleInstance<SoundEffects>::Get(); }
+SoundEffects* SoundEffects::Get() {
+    return SingleInstance<SoundEffects>::Get();
+}
 
 bool SoundEffects::Play(const std::string& clip, float volume) {
     SoundEffects* effects = Get();
@@ -30,7 +32,8 @@ bool SoundEffects::Play(const std::string& clip, float volume) {
 }
 
 void SoundEffects::OnDestroy() {
-    if (UiSystem* ui = UiSystem::Current(); ui && clickSubscription_) ui->buttonClicked.Disconnect(clickSubscription_);
+    if (UiSystem* ui = UiSystem::Current(); ui && clickSubscription_)
+        ui->buttonClicked.Disconnect(clickSubscription_);
     clickSubscription_ = 0;
 }
 

@@ -7,8 +7,12 @@ namespace {
 using SoundEffectsOn = RegisteredQuestion<struct SoundEffectsOnTag>;
 }  // namespace
 
-void SoundSettings::SetSoundEffectsQuery(std::function<bool()> enabled) { SoundEffectsOn::SetAnswer(std::move(enabled)); }
+void SoundSettings::SetSoundEffectsQuery(std::function<bool()> enabled) {
+    SoundEffectsOn::SetAnswer(std::move(enabled));
+}
 
-bool SoundSettings::SoundEffectsEnabled() { return SoundEffectsOn::Ask(); }
+bool SoundSettings::SoundEffectsEnabled() {
+    return SoundEffectsOn::Ask();
+}
 
 }  // namespace brisal

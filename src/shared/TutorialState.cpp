@@ -7,8 +7,12 @@ namespace {
 using TutorialRunning = RegisteredQuestion<struct TutorialRunningTag>;
 }  // namespace
 
-void TutorialState::SetRunningQuery(std::function<bool()> isRunning) { TutorialRunning::SetAnswer(std::move(isRunning)); }
+void TutorialState::SetRunningQuery(std::function<bool()> isRunning) {
+    TutorialRunning::SetAnswer(std::move(isRunning));
+}
 
-bool TutorialState::IsRunning() { return TutorialRunning::Ask(); }
+bool TutorialState::IsRunning() {
+    return TutorialRunning::Ask();
+}
 
 }  // namespace brisal

@@ -6,13 +6,19 @@ namespace brisal {
 
 Vec3 CameraFacing::GetAxis(Axis a) {
     switch (a) {
-        case down: return Vec3(0, -1, 0);
-        case left: return Vec3(-1, 0, 0);
-        case right: return Vec3(1, 0, 0);
-        case forward: return Vec3(0, 0, 1);
-        case back: return Vec3(0, 0, -1);
+        case down:
+            return Vec3(0, -1, 0);
+        case left:
+            return Vec3(-1, 0, 0);
+        case right:
+            return Vec3(1, 0, 0);
+        case forward:
+            return Vec3(0, 0, 1);
+        case back:
+            return Vec3(0, 0, -1);
         case up:
-        default: return Vec3(0, 1, 0);
+        default:
+            return Vec3(0, 1, 0);
     }
 }
 

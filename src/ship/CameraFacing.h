@@ -4,8 +4,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ContentRefs.h"
-#include "platform/render/Camera.h"
 #include "platform/engine/EnumRange.h"
+#include "platform/render/Camera.h"
 
 namespace brisal {
 

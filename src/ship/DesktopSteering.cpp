@@ -27,7 +27,9 @@ Vec2 DesktopSteering::HeldDirection() {
     const InputSystem& in = Input().input();
     Vec2 dir(0.f);
     // By the keys' places, so WASD is the same four keys on every layout (ZQSD on AZERTY).
-    const auto held = [&](int scancode, int padKey) { return in.ScancodeHeld(scancode) || in.KeyHeld(padKey); };
+    const auto held = [&](int scancode, int padKey) {
+        return in.ScancodeHeld(scancode) || in.KeyHeld(padKey);
+    };
     if (held(scancodes::kLeft, keys::kGamepadDpadLeft) || in.ScancodeHeld(scancodes::kA)) dir.x -= 1;
     if (held(scancodes::kRight, keys::kGamepadDpadRight) || in.ScancodeHeld(scancodes::kD)) dir.x += 1;
     if (held(scancodes::kUp, keys::kGamepadDpadUp) || in.ScancodeHeld(scancodes::kW)) dir.y += 1;
@@ -48,8 +50,8 @@ bool DesktopSteering::SlowMotionPressed() {
     const bool trigger = in.LeftTrigger() > kTriggerPulled;
     const bool triggerPulled = trigger && !leftTriggerWasPulled_;
     leftTriggerWasPulled_ = trigger;
-    return in.KeyDown(keys::kLeftShift) || in.KeyDown(keys::kRightShift) || in.KeyDown(keys::kGamepadLeftShoulder) ||
-           triggerPulled;
+    return in.KeyDown(keys::kLeftShift) || in.KeyDown(keys::kRightShift) ||
+           in.KeyDown(keys::kGamepadLeftShoulder) || triggerPulled;
 }
 
 // The same toggle as the display's control, so the ability panel follows either.
@@ -58,14 +60,17 @@ void DesktopSteering::UpdateSlowMotion() {
     if (SlowMotion* slow = SlowMotion::instance()) slow->OnSlowMotion();
 }
 
-bool DesktopSteering::KeyboardUsed() { return s_keyboardUsed; }
+bool DesktopSteering::KeyboardUsed() {
+    return s_keyboardUsed;
+}
 
 // Each key does what its button does: only while slow motion runs.
 void DesktopSteering::UpdateAbilityKeys() {
     const InputSystem& in = Input().input();
     for (int i = 0; i < Abilities::Count; ++i) {
         const auto ability = static_cast<Abilities::Ability>(i);
-        if (!in.ScancodeDown(Abilities::Key(ability)) && !in.KeyDown(Abilities::GamepadButton(ability))) continue;
+        if (!in.ScancodeDown(Abilities::Key(ability)) && !in.KeyDown(Abilities::GamepadButton(ability)))
+            continue;
         EngineStatics::ResetAtTeardown(&s_keyboardUsed, [] { s_keyboardUsed = false; });
         s_keyboardUsed = true;
         Abilities::Use(ability);

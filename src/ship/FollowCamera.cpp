@@ -17,7 +17,9 @@ Ref<FollowCamera> s_mainCamera;
 
 }  // namespace
 
-FollowCamera* FollowCamera::MainCamera() { return s_mainCamera.Get(); }
+FollowCamera* FollowCamera::MainCamera() {
+    return s_mainCamera.Get();
+}
 
 float FollowCamera::VerticalFieldOfView(float horizontalDegrees, float aspect) {
     constexpr float kDeg2Rad = 0.01745329252f;
@@ -34,17 +36,21 @@ float FollowCamera::LensFieldOfView(float horizontalDegrees, float minimumVertic
 float FollowCamera::FramingPitch(Vec3 offset, float height, float verticalDegrees) {
     constexpr float kDeg2Rad = 0.01745329252f;
     const float below = std::atan2(-offset.y, std::max(offset.z, 0.01f));
-    const float fromCentre = std::atan((1.f - 2.f * std::clamp(height, 0.f, 1.f)) * std::tan(verticalDegrees * 0.5f * kDeg2Rad));
+    const float fromCentre =
+        std::atan((1.f - 2.f * std::clamp(height, 0.f, 1.f)) * std::tan(verticalDegrees * 0.5f * kDeg2Rad));
     return (below - fromCentre) / kDeg2Rad;
 }
 
-float FollowCamera::getSpeed() const { return SlowMotion::playerSpeed() * (moveSpeed + moveSpeedMod); }
+float FollowCamera::getSpeed() const {
+    return SlowMotion::playerSpeed() * (moveSpeed + moveSpeedMod);
+}
 
 void FollowCamera::OnCreate() {
     if (!CompareTag("MainCamera")) return;
     s_mainCamera = Ref<FollowCamera>(this);
     Engine::Get().AtTeardown([] { s_mainCamera.Reset(); });
-    _audioCallbackId = SaveDataManager::RegisterAudioSettingsChangedCallback([this] { UpdateAudioSettings(); });
+    _audioCallbackId =
+        SaveDataManager::RegisterAudioSettingsChangedCallback([this] { UpdateAudioSettings(); });
     refreshFrustum();
 }
 
@@ -64,20 +70,28 @@ void FollowCamera::FitLensToScreen() {
     Camera* cam = GetComponent<Camera>();
     if (!cam) return;
     const PixelRect view = cam->PixelViewport();
-    cam->fieldOfView = LensFieldOfView(horizontalFieldOfView, minimumVerticalFieldOfView, view.width / view.height);
-    if (framedHeight > 0) transform().SetEulerAngles(Vec3(FramingPitch(framedOffset, framedHeight, cam->fieldOfView), 0, 0));
+    cam->fieldOfView =
+        LensFieldOfView(horizontalFieldOfView, minimumVerticalFieldOfView, view.width / view.height);
+    if (framedHeight > 0)
+        transform().SetEulerAngles(Vec3(FramingPitch(framedOffset, framedHeight, cam->fieldOfView), 0, 0));
 }
 
 void FollowCamera::ComputePlanes() {
     FitLensToScreen();
-    if (const Camera* cam = GetComponent<Camera>()) planes = cam->ViewPlanes();
-    else if (const Camera* main = Camera::main()) planes = main->ViewPlanes();
+    if (const Camera* cam = GetComponent<Camera>())
+        planes = cam->ViewPlanes();
+    else if (const Camera* main = Camera::main())
+        planes = main->ViewPlanes();
 }
 
-void FollowCamera::refreshFrustum() { ComputePlanes(); }
+void FollowCamera::refreshFrustum() {
+    ComputePlanes();
+}
 
 // The window may change shape while the game is paused: the lens follows before every draw.
-void FollowCamera::OnLateUpdate() { FitLensToScreen(); }
+void FollowCamera::OnLateUpdate() {
+    FitLensToScreen();
+}
 
 void FollowCamera::OnFixedUpdate() {
     if (const Player* ship = FindPlayer(); ship && (ship->isDead || ship->isPaused)) return;
@@ -111,8 +125,10 @@ void FollowCamera::UpdateAudioSettings() {
     AudioSource* source = GetComponent<AudioSource>();
     if (!source) return;
     const bool enabled = SaveDataManager::IsMusicEnabled();
-    if (enabled && !source->IsPlaying()) source->Play();
-    else if (!enabled && source->IsPlaying()) source->Stop();
+    if (enabled && !source->IsPlaying())
+        source->Play();
+    else if (!enabled && source->IsPlaying())
+        source->Stop();
 }
 
 void FollowCamera::OnDestroy() {

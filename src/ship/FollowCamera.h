@@ -17,11 +17,11 @@ class Player;
 
 class FollowCamera : public Component {
 public:
-    float moveSpeed = 2;      // units per second; the generator sets its level speed
-    float moveSpeedMod = 0;   // added while a boost runs
-    std::string levelMusic;   // clip resource path
+    float moveSpeed = 2;     // units per second; the generator sets its level speed
+    float moveSpeedMod = 0;  // added while a boost runs
+    std::string levelMusic;  // clip resource path
     Ref<Object> player;
-    float zDifference = 0;    // how far the camera stays behind the ship
+    float zDifference = 0;  // how far the camera stays behind the ship
     // The lens shows at least this horizontal angle (degrees) on every screen shape, so the
     // steering band's full width stays in view on 4:3 tablets, and at least
     // minimumVerticalFieldOfView, so wide phones see as far ahead as a 16:9 screen; the other

@@ -10,7 +10,9 @@ Ref<FollowCameraDummy> s_mainCamera;
 
 }  // namespace
 
-FollowCameraDummy* FollowCameraDummy::MainCamera() { return s_mainCamera.Get(); }
+FollowCameraDummy* FollowCameraDummy::MainCamera() {
+    return s_mainCamera.Get();
+}
 
 void FollowCameraDummy::OnCreate() {
     player = Ref<Object>(FindWithTag("Player"));
@@ -28,8 +30,10 @@ void FollowCameraDummy::OnFixedUpdate() {
 }
 
 void FollowCameraDummy::ComputePlanes() {
-    if (const Camera* cam = GetComponent<Camera>()) planes = cam->ViewPlanes();
-    else if (const Camera* main = Camera::main()) planes = main->ViewPlanes();
+    if (const Camera* cam = GetComponent<Camera>())
+        planes = cam->ViewPlanes();
+    else if (const Camera* main = Camera::main())
+        planes = main->ViewPlanes();
 }
 
 void FollowCameraDummy::OnDestroy() {

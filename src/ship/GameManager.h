@@ -2,8 +2,8 @@
 // The level scene's tuning holder (on the object "GameSettings"): the collision record the ship
 // reads when it hits level geometry.
 
-#include "ship/ShipCollisionProperties.h"
 #include "platform/engine/Component.h"
+#include "ship/ShipCollisionProperties.h"
 
 namespace brisal {
 

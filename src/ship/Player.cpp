@@ -5,34 +5,34 @@
 #include <limits>
 #include <vector>
 
-#include "shared/EngineStatics.h"
-#include "ship/GameManager.h"
 #include "data/InGameVFXList.h"
-#include "persistence/ShipDataWrapper.h"
 #include "data/PlayerData.h"
 #include "persistence/PlayerStats.h"
 #include "persistence/SaveDataManager.h"
+#include "persistence/ShipDataWrapper.h"
 #include "pickups/PlayerPickup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Saturating.h"
 #include "platform/input/InputModule.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "shared/EngineStatics.h"
+#include "shared/TutorialState.h"
 #include "ship/FollowCamera.h"
+#include "ship/GameManager.h"
 #include "ship/PlayerBoost.h"
 #include "ship/PlayerHull.h"
 #include "ship/PlayerMovePanRecognizer.h"
 #include "ship/PlayerOuterTrigger.h"
-#include "shared/TutorialState.h"
 #include "ship/ShipReadyPrompt.h"
 #include "ship/SlowMotion.h"
 #include "weapons/BombLauncher.h"
 #include "weapons/FireFormation.h"
 #include "weapons/Guns.h"
 #include "weapons/MissileLauncher.h"
-#include "platform/engine/Saturating.h"
 
 namespace brisal {
 namespace {
@@ -53,7 +53,9 @@ void ResetStaticsAtTeardown() {
     });
 }
 
-bool TutorialActive() { return TutorialState::IsRunning(); }
+bool TutorialActive() {
+    return TutorialState::IsRunning();
+}
 
 GestureManager* Gestures() {
     Engine* engine = Engine::Current();
@@ -63,7 +65,9 @@ GestureManager* Gestures() {
 
 }  // namespace
 
-Player* Player::UserPlayer() { return s_userPlayer.Get(); }
+Player* Player::UserPlayer() {
+    return s_userPlayer.Get();
+}
 
 void Player::OnCreate() {
     ResetStaticsAtTeardown();
@@ -81,7 +85,8 @@ void Player::OnCreate() {
     m_xMissileLauncher = Ref<MissileLauncher>(GetComponentInChildren<MissileLauncher>(true));
     m_xBombLauncher = Ref<BombLauncher>(GetComponentInChildren<BombLauncher>(true));
 
-    if (Object* settings = FindObject("GameSettings")) _gameManager = Ref<GameManager>(settings->GetComponent<GameManager>());
+    if (Object* settings = FindObject("GameSettings"))
+        _gameManager = Ref<GameManager>(settings->GetComponent<GameManager>());
     CreateCollisionEffect();
 
     // One listener that does nothing, so raising the event never finds it empty.
@@ -91,7 +96,8 @@ void Player::OnCreate() {
     // Levels without effects data (tests, the test level) simply show no challenge effect.
     Resources& resources = Engine::Get().resources();
     if (resources.Exists(kVFXListPath))
-        _challengeProgressVFXTemplate = resources.LoadAsset<InGameVFXList>(kVFXListPath)->GetVFXTemplate("ChallengeProgress");
+        _challengeProgressVFXTemplate =
+            resources.LoadAsset<InGameVFXList>(kVFXListPath)->GetVFXTemplate("ChallengeProgress");
 
     PlayerPickup* pickup = GetComponent<PlayerPickup>();
     _playerPickup = Ref<PlayerPickup>(pickup ? pickup : object().AddComponent<PlayerPickup>());
@@ -131,15 +137,18 @@ void Player::Setup(bool init) {
     SetMeshRenderersEnabled(true);
 
     // The wrapper lives for this call only; the ship keeps copies of what it needs.
-    if (const std::optional<ShipDataWrapper> ship = SaveDataManager::GetActiveShipData()) ApplyShipData(*ship);
-    else Log::Warning("Player: no active ship data; flying with the template's shield of {}", maxShield);
+    if (const std::optional<ShipDataWrapper> ship = SaveDataManager::GetActiveShipData())
+        ApplyShipData(*ship);
+    else
+        Log::Warning("Player: no active ship data; flying with the template's shield of {}", maxShield);
 
     // The development switch: nothing hurts the ship.
     if (const PlayerData* data = PlayerData::Get(); data && data->debugIsImmortal)
         SetInvulnerable(Invulnerability::Manual, true);
     if (_playerPickup) _playerPickup->OnShipSetup();
     if (_videoAdBoost == Pickup::Invalid) _videoAdBoost = SaveDataManager::GetAndConsumeVideoAdBoost();
-    if (_videoAdBoost != Pickup::Invalid && _playerPickup) _playerPickup->HandlePickup(_videoAdBoost, "VideoAdBoost");
+    if (_videoAdBoost != Pickup::Invalid && _playerPickup)
+        _playerPickup->HandlePickup(_videoAdBoost, "VideoAdBoost");
 
     if (Guns* guns = m_xGuns.Get()) guns->enableShooting = false;
     RemoveRecognizers();
@@ -242,12 +251,14 @@ void Player::RegisterPauseCallback(Component& component, PauseCallback callback)
 }
 
 void Player::DeregisterPauseCallback(Component& component) {
-    std::erase_if(s_pauseCallbacks, [&](const PauseListener& l) { return l.key == &component || !l.component; });
+    std::erase_if(s_pauseCallbacks,
+                  [&](const PauseListener& l) { return l.key == &component || !l.component; });
 }
 
 int Player::PauseCallbackCount() {
-    return static_cast<int>(std::count_if(s_pauseCallbacks.begin(), s_pauseCallbacks.end(),
-                                          [](const PauseListener& l) { return static_cast<bool>(l.component); }));
+    return static_cast<int>(
+        std::count_if(s_pauseCallbacks.begin(), s_pauseCallbacks.end(),
+                      [](const PauseListener& l) { return static_cast<bool>(l.component); }));
 }
 
 void Player::OnUpdate() {
@@ -259,8 +270,10 @@ void Player::OnFixedUpdate() {
     if (isDead || isPaused) return;
     const FollowCamera* cam = FollowCamera::MainCamera();
     const float d = (cam ? cam->getSpeed() : 0.f) * Time::fixedDeltaTime();
-    if (!Stunned()) transform().SetPosition(transform().position() + transform().forward() * d);
-    else if (cam) KeepInsideSteeringBand(cam->transform().position().z);
+    if (!Stunned())
+        transform().SetPosition(transform().position() + transform().forward() * d);
+    else if (cam)
+        KeepInsideSteeringBand(cam->transform().position().z);
     // A few times a second is enough (a chunk takes seconds to fly through) and spares the search.
     if (++_stepsSinceRespawnNote >= kRespawnNoteSteps) {
         _stepsSinceRespawnNote = 0;
@@ -269,7 +282,8 @@ void Player::OnFixedUpdate() {
     UpdateTilt();
     const Vec3 local = transform().localPosition();
     velocityArray.push_back(local - previousLocalPosition);
-    while (static_cast<int>(velocityArray.size()) > std::max(numSmoothingSamples, 0)) velocityArray.pop_front();
+    while (static_cast<int>(velocityArray.size()) > std::max(numSmoothingSamples, 0))
+        velocityArray.pop_front();
     previousLocalPosition = local;
 }
 
@@ -282,14 +296,18 @@ void Player::UpdateTilt() {
     frameMovementX = (v > -kTiltDeadZone && v < kTiltDeadZone) ? 0.f : v;
 
     float a = transform().localEulerAngles().z;
-    if (a > 180) a -= 360;
-    else if (a < -180) a += 360;
+    if (a > 180)
+        a -= 360;
+    else if (a < -180)
+        a += 360;
 
     target = std::clamp(frameMovementX * velocityToTiltMultiplier, -maxTiltAngle, maxTiltAngle);
     const float s = tiltSpeed * Time::fixedDeltaTime();
     float roll;
-    if (std::fabs(s) > std::fabs(target - a)) roll = target - a;
-    else roll = target < a ? -s : s;
+    if (std::fabs(s) > std::fabs(target - a))
+        roll = target - a;
+    else
+        roll = target < a ? -s : s;
     transform().Rotate(Vec3(0, 0, 1), roll, Space::Self);
 }
 
@@ -345,22 +363,31 @@ void Player::KeepInsideSteeringBand(float cameraZ) {
     }
 }
 
-bool Player::Stunned() const { return Time::unscaledTime() < _timeNotStunned; }
+bool Player::Stunned() const {
+    return Time::unscaledTime() < _timeNotStunned;
+}
 
 void Player::OnEvent(int playerEvent) {
     switch (playerEvent) {
         case EnteredBoostGates:
-        case EnteredShieldGates: _insideReducedCollisionArea = true; break;
+        case EnteredShieldGates:
+            _insideReducedCollisionArea = true;
+            break;
         case ExitedBoostGates:
-        case ExitedShieldGates: _insideReducedCollisionArea = false; break;
-        default: break;
+        case ExitedShieldGates:
+            _insideReducedCollisionArea = false;
+            break;
+        default:
+            break;
     }
 }
 
 void Player::enableParticles(bool enable) {
     for (ParticleSystem* ps : object().GetComponentsInChildren<ParticleSystem>()) {
-        if (enable) ps->Play(false);
-        else ps->Stop(false);
+        if (enable)
+            ps->Play(false);
+        else
+            ps->Stop(false);
     }
 }
 

@@ -16,9 +16,9 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ContentRefs.h"
 #include "platform/engine/Signal.h"
-#include "weapons/FireFormation.h"
 #include "platform/physics/Collision.h"
 #include "ship/ShipCollisionProperties.h"
+#include "weapons/FireFormation.h"
 
 namespace brisal {
 
@@ -52,7 +52,12 @@ struct ShipRunValues {
 
 class Player : public Component {
 public:
-    enum PlayerEvent : int { EnteredBoostGates = 0, ExitedBoostGates = 1, EnteredShieldGates = 2, ExitedShieldGates = 3 };
+    enum PlayerEvent : int {
+        EnteredBoostGates = 0,
+        ExitedBoostGates = 1,
+        EnteredShieldGates = 2,
+        ExitedShieldGates = 3
+    };
     using PauseCallback = std::function<void(bool)>;
 
     static constexpr float kReadyPauseSeconds = 1.5f;
@@ -121,7 +126,9 @@ public:
     // indestructible while any holds it, and isIndestructable says whether one does.
     enum class Invulnerability : unsigned { Manual = 1, Continue = 2, Boost = 4, ShieldGate = 8 };
     void SetInvulnerable(Invulnerability source, bool held);
-    bool HoldsInvulnerability(Invulnerability source) const { return (_invulnerable & static_cast<unsigned>(source)) != 0; }
+    bool HoldsInvulnerability(Invulnerability source) const {
+        return (_invulnerable & static_cast<unsigned>(source)) != 0;
+    }
     // The development switches and tests: the manual source.
     void setIndestructable(bool value) { SetInvulnerable(Invulnerability::Manual, value); }
     // Holds or releases the guns' fire (the fire control, or Space on the desktop).

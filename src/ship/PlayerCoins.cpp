@@ -5,9 +5,9 @@
 
 #include "persistence/PlayerStats.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Saturating.h"
 #include "services/Analytics.h"
 #include "ship/Player.h"
-#include "platform/engine/Saturating.h"
 
 namespace brisal {
 

@@ -15,6 +15,7 @@
 #include "pickups/PlayerPickup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Saturating.h"
 #include "platform/physics/Physics.h"
 #include "platform/storage/StorageModule.h"
 #include "services/Analytics.h"
@@ -28,7 +29,6 @@
 #include "ship/PlayerOuterTrigger.h"
 #include "weapons/Bullet.h"
 #include "weapons/Guns.h"
-#include "platform/engine/Saturating.h"
 
 namespace brisal {
 namespace {
@@ -43,11 +43,15 @@ Player::TreeContactHandler& TreeHandler() {
 }
 
 // A hazard (mine, silo missile, zapper) does its own damage; the ship does not also treat it as a wall.
-bool IsHazard(const Object& o) { return o.GetComponentInParent<PlayerDamageComponent>() != nullptr; }
+bool IsHazard(const Object& o) {
+    return o.GetComponentInParent<PlayerDamageComponent>() != nullptr;
+}
 
 }  // namespace
 
-void Player::SetTreeContactHandler(TreeContactHandler handler) { TreeHandler() = std::move(handler); }
+void Player::SetTreeContactHandler(TreeContactHandler handler) {
+    TreeHandler() = std::move(handler);
+}
 
 ShipCollisionProperties Player::CollisionTuning() const {
     const GameManager* manager = _gameManager.Get();
@@ -102,16 +106,16 @@ void Player::HitLevelGeometry(Object& other, const Collision& collision) {
     const float factor = _insideReducedCollisionArea ? tuning._reducedCollisionFactor : 1.f;
     if (collision.contactCount > 0) {
         for (const ContactPoint& c : collision.contacts())
-            Log::Info("CP: ({:.2f}, {:.2f}, {:.2f}), Norm: ({:.2f}, {:.2f}, {:.2f})", c.point.x, c.point.y, c.point.z,
-                      c.normal.x, c.normal.y, c.normal.z);
+            Log::Info("CP: ({:.2f}, {:.2f}, {:.2f}), Norm: ({:.2f}, {:.2f}, {:.2f})", c.point.x, c.point.y,
+                      c.point.z, c.normal.x, c.normal.y, c.normal.z);
         const ContactPoint& first = collision.GetContact(0);
         const Vec3 p = first.point;
         Vec3 dir = PushDirection(p);
         const Vec3 forward = transform().forward();
         const float dot = glm::dot(forward, -dir);
         if (dot > tuning._minDotHeadOn && !isIndestructable) {
-            Log::Info("Collision Head on: {:.3f} {:.3f} PushDir ({:.2f}, {:.2f}, {:.2f})", dot, tuning._minDotHeadOn,
-                      -dir.x, -dir.y, -dir.z);
+            Log::Info("Collision Head on: {:.3f} {:.3f} PushDir ({:.2f}, {:.2f}, {:.2f})", dot,
+                      tuning._minDotHeadOn, -dir.x, -dir.y, -dir.z);
             const float dot2 = glm::dot(forward, -first.normal);
             if (dot2 > tuning._minDotHeadOn) {
                 Log::Info("Normal Head on: {:.3f} {:.3f}", dot2, tuning._minDotHeadOn);
@@ -149,7 +153,8 @@ Routine Player::HoldSteeringBand() {
     for (;;) {
         co_await WaitFixedStep();
         const Rigidbody* body = _rigidBody.Get();
-        if (const FollowCamera* cam = FollowCamera::MainCamera()) KeepInsideSteeringBand(cam->transform().position().z);
+        if (const FollowCamera* cam = FollowCamera::MainCamera())
+            KeepInsideSteeringBand(cam->transform().position().z);
         if (!body || body->constraints() == RigidbodyConstraints::FreezeAll) co_return;
     }
 }
@@ -181,8 +186,10 @@ Routine Player::HideCollisionEffectAt(double unscaledTime) {
 void Player::OnDamage(float value, const std::string& damageID) {
     if (isIndestructable || isDead) return;
     if (value > 0) shield -= value;
-    if (shield <= 0) OnDeath(damageID);
-    else if (value > 0) SoundEffects::Play(SoundEffects::kShipHit);
+    if (shield <= 0)
+        OnDeath(damageID);
+    else if (value > 0)
+        SoundEffects::Play(SoundEffects::kShipHit);
 }
 
 void Player::OnDeath(const std::string& damageID) {
@@ -192,7 +199,8 @@ void Player::OnDeath(const std::string& damageID) {
     Log::Info("Player died: {}", damageID);
     SoundEffects::Play(SoundEffects::kShipDeath);
     if (explosionTemplate) {
-        if (Object* fx = GameObjectManager::Spawn(explosionTemplate, transform().position(), Quat(1, 0, 0, 0))) {
+        if (Object* fx =
+                GameObjectManager::Spawn(explosionTemplate, transform().position(), Quat(1, 0, 0, 0))) {
             GameObjectManager::StartRecycledParticleSystems(fx);
             GameObjectManager::Despawn(fx, kExplosionSeconds);
         }
@@ -205,10 +213,12 @@ void Player::OnDeath(const std::string& damageID) {
     TimeOfDeath = Time::unscaledTime();
     DistanceAtDeath = PlayerTravelDistance();
     const Guns* guns = m_xGuns.Get();
-    Log::Info("Death: level {}, {:.1f} s and {:.1f} units since spawn, cause {}, ammunition {}, missiles {}, bombs {}, "
-              "slow motions {}",
-              LevelId(), TimeOfDeath - TimeOfSpawn, DistanceAtDeath - DistanceAtSpawn, DeathCause,
-              guns ? guns->totalBullets : 0, NumMissilesUsed, NumBombsUsed, NumSloMoUsed);
+    Log::Info(
+        "Death: level {}, {:.1f} s and {:.1f} units since spawn, cause {}, ammunition {}, missiles {}, bombs "
+        "{}, "
+        "slow motions {}",
+        LevelId(), TimeOfDeath - TimeOfSpawn, DistanceAtDeath - DistanceAtSpawn, DeathCause,
+        guns ? guns->totalBullets : 0, NumMissilesUsed, NumBombsUsed, NumSloMoUsed);
 }
 
 void Player::OnContinue() {
@@ -239,7 +249,8 @@ void Player::OnAfterDeath() {
     if (Engine::Get().GetSystem<StorageModule>()) {
         PreferenceStore& prefs = Prefs();
         // Kept until the wheel is spun, which may be never: the count stops at the top.
-        prefs.SetInt("playsSinceFortuneWheel", SaturatingAdd(std::max(prefs.GetInt("playsSinceFortuneWheel", 0), 0), 1));
+        prefs.SetInt("playsSinceFortuneWheel",
+                     SaturatingAdd(std::max(prefs.GetInt("playsSinceFortuneWheel", 0), 0), 1));
     }
     // The score is the distance at the moment of death: a push-back in the fatal step may still
     // carry the wreck's body on a little before the run ends.

@@ -1,7 +1,7 @@
 #include "ship/PlayerDamageComponent.h"
 
-#include "shared/EngineStatics.h"
 #include "platform/engine/TypeRegistry.h"
+#include "shared/EngineStatics.h"
 
 namespace brisal {
 
@@ -11,7 +11,9 @@ void PlayerDamageComponent::OnCreate() {
     if (_damageType == InstantDeath) _instantDeathObjects.insert(&object());
 }
 
-void PlayerDamageComponent::OnDestroy() { _instantDeathObjects.erase(&object()); }
+void PlayerDamageComponent::OnDestroy() {
+    _instantDeathObjects.erase(&object());
+}
 
 void RegisterPlayerDamageComponentType() {
     TypeRegistry::Get()

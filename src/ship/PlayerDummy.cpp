@@ -17,7 +17,8 @@ void PlayerDummy::OnFixedUpdate() {
     // Without a menu camera there is no speed to keep pace with.
     const FollowCameraDummy* c = cam.Get();
     if (!c) return;
-    transform().SetPosition(transform().position() + transform().forward() * (c->moveSpeed * Time::fixedDeltaTime()));
+    transform().SetPosition(transform().position() +
+                            transform().forward() * (c->moveSpeed * Time::fixedDeltaTime()));
 }
 
 }  // namespace brisal

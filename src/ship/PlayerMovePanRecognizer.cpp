@@ -30,14 +30,18 @@ bool PlayerMovePanRecognizer::StartedOnControl(const Touch& touch) {
 }
 
 bool PlayerMovePanRecognizer::touchesBegan(const TouchList& touches) {
-    const auto atMaximum = [this] { return static_cast<int>(TrackedTouches().size()) >= MaximumNumberOfTouches(); };
+    const auto atMaximum = [this] {
+        return static_cast<int>(TrackedTouches().size()) >= MaximumNumberOfTouches();
+    };
     if (State() != GS::Possible) {
         if (State() != GS::Began && State() != GS::RecognizedAndStillRecognizing) return false;
         if (atMaximum()) return false;
     }
     for (const TouchRef& touch : touches) {
         if (atMaximum()) break;
-        if (!touch || touch->phase != TouchPhase::Began || StartedOnControl(*touch) || !AddTrackedTouch(touch)) continue;
+        if (!touch || touch->phase != TouchPhase::Began || StartedOnControl(*touch) ||
+            !AddTrackedTouch(touch))
+            continue;
         TrackingTouchData data;
         data._touch = touch;
         data._startPoint = data._previousLocation = touch->position;
@@ -99,7 +103,8 @@ const PlayerMovePanRecognizer::TrackingTouchData* PlayerMovePanRecognizer::Choos
 void PlayerMovePanRecognizer::fireRecognizedEvent() {
     const long long frame = Time::frameCount();
     if (_lastUpdateFrame == frame) {
-        Log::Warning("Attempted to update player move pan more than once on same frame: {}", _lastUpdateFrame);
+        Log::Warning("Attempted to update player move pan more than once on same frame: {}",
+                     _lastUpdateFrame);
         return;
     }
     _lastUpdateFrame = frame;
@@ -112,7 +117,8 @@ void PlayerMovePanRecognizer::fireRecognizedEvent() {
     const float k = SlowMotion::playerSpeed() * cam->moveSpeed * Time::fixedDeltaTime();
     const Vec2 d = steering->_deltaTranslation / kPixelsPerStepDistance;
     const Transform& camera = cam->transform();
-    const Vec3 offset = glm::normalize(camera.right()) * (d.x * k) + glm::normalize(camera.forward()) * (d.y * k);
+    const Vec3 offset =
+        glm::normalize(camera.right()) * (d.x * k) + glm::normalize(camera.forward()) * (d.y * k);
 
     const Vec3 here = player->transform().position();
     const float cameraZ = camera.position().z;

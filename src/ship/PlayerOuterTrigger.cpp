@@ -4,8 +4,8 @@
 
 #include "goals/AchievementsManager.h"
 #include "persistence/PlayerStats.h"
-#include "platform/physics/Collider.h"
 #include "platform/engine/Saturating.h"
+#include "platform/physics/Collider.h"
 
 namespace brisal {
 
@@ -28,7 +28,9 @@ void PlayerOuterTrigger::Deregister(Object& o) {
     Remove(idsMarked, &o);
 }
 
-void PlayerOuterTrigger::OnPlayerCollision(const Object& other) { Remove(ids, &other); }
+void PlayerOuterTrigger::OnPlayerCollision(const Object& other) {
+    Remove(ids, &other);
+}
 
 void PlayerOuterTrigger::OnTriggerEnter(Collider& other) {
     if (!_started) return;

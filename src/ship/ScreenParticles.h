@@ -1,8 +1,8 @@
 #pragma once
 // The full-screen effects of slow motion and the boost. Each start replaces an effect still shown
 // with a fresh one of its template from the object pool, fixed to the main camera so it covers the
-// whole view; each end hands it back. The templates hold a canvas overlay (edges tinted below the display) and
-// particles that stay on screen.
+// whole view; each end hands it back. The templates hold a canvas overlay (edges tinted below the display)
+// and particles that stay on screen.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ContentRefs.h"

@@ -1,8 +1,8 @@
 #include "ship/ShipTypes.h"
 
 #include "platform/engine/TypeRegistry.h"
-#include "ship/CameraFacing.h"
 #include "platform/render/Camera.h"
+#include "ship/CameraFacing.h"
 #include "ship/DesktopSteering.h"
 #include "ship/FollowCamera.h"
 #include "ship/FollowCameraDummy.h"
@@ -33,7 +33,8 @@ void RegisterShipTypes() {
     r.Component<PlayerBoost>("PlayerBoost");
     r.Component<PlayerHull>("PlayerHull");
     r.Component<PlayerOuterTrigger>("PlayerOuterTrigger");
-    r.Component<DesktopSteering>("DesktopSteering").Field("pixelsPerSecond", &DesktopSteering::pixelsPerSecond);
+    r.Component<DesktopSteering>("DesktopSteering")
+        .Field("pixelsPerSecond", &DesktopSteering::pixelsPerSecond);
     r.Component<SlowMotion>("SlowMotion")
         .Field("slowMoPlayerSpeed", &SlowMotion::slowMoPlayerSpeed)
         .Field("slowMoGameSpeed", &SlowMotion::slowMoGameSpeed)
@@ -49,7 +50,8 @@ void RegisterShipTypes() {
         .Field("levelMusic", &FollowCamera::levelMusic)
         .Field("zDifference", &FollowCamera::zDifference)
         .Field("horizontalFieldOfView", &FollowCamera::horizontalFieldOfView, Within<float>{0, 170})
-        .Field("minimumVerticalFieldOfView", &FollowCamera::minimumVerticalFieldOfView, Within<float>{0, FollowCamera::kMaxVerticalFieldOfView})
+        .Field("minimumVerticalFieldOfView", &FollowCamera::minimumVerticalFieldOfView,
+               Within<float>{0, FollowCamera::kMaxVerticalFieldOfView})
         .Field("framedOffset", &FollowCamera::framedOffset)
         .Field("framedHeight", &FollowCamera::framedHeight, Within<float>{0, 0.9f});
     r.Component<FollowCameraDummy>("FollowCameraDummy").Field("moveSpeed", &FollowCameraDummy::moveSpeed);

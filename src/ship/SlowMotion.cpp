@@ -7,11 +7,11 @@
 #include "persistence/ShipDataWrapper.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Saturating.h"
 #include "shared/SingleInstance.h"
 #include "shared/TutorialState.h"
 #include "ship/Player.h"
 #include "ship/ScreenParticles.h"
-#include "platform/engine/Saturating.h"
 
 namespace brisal {
 namespace {
@@ -25,7 +25,9 @@ void SetShown(const ObjectRef& ref, bool shown) {
 
 }  // namespace
 
-SlowMotion* SlowMotion::instance() { return SingleInstance<SlowMotion>::Get(); }
+SlowMotion* SlowMotion::instance() {
+    return SingleInstance<SlowMotion>::Get();
+}
 
 float SlowMotion::playerSpeed() {
     const SlowMotion* s = instance();
@@ -43,13 +45,18 @@ bool SlowMotion::isSlowMotionActive() {
 }
 
 // One per level scene: it goes with the scene rather than living across loads.
-void SlowMotion::OnCreate() { SingleInstance<SlowMotion>::Claim(*this, false); }
+void SlowMotion::OnCreate() {
+    SingleInstance<SlowMotion>::Claim(*this, false);
+}
 
 void SlowMotion::OnStart() {
     if (const std::optional<ShipDataWrapper> ship = SaveDataManager::GetActiveShipData()) {
         const int seconds = ship->GetSlowMotionValue();
-        if (seconds > 0) MaxDuration = static_cast<float>(seconds);
-        else Log::Warning("SlowMotion: the active ship has {} s of slow motion; keeping {} s", seconds, MaxDuration);
+        if (seconds > 0)
+            MaxDuration = static_cast<float>(seconds);
+        else
+            Log::Warning("SlowMotion: the active ship has {} s of slow motion; keeping {} s", seconds,
+                         MaxDuration);
     }
     duration = MaxDuration;
     HideHudEffects();
@@ -136,7 +143,9 @@ void SlowMotion::OnShipSetup() {
     if (!isActive && !IsRoutineRunning(kRefillRoutine)) StartRefill();
 }
 
-void SlowMotion::incDuration(float seconds) { duration = std::clamp(duration + seconds, 0.f, MaxDuration); }
+void SlowMotion::incDuration(float seconds) {
+    duration = std::clamp(duration + seconds, 0.f, MaxDuration);
+}
 
 void SlowMotion::UpdateHudEffects() {
     const bool plenty = duration >= MaxDuration * 0.5f;

@@ -1,17 +1,19 @@
 #include "tutorial/TutorialManager.h"
 
-#include "shared/EngineStatics.h"
-#include "shared/SingleInstance.h"
-#include "shared/ErasedRecords.h"
-#include "shared/TutorialState.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "shared/EngineStatics.h"
+#include "shared/ErasedRecords.h"
+#include "shared/SingleInstance.h"
+#include "shared/TutorialState.h"
 
 namespace brisal {
 
-TutorialManager* TutorialManager::Get() { return SingleInstance<TutorialManager>::Get(); }
+TutorialManager* TutorialManager::Get() {
+    return SingleInstance<TutorialManager>::Get();
+}
 
 void TutorialManager::OnCreate() {
     if (!SingleInstance<TutorialManager>::Claim(*this)) return;
@@ -20,7 +22,9 @@ void TutorialManager::OnCreate() {
     ErasedRecords::OnErase(*this, [] { Reset(); });
 }
 
-void TutorialManager::Reset() { _tutorialsWereCompleted = false; }
+void TutorialManager::Reset() {
+    _tutorialsWereCompleted = false;
+}
 
 bool TutorialManager::IsTutorialActive() {
     if (!Get()) {
@@ -41,7 +45,9 @@ bool TutorialManager::TutorialsCompleted() {
     return _tutorialsWereCompleted && !last.empty();
 }
 
-std::string TutorialManager::GetCurrentTutorialLevel() { return {}; }
+std::string TutorialManager::GetCurrentTutorialLevel() {
+    return {};
+}
 
 void TutorialManager::SkipAllTutorials() {
     Log::Info("Skipping all tutorials");

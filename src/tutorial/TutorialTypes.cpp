@@ -6,7 +6,9 @@
 namespace brisal {
 
 void RegisterTutorialTypes() {
-    TypeRegistry::Get().Component<TutorialManager>("TutorialManager").Field("tutorialIDs", &TutorialManager::tutorialIDs);
+    TypeRegistry::Get()
+        .Component<TutorialManager>("TutorialManager")
+        .Field("tutorialIDs", &TutorialManager::tutorialIDs);
 }
 
 }  // namespace brisal

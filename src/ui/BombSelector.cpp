@@ -22,7 +22,9 @@ std::string BombSelector::IconFor(int bombType) const {
     return images ? images->GetImageForBomb(static_cast<PersistentData::BOMB_TYPE>(kind)) : std::string();
 }
 
-void BombSelector::OnStart() { OnFixedUpdate(); }
+void BombSelector::OnStart() {
+    OnFixedUpdate();
+}
 
 void BombSelector::OnFixedUpdate() {
     const ShipData* ship = ShipData::instance();

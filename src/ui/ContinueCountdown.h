@@ -36,7 +36,9 @@ public:
 
 private:
     // A clock that went backwards counts as no time.
-    int WholeSecondsSince(double now) const { return now > startedAt_ ? static_cast<int>(now - startedAt_) : 0; }
+    int WholeSecondsSince(double now) const {
+        return now > startedAt_ ? static_cast<int>(now - startedAt_) : 0;
+    }
 
     double startedAt_ = 0;
     int secondsElapsed_ = 0;

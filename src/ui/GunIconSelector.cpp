@@ -42,16 +42,19 @@ std::vector<SpriteShape> GunIconSelector::FallbackShapes(int gunType, int gunLev
     shapes.push_back(Shape(ShapeType::RoundedRect, Color(0.1f, 0.12f, 0.18f, 0.8f), Box(0, 0, 1, 1)));
     switch (gunType) {
         case 0:  // a cannon shell
-            shapes.push_back(Shape(ShapeType::RoundedRect, Color(0.95f, 0.75f, 0.2f, 1), Box(0.38f, 0.3f, 0.24f, 0.5f)));
+            shapes.push_back(
+                Shape(ShapeType::RoundedRect, Color(0.95f, 0.75f, 0.2f, 1), Box(0.38f, 0.3f, 0.24f, 0.5f)));
             break;
         case 1: {  // a laser bolt
-            SpriteShape bolt = Shape(ShapeType::Polygon, Color(0.3f, 1.f, 0.45f, 1), Box(0.3f, 0.25f, 0.4f, 0.55f));
+            SpriteShape bolt =
+                Shape(ShapeType::Polygon, Color(0.3f, 1.f, 0.45f, 1), Box(0.3f, 0.25f, 0.4f, 0.55f));
             bolt.sides = 4;
             shapes.push_back(bolt);
             break;
         }
         default:  // a photon orb
-            shapes.push_back(Shape(ShapeType::Circle, Color(0.55f, 0.6f, 1.f, 1), Box(0.28f, 0.28f, 0.44f, 0.44f)));
+            shapes.push_back(
+                Shape(ShapeType::Circle, Color(0.55f, 0.6f, 1.f, 1), Box(0.28f, 0.28f, 0.44f, 0.44f)));
             break;
     }
     // One pip per level along the bottom.
@@ -81,7 +84,8 @@ const std::string& GunIconSelector::IconName(int index) {
             images = engine->resources().LoadAsset<WeaponImageData>(kWeaponImageData);
         if (images) {
             for (int i = 0; i < kIconCount; ++i)
-                _defaultIcons[i] = images->GetImageForGun(static_cast<PersistentData::GUNS_TYPE>(i / 3), i % 3);
+                _defaultIcons[i] =
+                    images->GetImageForGun(static_cast<PersistentData::GUNS_TYPE>(i / 3), i % 3);
         }
     }
     return _defaultIcons[index];
@@ -99,8 +103,8 @@ void GunIconSelector::ShowIcon(int gunType, int gunLevel) {
 void GunIconSelector::OnStart() {
     if (!GetComponent<UiImage>()) Log::Warning("GunIconSelector on {} has no Image to set", name());
     if (!m_icons.empty() && static_cast<int>(m_icons.size()) != kIconCount)
-        Log::Warning("GunIconSelector on {}: {} icons instead of {}; the weapon image data's are used", name(),
-                     m_icons.size(), kIconCount);
+        Log::Warning("GunIconSelector on {}: {} icons instead of {}; the weapon image data's are used",
+                     name(), m_icons.size(), kIconCount);
     OnFixedUpdate();
 }
 
@@ -111,7 +115,9 @@ void GunIconSelector::OnFixedUpdate() {
 }
 
 void RegisterGunIconSelectorType() {
-    TypeRegistry::Get().Component<GunIconSelector>("GunIconSelector").Field("m_icons", &GunIconSelector::m_icons);
+    TypeRegistry::Get()
+        .Component<GunIconSelector>("GunIconSelector")
+        .Field("m_icons", &GunIconSelector::m_icons);
 }
 
 }  // namespace brisal

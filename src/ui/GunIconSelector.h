@@ -35,7 +35,9 @@ private:
 };
 
 // A shape's box from its corner, width and height (fractions of the image).
-inline Vec4 Box(float x, float y, float w, float h) { return Vec4(x, y, x + w, y + h); }
+inline Vec4 Box(float x, float y, float w, float h) {
+    return Vec4(x, y, x + w, y + h);
+}
 
 // Shows a sprite on an image when the content has it, otherwise the given shapes.
 void SetIconOrShapes(UiImage& image, const std::string& sprite, std::vector<SpriteShape> fallback);

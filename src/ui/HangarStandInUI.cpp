@@ -33,18 +33,22 @@ std::string HangarStandInUI::ActiveShipTitle() {
 }
 
 std::string HangarStandInUI::NextLevel() {
-    const std::string last = SaveDataManager::Initialised() ? SaveDataManager::LastPlayedLevelID() : std::string();
+    const std::string last =
+        SaveDataManager::Initialised() ? SaveDataManager::LastPlayedLevelID() : std::string();
     if (last.empty()) return StartGame::kDefaultLevel;
     return StartGame::KnownLevelOrDefault(last, "The last level played");
 }
 
 // Like the main menu, the hangar may be the first screen (a development start): the services it
 // reads are made when missing.
-void HangarStandInUI::OnCreate() { Bootstrap::LoadSingletonDependencies(); }
+void HangarStandInUI::OnCreate() {
+    Bootstrap::LoadSingletonDependencies();
+}
 
 void HangarStandInUI::OnStart() {
     if (Text* text = m_xShipNameText.Get()) text->SetText(ActiveShipTitle());
-    if (Button* play = m_xPlayButton.Get()) _playId = play->onClick.Connect([this] { OnPlayButtonClicked(); });
+    if (Button* play = m_xPlayButton.Get())
+        _playId = play->onClick.Connect([this] { OnPlayButtonClicked(); });
 }
 
 void HangarStandInUI::OnPlayButtonClicked() {

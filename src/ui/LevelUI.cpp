@@ -12,9 +12,9 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/tween/TweenSystem.h"
+#include "shared/HudHint.h"
 #include "ship/Player.h"
 #include "ship/SlowMotion.h"
-#include "shared/HudHint.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/GunIconSelector.h"
@@ -65,13 +65,18 @@ SpriteShape Shape(ShapeType type, Color color, Vec4 box, int sides = 6) {
 
 // Stand-ins for missing launcher pictures: a bomb is a round body, a missile a long one.
 std::vector<SpriteShape> LauncherShapes(bool missile) {
-    std::vector<SpriteShape> shapes{Shape(ShapeType::RoundedRect, Color(0.1f, 0.12f, 0.18f, 0.8f), Box(0, 0, 1, 1))};
+    std::vector<SpriteShape> shapes{
+        Shape(ShapeType::RoundedRect, Color(0.1f, 0.12f, 0.18f, 0.8f), Box(0, 0, 1, 1))};
     if (missile) {
-        shapes.push_back(Shape(ShapeType::RoundedRect, Color(0.9f, 0.35f, 0.25f, 1), Box(0.42f, 0.15f, 0.16f, 0.58f)));
-        shapes.push_back(Shape(ShapeType::Polygon, Color(1.f, 0.85f, 0.3f, 1), Box(0.42f, 0.7f, 0.16f, 0.18f), 3));
+        shapes.push_back(
+            Shape(ShapeType::RoundedRect, Color(0.9f, 0.35f, 0.25f, 1), Box(0.42f, 0.15f, 0.16f, 0.58f)));
+        shapes.push_back(
+            Shape(ShapeType::Polygon, Color(1.f, 0.85f, 0.3f, 1), Box(0.42f, 0.7f, 0.16f, 0.18f), 3));
     } else {
-        shapes.push_back(Shape(ShapeType::Circle, Color(0.25f, 0.25f, 0.28f, 1), Box(0.22f, 0.18f, 0.56f, 0.56f)));
-        shapes.push_back(Shape(ShapeType::Rect, Color(0.95f, 0.6f, 0.2f, 1), Box(0.46f, 0.72f, 0.08f, 0.14f)));
+        shapes.push_back(
+            Shape(ShapeType::Circle, Color(0.25f, 0.25f, 0.28f, 1), Box(0.22f, 0.18f, 0.56f, 0.56f)));
+        shapes.push_back(
+            Shape(ShapeType::Rect, Color(0.95f, 0.6f, 0.2f, 1), Box(0.46f, 0.72f, 0.08f, 0.14f)));
     }
     return shapes;
 }
@@ -219,7 +224,9 @@ void LevelUI::OnSlowMotionSelected() {
 }
 
 // The run goes on under the overlay, as the player asked for settings, not for a pause.
-void LevelUI::OnSettingsButtonClicked() { SettingsUI::OnSettingsButtonPressed("InGame", nullptr); }
+void LevelUI::OnSettingsButtonClicked() {
+    SettingsUI::OnSettingsButtonPressed("InGame", nullptr);
+}
 
 void LevelUI::SetAbilityHooks(Ability ability, AbilityHooks hooks) {
     _abilities[static_cast<int>(ability)] = std::move(hooks);
@@ -248,7 +255,9 @@ void LevelUI::ShowSlowMotionUI() {
     SetAbilityImageState(false, false, false);
 }
 
-void LevelUI::HideSlowMotionUI() { SetVisible(m_xSpecialAbilityContainer, false); }
+void LevelUI::HideSlowMotionUI() {
+    SetVisible(m_xSpecialAbilityContainer, false);
+}
 
 bool LevelUI::SlowMotionUIShown() const {
     const Object* panel = m_xSpecialAbilityContainer.Get();
@@ -295,31 +304,40 @@ void LevelUI::UpdateWeaponsIcons() {
     const auto& run = ship ? ship->shipValues() : std::nullopt;
     const ShipData* record = ShipData::instance();
     // The ship's own values while it flies (pickups change them), the saved choice before that.
-    const int gunType = run ? static_cast<int>(run->gunType) : record ? static_cast<int>(record->data.equipedGun) : 0;
+    const int gunType = run      ? static_cast<int>(run->gunType)
+                        : record ? static_cast<int>(record->data.equipedGun)
+                                 : 0;
     const int gunLevel = run ? run->gunLevel : record ? record->data.equipedLevel : 0;
     const int bomb = run ? run->bombType : record ? static_cast<int>(record->data.equipedBombType) : 0;
-    const int missile = run ? run->missileType : record ? static_cast<int>(record->data.equipedMissileType) : 0;
+    const int missile = run      ? run->missileType
+                        : record ? static_cast<int>(record->data.equipedMissileType)
+                                 : 0;
     const std::array<int, 4> shown{gunType, gunLevel, bomb, missile};
     if (_shownWeapons == shown) return;
     _shownWeapons = shown;
     if (UiImage* icon = _equippedBombs.Get()) {
-        SetIconOrShapes(*icon, images ? images->GetImageForBomb(static_cast<PersistentData::BOMB_TYPE>(bomb)) : "",
+        SetIconOrShapes(*icon,
+                        images ? images->GetImageForBomb(static_cast<PersistentData::BOMB_TYPE>(bomb)) : "",
                         LauncherShapes(false));
         SetVisible(icon, true);
     }
     if (UiImage* icon = _equippedMissiles.Get()) {
-        SetIconOrShapes(*icon,
-                        images ? images->GetImageForMissile(static_cast<PersistentData::MISSILE_TYPE>(missile)) : "",
-                        LauncherShapes(true));
+        SetIconOrShapes(
+            *icon,
+            images ? images->GetImageForMissile(static_cast<PersistentData::MISSILE_TYPE>(missile)) : "",
+            LauncherShapes(true));
         SetVisible(icon, true);
     }
     if (UiImage* icon = _equippedGuns.Get())
-        SetIconOrShapes(*icon,
-                        images ? images->GetImageForGun(static_cast<PersistentData::GUNS_TYPE>(gunType), gunLevel) : "",
-                        GunIconSelector::FallbackShapes(gunType, gunLevel));
+        SetIconOrShapes(
+            *icon,
+            images ? images->GetImageForGun(static_cast<PersistentData::GUNS_TYPE>(gunType), gunLevel) : "",
+            GunIconSelector::FallbackShapes(gunType, gunLevel));
 }
 
-void LevelUI::EnableTutorialMovement(bool enable) { SetVisible(_tutorialMovementGraphic, enable); }
+void LevelUI::EnableTutorialMovement(bool enable) {
+    SetVisible(_tutorialMovementGraphic, enable);
+}
 
 void LevelUI::UpdateBars(const Player* ship) {
     const float shield = ship ? BarPercent(ship->shield, ship->maxShield) : 0.f;
@@ -327,7 +345,8 @@ void LevelUI::UpdateBars(const Player* ship) {
     const SlowMotion* slow = SlowMotion::instance();
     if (ProgressBar* bar = m_xSlowMotionProgressBar.Get())
         bar->SetValue(ship && slow ? BarPercent(slow->remainingTime(), slow->MaxDuration) : 0.f);
-    if (ProgressBar* bar = m_xAmmoProgressBar.Get()) bar->SetValue(ship ? BarPercent(ship->GetAmmoPercent(), 1.f) : 0.f);
+    if (ProgressBar* bar = m_xAmmoProgressBar.Get())
+        bar->SetValue(ship ? BarPercent(ship->GetAmmoPercent(), 1.f) : 0.f);
     // The distance counts from the ship's start, which it knows once placed.
     const bool placed = ship && ship->startingZOffset().has_value();
     if (Text* text = m_xDistanceText.Get()) {
@@ -345,13 +364,15 @@ void LevelUI::OnUpdate() {
     if (ship != _weaponStatusShip.Get()) {
         if (Player* old = _weaponStatusShip.Get(); old && _weaponStatusSubscription)
             old->OnWeaponStatusChange.Disconnect(_weaponStatusSubscription);
-        _weaponStatusSubscription = ship ? ship->OnWeaponStatusChange.Connect([this] { UpdateWeaponsIcons(); }) : 0;
+        _weaponStatusSubscription =
+            ship ? ship->OnWeaponStatusChange.Connect([this] { UpdateWeaponsIcons(); }) : 0;
         _weaponStatusShip = Ref<Player>(ship);
         UpdateWeaponsIcons();
     }
     UpdateSlowMotionPanel();
     UpdateBars(ship);
-    SetVisible(_skipTutorialButton.Get(), TutorialManager::Initialised() && TutorialManager::IsTutorialActive());
+    SetVisible(_skipTutorialButton.Get(),
+               TutorialManager::Initialised() && TutorialManager::IsTutorialActive());
 }
 
 void LevelUI::OnSkipTutorial() {
@@ -374,7 +395,8 @@ void LevelUI::OnSkipTutorialConfirmed() {
 void LevelUI::OnSkipTutorialCancelled() {
     Player* paused = _pausedBySkipPopup.Get();
     _pausedBySkipPopup = {};
-    if (paused && paused == Player::UserPlayer() && !paused->isDead && paused->isPaused) paused->pauseGame(false);
+    if (paused && paused == Player::UserPlayer() && !paused->isDead && paused->isPaused)
+        paused->pauseGame(false);
     if (GenericPopupUI* popup = _skipTutorialPopup.Get(); popup && popup->IsShown()) popup->Deactivate();
 }
 
@@ -389,7 +411,8 @@ Routine LevelUI::UpdateShowChallenges() {
         co_await WaitSeconds(kBannerPoll);
         Animator* animator = _challengeProgressAnimator.Get();
         Text* banner = m_xChallengeProgressText.Get();
-        if (!animator || !banner || !animator->IsInState("Dormant") || _challengeProgressUpdates.empty()) continue;
+        if (!animator || !banner || !animator->IsInState("Dormant") || _challengeProgressUpdates.empty())
+            continue;
         const ChallengeDataProgress update = std::move(_challengeProgressUpdates.front());
         _challengeProgressUpdates.pop_front();
         std::string text = BannerText(update);

@@ -6,8 +6,8 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/services/AppShell.h"
 #include "platform/storage/StorageModule.h"
-#include "shared/EngineStatics.h"
 #include "services/Analytics.h"
+#include "shared/EngineStatics.h"
 #include "ui/BackKey.h"
 #include "ui/SettingsUI.h"
 
@@ -21,7 +21,8 @@ void MainMenuUI::OnStart() {
     // The menu's own sources follow the stored sound-effects switch from the first frame.
     SettingsUI::ProcessAllAudioComponents();
     ShowSaveWarningOnce();
-    if (_settingsButton) settingsClickId_ = _settingsButton->onClick.Connect([this] { OnSettingsButtonClicked(); });
+    if (_settingsButton)
+        settingsClickId_ = _settingsButton->onClick.Connect([this] { OnSettingsButtonClicked(); });
 }
 
 // The log has said why already (a full disk, a folder that cannot be written); the player is

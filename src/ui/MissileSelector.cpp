@@ -12,7 +12,9 @@
 
 namespace brisal {
 
-int ClampedIconIndex(int type, int count) { return count <= 0 ? -1 : std::clamp(type, 0, count - 1); }
+int ClampedIconIndex(int type, int count) {
+    return count <= 0 ? -1 : std::clamp(type, 0, count - 1);
+}
 
 bool ShowIconSprite(UiImage* image, const std::string& sprite) {
     Engine* engine = Engine::Current();
@@ -31,10 +33,13 @@ std::string MissileSelector::IconFor(int missileType) const {
     if (!engine || !engine->resources().Exists("GameData/WeaponImageData")) return {};
     const auto images = engine->resources().LoadAsset<WeaponImageData>("GameData/WeaponImageData");
     const int kind = std::clamp(missileType, 0, static_cast<int>(PersistentData::MISSILE_TYPE::MAX) - 1);
-    return images ? images->GetImageForMissile(static_cast<PersistentData::MISSILE_TYPE>(kind)) : std::string();
+    return images ? images->GetImageForMissile(static_cast<PersistentData::MISSILE_TYPE>(kind))
+                  : std::string();
 }
 
-void MissileSelector::OnStart() { OnFixedUpdate(); }
+void MissileSelector::OnStart() {
+    OnFixedUpdate();
+}
 
 void MissileSelector::OnFixedUpdate() {
     const ShipData* ship = ShipData::instance();
@@ -45,7 +50,9 @@ void MissileSelector::OnFixedUpdate() {
 }
 
 void RegisterMissileSelectorType() {
-    TypeRegistry::Get().Component<MissileSelector>("MissileSelector").Field("m_icons", &MissileSelector::m_icons);
+    TypeRegistry::Get()
+        .Component<MissileSelector>("MissileSelector")
+        .Field("m_icons", &MissileSelector::m_icons);
 }
 
 }  // namespace brisal

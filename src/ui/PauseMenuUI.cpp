@@ -20,7 +20,8 @@ void PauseMenuUI::OnStart() {
     ShowPanel(false);
     const auto bind = [this](ComponentRef<Button>& button, void (PauseMenuUI::*handler)()) {
         if (Button* b = button.Get())
-            _connections.emplace_back(Ref<Button>(b), b->onClick.Connect([this, handler] { (this->*handler)(); }));
+            _connections.emplace_back(Ref<Button>(b),
+                                      b->onClick.Connect([this, handler] { (this->*handler)(); }));
     };
     bind(m_xResumeButton, &PauseMenuUI::Resume);
     bind(m_xSettingsButton, &PauseMenuUI::OnSettingsButtonClicked);
@@ -35,7 +36,8 @@ void PauseMenuUI::ShowPanel(bool show) {
 // post-game panel, one paused otherwise (the skip-tutorial popup) to whatever paused it.
 bool PauseMenuUI::CanPause() const {
     const Player* ship = Player::UserPlayer();
-    return !_quitting && !_pausedByPanel && ship && !ship->isDead && (!ship->isPaused || ship->InReadyPause());
+    return !_quitting && !_pausedByPanel && ship && !ship->isDead &&
+           (!ship->isPaused || ship->InReadyPause());
 }
 
 bool PauseMenuUI::Pause(const char* why) {
@@ -44,8 +46,10 @@ bool PauseMenuUI::Pause(const char* why) {
     _heldReadyPause = ship->InReadyPause();
     Log::Info("Run paused ({}{})", why, _heldReadyPause ? ", during the ready pause" : "");
     ship->enableShooting(false);
-    if (_heldReadyPause) ship->HoldReadyPause();
-    else ship->pauseGame(true);
+    if (_heldReadyPause)
+        ship->HoldReadyPause();
+    else
+        ship->pauseGame(true);
     _pausedByPanel = true;
     ShowPanel(true);
     return true;
@@ -58,8 +62,10 @@ void PauseMenuUI::Resume() {
     if (GenericPopupUI* popup = m_xQuitPopup.Get()) popup->Deactivate();
     ShowPanel(false);
     if (Player* ship = Player::UserPlayer(); ship && !ship->isDead) {
-        if (_heldReadyPause) ship->RestartReadyPause();
-        else ship->pauseGame(false);
+        if (_heldReadyPause)
+            ship->RestartReadyPause();
+        else
+            ship->pauseGame(false);
     }
     _heldReadyPause = false;
     Log::Info("Run resumed");
@@ -123,8 +129,10 @@ void PauseMenuUI::PauseOnFocusLoss() {
     const Player* ship = Player::UserPlayer();
     if (lost && !Pause("focus lost") && ship && !ship->isDead && !_pausedByPanel) _pauseWhenFlying = true;
     if (!_pauseWhenFlying || lost) return;
-    if (!ship || ship->isDead) _pauseWhenFlying = false;
-    else if (!ship->isPaused) _pauseWhenFlying = !Pause("focus lost during the ready pause");
+    if (!ship || ship->isDead)
+        _pauseWhenFlying = false;
+    else if (!ship->isPaused)
+        _pauseWhenFlying = !Pause("focus lost during the ready pause");
 }
 
 void PauseMenuUI::OnUpdate() {
@@ -133,8 +141,10 @@ void PauseMenuUI::OnUpdate() {
     // Keys the panel cannot act on are left to the screens that can (the continue page's cover).
     if (KeysBelongElsewhere() || (!_pausedByPanel && !CanPause())) return;
     if (!TakePauseKey()) return;
-    if (_pausedByPanel) Resume();
-    else Pause("pause key");
+    if (_pausedByPanel)
+        Resume();
+    else
+        Pause("pause key");
 }
 
 void PauseMenuUI::OnDestroy() {

@@ -2,10 +2,10 @@
 // The run's pause: Escape, the back key, a gamepad's Start button or the window losing the focus
 // (going to the background included) pause a flying ship and show the pause panel. They answer
 // during the ready pause too: the panel holds it, and Resume gives the whole ready pause back
-// ("READY" and 1.5 s) before the ship flies. Resume (or the same keys again) flies on; Settings opens the settings overlay in place of the panel, the
-// run staying paused under it, and brings the panel back when the overlay closes; Quit to menu
-// asks first (the quit popup), then banks the carried coins as the end of a run does and returns
-// to the main menu. Only a pause this panel made is undone by it: a ship paused otherwise (a
+// ("READY" and 1.5 s) before the ship flies. Resume (or the same keys again) flies on; Settings opens the
+// settings overlay in place of the panel, the run staying paused under it, and brings the panel back when the
+// overlay closes; Quit to menu asks first (the quit popup), then banks the carried coins as the end of a run
+// does and returns to the main menu. Only a pause this panel made is undone by it: a ship paused otherwise (a
 // death, the skip-tutorial popup) is left as it is.
 //
 // While the overlay or the popup is up, the keys are theirs: the back key closes them, not the

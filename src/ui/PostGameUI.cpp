@@ -11,12 +11,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Saturating.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/input/InputModule.h"
 #include "platform/storage/StorageModule.h"
+#include "platform/ui/RectTransform.h"
 #include "services/Analytics.h"
 #include "shared/GameObjectManager.h"
 #include "shared/TutorialState.h"
@@ -24,7 +25,6 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/BackKey.h"
 #include "ui/SettingsUI.h"
-#include "platform/engine/Saturating.h"
 
 namespace brisal {
 namespace {
@@ -34,13 +34,17 @@ constexpr const char* kPlaysSinceFortuneWheel = "playsSinceFortuneWheel";
 void SetVisible(Object* o, bool visible) {
     if (o && o->activeSelf() != visible) o->SetActive(visible);
 }
-void SetVisible(const ObjectRef& ref, bool visible) { SetVisible(ref.Get(), visible); }
+void SetVisible(const ObjectRef& ref, bool visible) {
+    SetVisible(ref.Get(), visible);
+}
 
 void SetText(const ComponentRef<Text>& ref, std::string text) {
     if (Text* t = ref.Get(); t && t->text != text) t->SetText(std::move(text));
 }
 
-double Now() { return Time::unscaledTime(); }
+double Now() {
+    return Time::unscaledTime();
+}
 
 Player* Ship() {
     Player* ship = Player::UserPlayer();
@@ -60,11 +64,15 @@ float RunDistance() {
     return std::isfinite(d) && d > 0 ? d : 0;
 }
 
-std::string LevelName() { return Player::LevelId(); }
+std::string LevelName() {
+    return Player::LevelId();
+}
 
 // The wheel screen's own component, registered once the wheel is built: until then the wheel
 // scene has nothing to spin, and a due spin waits (the play counter is kept for it).
-bool FortuneWheelCanSpin() { return TypeRegistry::Get().Find("FortuneWheelUI") != nullptr; }
+bool FortuneWheelCanSpin() {
+    return TypeRegistry::Get().Find("FortuneWheelUI") != nullptr;
+}
 
 PersistentPlayerData* Progress() {
     PlayerData* data = PlayerData::Get();
@@ -75,20 +83,28 @@ PersistentPlayerData* Progress() {
 
 const char* PostGameUI::ModeName(PostGameMode mode) {
     switch (mode) {
-        case INACTIVE: return "INACTIVE";
-        case CONTINUE: return "CONTINUE";
-        case GAMEOVER_STATS: return "GAMEOVER_STATS";
-        case GAMEOVER_CHALLENGES: return "GAMEOVER_CHALLENGES";
-        case GAMEOVER_RANKUP: return "GAMEOVER_RANKUP";
-        case TUTORIAL_RETRY: return "TUTORIAL_RETRY";
-        case TUTORIAL_COMPLETE: return "TUTORIAL_COMPLETE";
+        case INACTIVE:
+            return "INACTIVE";
+        case CONTINUE:
+            return "CONTINUE";
+        case GAMEOVER_STATS:
+            return "GAMEOVER_STATS";
+        case GAMEOVER_CHALLENGES:
+            return "GAMEOVER_CHALLENGES";
+        case GAMEOVER_RANKUP:
+            return "GAMEOVER_RANKUP";
+        case TUTORIAL_RETRY:
+            return "TUTORIAL_RETRY";
+        case TUTORIAL_COMPLETE:
+            return "TUTORIAL_COMPLETE";
     }
     return "INACTIVE";
 }
 
 void PostGameUI::OnStart() {
     if (Button* b = _coinsContinueButton.Get())
-        if (const RectTransform* rt = b->GetComponent<RectTransform>()) _coinsButtonX = rt->anchoredPosition.x;
+        if (const RectTransform* rt = b->GetComponent<RectTransform>())
+            _coinsButtonX = rt->anchoredPosition.x;
     ConnectButtons();
     SetMode(INACTIVE);
 }
@@ -135,8 +151,12 @@ void PostGameUI::SetMode(PostGameMode i_eMode) {
     m_eMode = i_eMode;
     ShowPages();
     switch (i_eMode) {
-        case INACTIVE: m_fDeathTimeRemaining = m_fDeathTimeBeforeUI; break;
-        case CONTINUE: EnterContinue(); break;
+        case INACTIVE:
+            m_fDeathTimeRemaining = m_fDeathTimeBeforeUI;
+            break;
+        case CONTINUE:
+            EnterContinue();
+            break;
         case GAMEOVER_STATS:
             EnterStats();
             Analytics::OnEnteredScreen(ModeName(GAMEOVER_STATS), ModeName(previous), "none");
@@ -154,7 +174,8 @@ void PostGameUI::SetMode(PostGameMode i_eMode) {
             Analytics::OnEnteredScreen(ModeName(GAMEOVER_RANKUP), ModeName(previous), "none");
             break;
         case TUTORIAL_RETRY:
-        case TUTORIAL_COMPLETE: break;
+        case TUTORIAL_COMPLETE:
+            break;
     }
     _timeStartedInGameOverScreen = Now();
 }
@@ -178,7 +199,8 @@ void PostGameUI::EnterContinue() {
     if (Button* b = _adContinue.Get()) SetVisible(&b->object(), adOffered);
     // The coin offer takes the middle of the row when it is the only one.
     if (Button* b = _coinsContinueButton.Get())
-        if (RectTransform* rt = b->GetComponent<RectTransform>()) rt->anchoredPosition.x = adOffered ? _coinsButtonX : 0;
+        if (RectTransform* rt = b->GetComponent<RectTransform>())
+            rt->anchoredPosition.x = adOffered ? _coinsButtonX : 0;
     Log::Info("Continue Ad available: {}", adOffered ? "True" : "False");
     SetText(_continueCostText, std::to_string(m_iContinueCoinsCost));
     const bool short_ = ShortOfCoinsForContinue();
@@ -190,12 +212,15 @@ void PostGameUI::EnterContinue() {
     StartCountdown();
 }
 
-bool PostGameUI::ShortOfCoinsForContinue() const { return SaveDataManager::GetCoins() < m_iContinueCoinsCost; }
+bool PostGameUI::ShortOfCoinsForContinue() const {
+    return SaveDataManager::GetCoins() < m_iContinueCoinsCost;
+}
 
 void PostGameUI::EnterStats() {
     UpdateRankTexts();
     UpdateStatsTexts();
-    SetVisible(_adDoubleCoinsContainer, AdvertisingManager::CanShowPromptedAd(Placement::PromptGameOverDoubleCoins));
+    SetVisible(_adDoubleCoinsContainer,
+               AdvertisingManager::CanShowPromptedAd(Placement::PromptGameOverDoubleCoins));
 }
 
 void PostGameUI::EnterChallenges() {
@@ -203,7 +228,9 @@ void PostGameUI::EnterChallenges() {
     UpdateChallengeRows();
 }
 
-void PostGameUI::EnterRankUp() { UpdateRankUpTexts(); }
+void PostGameUI::EnterRankUp() {
+    UpdateRankUpTexts();
+}
 
 void PostGameUI::OnUpdate() {
     const bool tutorial = TutorialState::IsRunning();
@@ -260,11 +287,19 @@ void PostGameUI::UpdateCountdown() {
     if (left == 0) SetMode(GAMEOVER_STATS);
 }
 
-int PostGameUI::SecondsLeft() const { return _countdown.SecondsLeft(Now()); }
+int PostGameUI::SecondsLeft() const {
+    return _countdown.SecondsLeft(Now());
+}
 
-void PostGameUI::StartCountdown() { _countdown.Start(Now()); }
-void PostGameUI::PauseTimer() { _countdown.Pause(Now()); }
-void PostGameUI::RestartTimer() { _countdown.Resume(Now()); }
+void PostGameUI::StartCountdown() {
+    _countdown.Start(Now());
+}
+void PostGameUI::PauseTimer() {
+    _countdown.Pause(Now());
+}
+void PostGameUI::RestartTimer() {
+    _countdown.Resume(Now());
+}
 
 void PostGameUI::RestoreBackgroundFade() {
     SetVisible(m_xBackgroundFadePanel, true);
@@ -328,9 +363,10 @@ void PostGameUI::OnVideoAdContinueConfirmed() {
     RestoreBackgroundFade();
     PauseTimer();
     Ref<PostGameUI> self(this);
-    const bool started = AdvertisingManager::ShowPromptedAd(Placement::PromptDeathContinue, [self](ShowResult r) {
-        if (PostGameUI* panel = self.Get()) panel->OnVideoAdContinueResult(r);
-    });
+    const bool started =
+        AdvertisingManager::ShowPromptedAd(Placement::PromptDeathContinue, [self](ShowResult r) {
+            if (PostGameUI* panel = self.Get()) panel->OnVideoAdContinueResult(r);
+        });
     // A video that never started would leave the countdown frozen for good: it counts as failed.
     if (!started) OnVideoAdContinueResult(ShowResult::Failed);
 }
@@ -356,9 +392,10 @@ void PostGameUI::OnHangarButtonClicked() {
 void PostGameUI::OnDoubleCoinsButtonClicked() {
     if (m_eMode != GAMEOVER_STATS || m_bCoinsDoubled) return;
     Ref<PostGameUI> self(this);
-    const bool started = AdvertisingManager::ShowPromptedAd(Placement::PromptGameOverDoubleCoins, [self](ShowResult r) {
-        if (PostGameUI* panel = self.Get()) panel->OnDoubleCoinsResult(r);
-    });
+    const bool started =
+        AdvertisingManager::ShowPromptedAd(Placement::PromptGameOverDoubleCoins, [self](ShowResult r) {
+            if (PostGameUI* panel = self.Get()) panel->OnDoubleCoinsResult(r);
+        });
     if (!started) OnDoubleCoinsResult(ShowResult::Failed);
 }
 
@@ -388,13 +425,18 @@ void PostGameUI::OnGameOverNextButtonClicked() {
             break;
         case GAMEOVER_CHALLENGES: {
             PersistentPlayerData* progress = Progress();
-            if (progress && progress->PerformRankUpIfPossible()) SetMode(GAMEOVER_RANKUP);
-            else ReturnToHangar();
+            if (progress && progress->PerformRankUpIfPossible())
+                SetMode(GAMEOVER_RANKUP);
+            else
+                ReturnToHangar();
             SendReadingTime(page, reading);
             break;
         }
-        case GAMEOVER_RANKUP: ReturnToHangar(); break;
-        default: break;
+        case GAMEOVER_RANKUP:
+            ReturnToHangar();
+            break;
+        default:
+            break;
     }
 }
 
@@ -413,7 +455,9 @@ void PostGameUI::OnTutorialCompleteNextButtonClicked() {
     if (m_eMode == TUTORIAL_COMPLETE) ReturnToHangar();
 }
 
-void PostGameUI::OnSettingsButtonClicked() { SettingsUI::OnSettingsButtonPressed(ModeName(m_eMode), nullptr); }
+void PostGameUI::OnSettingsButtonClicked() {
+    SettingsUI::OnSettingsButtonPressed(ModeName(m_eMode), nullptr);
+}
 
 void PostGameUI::OnRestart() {
     if (!_leaving) LeaveLevelFor("Main");
@@ -477,8 +521,10 @@ void PostGameUI::UpdateChallengeRows() {
     for (std::size_t i = 0; i < m_axChallengePanels.size(); ++i) {
         ChallengePanelUI* row = m_axChallengePanels[i].Get();
         if (!row) continue;
-        if (i < challenges.size()) row->SetChallengeStatus(challenges[i]);
-        else row->SetUIActive(false);
+        if (i < challenges.size())
+            row->SetChallengeStatus(challenges[i]);
+        else
+            row->SetUIActive(false);
     }
     SetVisible(_noChallengesText, challenges.empty());
 }

@@ -4,8 +4,8 @@
 // out, it walks the game-over pages (stats with the coin-doubling offer, the tracked challenges,
 // a rank-up when the stars pay for one) and leaves for the hangar, or for the fortune wheel once
 // enough runs were played since the last spin and the wheel can be spun. The back key in the
-// wait between the death and the offer brings the offer at once. During a tutorial it offers a retry instead, and
-// shows a completion page when the tutorial ends in the run.
+// wait between the death and the offer brings the offer at once. During a tutorial it offers a retry instead,
+// and shows a completion page when the tutorial ends in the run.
 //
 // The ship is looked up through Player::UserPlayer whenever the panel needs it, so a panel enabled
 // before the level made the ship simply shows zeros. Losing the window's focus or pressing the back
@@ -49,7 +49,8 @@ public:
     ObjectRef m_xBackgroundFadePanel;
     ObjectRef m_xContinuePanel, m_xGameOverPanel, m_xGameOverStatsPanel, m_xGameOverChallengesPanel,
         m_xGameOverRankUpPanel, m_xTutorialRetryPanel, m_xTutorialCompletePanel;
-    ComponentRef<GenericPopupUI> m_xCoinConfirmationPopup, m_xInsufficientCoinsPopup, m_xVideoAdConfirmationPopup;
+    ComponentRef<GenericPopupUI> m_xCoinConfirmationPopup, m_xInsufficientCoinsPopup,
+        m_xVideoAdConfirmationPopup;
     // Rank progress (stats and challenges pages).
     ComponentRef<Text> m_xCurrentRankText, m_xNextRankText, m_xRankProgressText;
     ComponentRef<SwitchImageUI> m_xCurrentRankImage, m_xNextRankImage, m_xRankUpImage;
@@ -76,9 +77,10 @@ public:
     ObjectRef _countdownPausedPanel;
     ComponentRef<Button> _countdownResumeButton;
     // The pages' other controls, each bound to the operation of the same name.
-    ComponentRef<Button> _hangarButton;          // OnHangarButtonClicked (declines the continue)
-    ComponentRef<Button> _doubleCoinsButton;     // OnDoubleCoinsButtonClicked
-    ComponentRef<Button> _statsNextButton, _challengesNextButton, _rankUpNextButton;  // OnGameOverNextButtonClicked
+    ComponentRef<Button> _hangarButton;       // OnHangarButtonClicked (declines the continue)
+    ComponentRef<Button> _doubleCoinsButton;  // OnDoubleCoinsButtonClicked
+    ComponentRef<Button> _statsNextButton, _challengesNextButton,
+        _rankUpNextButton;                             // OnGameOverNextButtonClicked
     ComponentRef<Button> _tutorialRetryNextButton;     // OnTutorialRetryNextButtonClicked
     ComponentRef<Button> _tutorialCompleteNextButton;  // OnTutorialCompleteNextButtonClicked
     ComponentRef<Button> _settingsButton;              // OnSettingsButtonClicked

@@ -42,9 +42,9 @@ public:
     // is ignored.
     static void OnSettingsButtonPressed(const std::string& fromScreen, std::function<void()> cb);
     // Every sound source of every loaded scene and of the objects kept across loads, inactive
-    // ones too, is on and unmuted exactly when sound effects are. Music sources (those that ignore the listener volume: the level music on the
-    // camera, the front-end music) follow the music switch instead and are left alone, so turning
-    // effects off in a run does not silence the music.
+    // ones too, is on and unmuted exactly when sound effects are. Music sources (those that ignore the
+    // listener volume: the level music on the camera, the front-end music) follow the music switch instead
+    // and are left alone, so turning effects off in a run does not silence the music.
     static void ProcessAllAudioComponents();
     static bool IsOpen();
 

@@ -52,47 +52,66 @@ bool Abilities::Launch(Ability ability) {
         case AirstrikeAbility:
             if (Airstrike* a = Airstrikes()) launched = a->OnAirstrike();
             break;
-        default: break;
+        default:
+            break;
     }
     if (launched) Used().Raise(static_cast<int>(ability));
     return launched;
 }
 
-bool Abilities::Use(Ability ability) { return SlowMotion::isSlowMotionActive() && Launch(ability); }
+bool Abilities::Use(Ability ability) {
+    return SlowMotion::isSlowMotionActive() && Launch(ability);
+}
 
 int Abilities::Remaining(Ability ability) {
     switch (ability) {
-        case Bomb: return Bombs() ? Bombs()->totalBullets : 0;
-        case Missile: return Missiles() ? Missiles()->totalBullets : 0;
-        case AirstrikeAbility: return Airstrikes() ? Airstrikes()->totalBullets : 0;
-        default: return 0;
+        case Bomb:
+            return Bombs() ? Bombs()->totalBullets : 0;
+        case Missile:
+            return Missiles() ? Missiles()->totalBullets : 0;
+        case AirstrikeAbility:
+            return Airstrikes() ? Airstrikes()->totalBullets : 0;
+        default:
+            return 0;
     }
 }
 
 int Abilities::Key(Ability ability) {
     switch (ability) {
-        case Bomb: return scancodes::k2;
-        case Missile: return scancodes::k1;
-        case AirstrikeAbility: return scancodes::k3;
-        default: return 0;
+        case Bomb:
+            return scancodes::k2;
+        case Missile:
+            return scancodes::k1;
+        case AirstrikeAbility:
+            return scancodes::k3;
+        default:
+            return 0;
     }
 }
 
 int Abilities::GamepadButton(Ability ability) {
     switch (ability) {
-        case Bomb: return keys::kGamepadY;
-        case Missile: return keys::kGamepadX;
-        case AirstrikeAbility: return keys::kGamepadRightShoulder;
-        default: return 0;
+        case Bomb:
+            return keys::kGamepadY;
+        case Missile:
+            return keys::kGamepadX;
+        case AirstrikeAbility:
+            return keys::kGamepadRightShoulder;
+        default:
+            return 0;
     }
 }
 
 const char* Abilities::KeyLabel(Ability ability) {
     switch (ability) {
-        case Bomb: return "2";
-        case Missile: return "1";
-        case AirstrikeAbility: return "3";
-        default: return "";
+        case Bomb:
+            return "2";
+        case Missile:
+            return "1";
+        case AirstrikeAbility:
+            return "3";
+        default:
+            return "";
     }
 }
 

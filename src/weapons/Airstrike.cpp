@@ -53,7 +53,8 @@ void Airstrike::launchMissiles(const Vec3& targetPos) {
     Object* holder = FindObject("Bullets");
     for (int i = 0; i < totalMissiles; ++i) {
         // Nose down, so the missile looks like it falls on the point.
-        Object* o = GameObjectManager::Instantiate(missileTemplate, Vec3(0.f), LookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1)),
+        Object* o = GameObjectManager::Instantiate(missileTemplate, Vec3(0.f),
+                                                   LookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1)),
                                                    holder ? &holder->transform() : nullptr);
         if (!o) continue;
         o->transform().SetPosition(targetPos + Vec3(Random::Range(-kSpreadX, kSpreadX), kDropHeight,
@@ -62,15 +63,20 @@ void Airstrike::launchMissiles(const Vec3& targetPos) {
     }
 }
 
-void AirstrikeMissile::OnStart() { Destroy(&object(), kLifetimeSeconds); }
+void AirstrikeMissile::OnStart() {
+    Destroy(&object(), kLifetimeSeconds);
+}
 
-void AirstrikeMissile::OnContact(const Collision& /*collision*/) { Explode(); }
+void AirstrikeMissile::OnContact(const Collision& /*collision*/) {
+    Explode();
+}
 
 void AirstrikeMissile::Explode() {
     if (_exploded) return;
     _exploded = true;
     const Vec3 at = transform().position();
-    for (Collider* c : Physics().OverlapSphere(at, splashRadius)) WeaponHits::Damage(c->object(), splashDamage, "missile_airstrike");
+    for (Collider* c : Physics().OverlapSphere(at, splashRadius))
+        WeaponHits::Damage(c->object(), splashDamage, "missile_airstrike");
     if (explosionTemplate) {
         if (Object* fx = GameObjectManager::Instantiate(explosionTemplate, at, Quat(1, 0, 0, 0)))
             GameObjectManager::Destroy(fx, kBlastSeconds);

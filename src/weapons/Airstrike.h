@@ -10,8 +10,8 @@ namespace brisal {
 
 class Airstrike : public Component {
 public:
-    static constexpr float kAheadDistance = 8;   // along the world's forward axis
-    static constexpr float kDropHeight = 10;     // above the target point
+    static constexpr float kAheadDistance = 8;  // along the world's forward axis
+    static constexpr float kDropHeight = 10;    // above the target point
     static constexpr float kSpreadX = 1.5f, kSpreadZ = 0.2f;
 
     TemplateRef missileTemplate;

@@ -30,9 +30,13 @@ void AutoFire::OnStart() {
     if (!warningObject.empty()) {
         // Below the gun, or beside it under the enemy that carries it.
         Transform* found = Helper::FindDeepChild(transform(), warningObject);
-        if (!found && transform().parent()) found = Helper::FindDeepChild(*transform().parent(), warningObject);
-        if (found) _warning = Ref<Object>(&found->object());
-        else Log::Warning("AutoFire on {}: no warning object \"{}\"; the gun fires without a warning", name(), warningObject);
+        if (!found && transform().parent())
+            found = Helper::FindDeepChild(*transform().parent(), warningObject);
+        if (found)
+            _warning = Ref<Object>(&found->object());
+        else
+            Log::Warning("AutoFire on {}: no warning object \"{}\"; the gun fires without a warning", name(),
+                         warningObject);
     }
     ShowWarning(false);
 }
@@ -69,7 +73,9 @@ void AutoFire::OnEnable() {
     if (IsStarted() && shootingDuration > 0) StartRoutine("FireCycle", FireCycle());
 }
 
-void AutoFire::OnDisable() { Player::DeregisterPauseCallback(*this); }
+void AutoFire::OnDisable() {
+    Player::DeregisterPauseCallback(*this);
+}
 
 Routine AutoFire::FireCycle() {
     for (;;) {
@@ -117,7 +123,8 @@ void AutoFire::Fire() {
     formation->getFirePoints(_points);
     for (const FirePoint& point : _points) {
         Vec3 dir = point.direction;
-        if (Helper::IsObjectInLineOfSight(point.position, target, dir, kAimToleranceDegrees)) dir = target - point.position;
+        if (Helper::IsObjectInLineOfSight(point.position, target, dir, kAimToleranceDegrees))
+            dir = target - point.position;
         const float len = glm::length(dir);
         if (!(len > 0)) continue;
         dir /= len;

@@ -40,8 +40,8 @@ public:
     Ref<Object> parentObj;
     Ref<FireFormation> fireFormation;
     float accumulator = 0;
-    float warningSeconds = 0;    // 0: no warning
-    std::string warningObject;   // name of the child shown while the gun warns
+    float warningSeconds = 0;   // 0: no warning
+    std::string warningObject;  // name of the child shown while the gun warns
     static constexpr float kMaxWarningSeconds = 10.f;
 
     bool IsWarning() const { return _warned >= 0 && _warned < warningSeconds; }
@@ -57,7 +57,7 @@ public:
 
 private:
     std::vector<FirePoint> _points;  // reused for every query
-    bool _scenery = false;  // a front-end scenery gun: never fires
+    bool _scenery = false;           // a front-end scenery gun: never fires
     Routine FireCycle();
     void RetireOutOfRange();
     // Advances the warning; true once the gun may fire (no warning, or the warning is over).

@@ -23,8 +23,8 @@ void Bomb::OnFixedUpdate() {
 // Other projectiles and the ship never set a bomb off (the layers keep them apart in a level).
 void Bomb::OnContact(const Collision& collision) {
     const Object* other = collision.object;
-    if (other && (other->CompareTag("Bullet") || other->CompareTag("EnemyBullet") || other->CompareTag("Player") ||
-                  other->CompareTag("Pickup")))
+    if (other && (other->CompareTag("Bullet") || other->CompareTag("EnemyBullet") ||
+                  other->CompareTag("Player") || other->CompareTag("Pickup")))
         return;
     Land();
 }

@@ -23,20 +23,27 @@
 
 namespace brisal {
 
-void BombLauncher::OnCreate() { FindParts(); }
+void BombLauncher::OnCreate() {
+    FindParts();
+}
 
-void BombLauncher::FindParts() { highlighter = Ref<Highlighter>(Highlighter::Find()); }
+void BombLauncher::FindParts() {
+    highlighter = Ref<Highlighter>(Highlighter::Find());
+}
 
 void BombLauncher::Setup(const ShipDataWrapper& ship) {
     const int kind = ship.GetActiveBombType();
-    type = kind >= 0 && kind <= static_cast<int>(BOMB_TYPE::MAX) ? static_cast<BOMB_TYPE>(kind) : BOMB_TYPE::SINGLE;
+    type = kind >= 0 && kind <= static_cast<int>(BOMB_TYPE::MAX) ? static_cast<BOMB_TYPE>(kind)
+                                                                 : BOMB_TYPE::SINGLE;
     capacity = std::max(ship.GetBombCapacityValue(), 0);
     totalBullets = std::clamp(ship.GetActiveBombQuantity(), 0, capacity);
     tracking = false;
     FindParts();
 }
 
-void BombLauncher::incBullets(int value) { totalBullets = std::clamp(totalBullets + std::abs(value), 0, capacity); }
+void BombLauncher::incBullets(int value) {
+    totalBullets = std::clamp(totalBullets + std::abs(value), 0, capacity);
+}
 
 Player* BombLauncher::ShipPlayer() const {
     if (Player* p = GetComponentInParent<Player>()) return p;
@@ -77,7 +84,8 @@ float BombLauncher::FlightTime(const Vec3& source, const Vec3& target, float h) 
     return h > 0 ? flat / h : 0.f;
 }
 
-Vec3 BombLauncher::CalculateInitialBombVelocity(const Vec3& source, const Vec3& target, float h, float gravityY) {
+Vec3 BombLauncher::CalculateInitialBombVelocity(const Vec3& source, const Vec3& target, float h,
+                                                float gravityY) {
     if (!(h > 0) || !IsFinite(source) || !IsFinite(target)) return Vec3(0.f);
     const Vec3 d = target - source;
     Vec3 flat(d.x, 0, d.z);
@@ -98,7 +106,8 @@ Bomb* BombLauncher::LaunchBomb(Object* target) {
         return nullptr;
     }
     Object* holder = FindObject("Bullets");
-    Object* o = GameObjectManager::Instantiate(templ, Vec3(0.f), Quat(1, 0, 0, 0), holder ? &holder->transform() : nullptr);
+    Object* o = GameObjectManager::Instantiate(templ, Vec3(0.f), Quat(1, 0, 0, 0),
+                                               holder ? &holder->transform() : nullptr);
     if (!o) return nullptr;
     Bomb* bomb = o->GetComponent<Bomb>();
     if (!bomb) bomb = o->AddComponent<Bomb>();
@@ -109,21 +118,21 @@ Bomb* BombLauncher::LaunchBomb(Object* target) {
     _bombs.emplace_back(bomb);
     totalBullets = std::clamp(totalBullets - 1, 0, capacity);
     if (Rigidbody* body = o->GetComponent<Rigidbody>()) {
-        const Vec3 v = CalculateInitialBombVelocity(from, target->transform().position(), horizotalLaunchSpeed,
-                                                    Physics().gravity().y);
+        const Vec3 v = CalculateInitialBombVelocity(from, target->transform().position(),
+                                                    horizotalLaunchSpeed, Physics().gravity().y);
         body->AddForce(v, ForceMode::VelocityChange);
     }
     ++_launches;
     Log::Info("Bomb thrown at {} (frame {})", target->name(), Time::frameCount());
-    if (AchievementsManager* achievements = AchievementsManager::instance()) achievements->data.droppedBombs.Add(1);
+    if (AchievementsManager* achievements = AchievementsManager::instance())
+        achievements->data.droppedBombs.Add(1);
     if (Player* ship = ShipPlayer()) ship->OnLaunchedBomb();
     return bomb;
 }
 
 int BombLauncher::BombsInFlight() const {
-    return static_cast<int>(std::count_if(_bombs.begin(), _bombs.end(), [](const Ref<Bomb>& b) {
-        return b && !b->HasLanded();
-    }));
+    return static_cast<int>(
+        std::count_if(_bombs.begin(), _bombs.end(), [](const Ref<Bomb>& b) { return b && !b->HasLanded(); }));
 }
 
 void BombLauncher::OnBombLanded(const Bomb& bomb, const Vec3& at) {
@@ -133,7 +142,8 @@ void BombLauncher::OnBombLanded(const Bomb& bomb, const Vec3& at) {
 
 void BombLauncher::ShowBlast(const TemplateRef& templ, const Vec3& at) {
     if (!templ) return;
-    if (Object* fx = GameObjectManager::Instantiate(templ, at, Quat(1, 0, 0, 0))) GameObjectManager::Destroy(fx, kBlastSeconds);
+    if (Object* fx = GameObjectManager::Instantiate(templ, at, Quat(1, 0, 0, 0)))
+        GameObjectManager::Destroy(fx, kBlastSeconds);
 }
 
 void BombLauncher::explode(BOMB_TYPE bombType, const Vec3& center) {
@@ -142,12 +152,15 @@ void BombLauncher::explode(BOMB_TYPE bombType, const Vec3& center) {
             damageEnemies(center, kRadialFactor * bombRadius);
             ShowBlast(explosionTemplateRadial, center);
             break;
-        case BOMB_TYPE::SCATTER: StartRoutine("scatter", scatter(center)); break;
+        case BOMB_TYPE::SCATTER:
+            StartRoutine("scatter", scatter(center));
+            break;
         case BOMB_TYPE::SINGLE:
             damageEnemies(center, bombRadius);
             ShowBlast(explosionTemplateSingle, center);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

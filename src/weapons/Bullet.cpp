@@ -43,7 +43,9 @@ void Bullet::setDirection(const Vec3& direction) {
     transform().SetRotation(LookRotation(moveDir));
 }
 
-float Bullet::SpeedFactor() const { return IsPlayerBullet() ? SlowMotion::playerSpeed() : SlowMotion::gameSpeed(); }
+float Bullet::SpeedFactor() const {
+    return IsPlayerBullet() ? SlowMotion::playerSpeed() : SlowMotion::gameSpeed();
+}
 
 void Bullet::OnFixedUpdate() {
     transform().SetPosition(transform().position() +
@@ -57,9 +59,11 @@ void Bullet::OnUpdate() {
 }
 
 bool Bullet::PassesThrough(const Object& other) const {
-    if (other.CompareTag("Bullet") || other.CompareTag("EnemyBullet") || other.CompareTag("Pickup")) return true;
+    if (other.CompareTag("Bullet") || other.CompareTag("EnemyBullet") || other.CompareTag("Pickup"))
+        return true;
     // Each side's shots leave from inside its own colliders.
-    if (IsPlayerBullet()) return other.CompareTag("Player") || other.GetComponentInParent<Player>() != nullptr;
+    if (IsPlayerBullet())
+        return other.CompareTag("Player") || other.GetComponentInParent<Player>() != nullptr;
     return other.CompareTag("Enemy") || other.GetComponentInParent<Enemy>() != nullptr;
 }
 
@@ -77,7 +81,8 @@ bool Bullet::Hit(Object& other, Collider* collider) {
         if (Enemy* enemy = FindEnemy(other)) enemy->OnDamage(static_cast<float>(damage), "gun");
     }
     ShowExplosion();
-    if (ProjectileEffect* effect = GetComponent<ProjectileEffect>()) effect->OnImpact(other, -transform().forward());
+    if (ProjectileEffect* effect = GetComponent<ProjectileEffect>())
+        effect->OnImpact(other, -transform().forward());
     Retire();
     return true;
 }
@@ -91,8 +96,10 @@ void Bullet::ShowExplosion() {
 }
 
 void Bullet::Retire() {
-    if (IsPooled && GameObjectManager::IsPooled(&object())) GameObjectManager::TryDespawn(&object(), 0);
-    else if (!IsPooled) Destroy(&object());
+    if (IsPooled && GameObjectManager::IsPooled(&object()))
+        GameObjectManager::TryDespawn(&object(), 0);
+    else if (!IsPooled)
+        Destroy(&object());
 }
 
 void RegisterBulletFields() {

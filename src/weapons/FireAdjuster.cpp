@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <glm/geometric.hpp>
-#include <span>
 #include <glm/gtc/quaternion.hpp>
+#include <span>
 
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
@@ -34,8 +34,8 @@ bool FireAdjuster::CalculateFireRay(const FirePoint& firePoint, FirePoint& hitFi
         rays[count++] = glm::normalize(turn * dir);
     }
     // The whole fan in one query: most frames nothing of the masked layers is anywhere near it.
-    Physics().RaycastFan(firePoint.position, std::span(rays.data(), count), std::span(hits.data(), count), kRayLength,
-                         mask, TriggerQuery::Ignore);
+    Physics().RaycastFan(firePoint.position, std::span(rays.data(), count), std::span(hits.data(), count),
+                         kRayLength, mask, TriggerQuery::Ignore);
 
     bool found = false;
     for (size_t i = 0; i < count; ++i) {
@@ -44,7 +44,8 @@ bool FireAdjuster::CalculateFireRay(const FirePoint& firePoint, FirePoint& hitFi
         if (hit.object) {
             hitFirePoint = FirePoint{firePoint.position, ray, Ref<Object>(hit.object)};
             found = true;
-            if (debugDrawRays) probeRays.push_back({firePoint.position, firePoint.position + ray * hit.distance, true});
+            if (debugDrawRays)
+                probeRays.push_back({firePoint.position, firePoint.position + ray * hit.distance, true});
         } else if (debugDrawRays) {
             probeRays.push_back({firePoint.position, firePoint.position + ray * kRayLength, false});
         }

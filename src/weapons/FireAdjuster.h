@@ -14,8 +14,8 @@ public:
 
     static constexpr int kMaxRaysPerSide = 15;
 
-    int numRays = 3;           // on each side of the fire direction, at most kMaxRaysPerSide
-    float rayAngleStep = 5;    // degrees between neighbouring rays
+    int numRays = 3;         // on each side of the fire direction, at most kMaxRaysPerSide
+    float rayAngleStep = 5;  // degrees between neighbouring rays
     // A development aid: keeps each probe ray and whether it met something, for the guns to draw.
     // No effect on play.
     bool debugDrawRays = false;

@@ -11,7 +11,9 @@
 namespace brisal {
 namespace {
 
-Vec3 Flat(Vec3 v) { return Vec3(v.x, 0.f, v.z); }
+Vec3 Flat(Vec3 v) {
+    return Vec3(v.x, 0.f, v.z);
+}
 
 }  // namespace
 
@@ -75,7 +77,9 @@ void FireFormation::getFirePoints(std::vector<FirePoint>& out) const {
                 Add(out, trTwinFire02, f);
             }
             break;
-        case THREEWAY: fan(0.25f); break;
+        case THREEWAY:
+            fan(0.25f);
+            break;
         case FIVEWAY:
             fan(0.25f);
             if (trSidewayFire01) Add(out, trSidewayFire01, Flat(OffsetDirection(*trSidewayFire01)));
@@ -88,7 +92,8 @@ void FireFormation::getFirePoints(std::vector<FirePoint>& out) const {
             for (int i = 0; i < k; ++i) Add(out, trSixMissiles[i], f);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (enableBehind && trBehindEmitter) Add(out, trBehindEmitter, Flat(OffsetDirection(*trBehindEmitter)));
 }

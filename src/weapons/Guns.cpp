@@ -1,8 +1,9 @@
 #include "weapons/Guns.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include "data/PlayerData.h"
@@ -23,9 +24,9 @@
 namespace brisal {
 
 const std::vector<std::string>& Guns::GetBulletResourceNames() {
-    static const std::vector<std::string> names = {
-        "bullet_L1",      "bullet_L2",      "bullet_L3",       "bulletLaser_L1", "bulletLaser_L2",
-        "bulletLaser_L3", "bulletPhoton_L1", "bulletPhoton_L2", "bulletPhoton_L3"};
+    static const std::vector<std::string> names = {"bullet_L1",       "bullet_L2",       "bullet_L3",
+                                                   "bulletLaser_L1",  "bulletLaser_L2",  "bulletLaser_L3",
+                                                   "bulletPhoton_L1", "bulletPhoton_L2", "bulletPhoton_L3"};
     return names;
 }
 
@@ -44,7 +45,8 @@ void Guns::OnCreate() {
     Resources& resources = Engine::Get().resources();
     for (const std::string& name : GetBulletResourceNames()) {
         const std::string path = BulletTemplatePath(name);
-        if (resources.Exists(path) && resources.LoadTemplate(path)) _bulletTemplates[name] = TemplateRef(path);
+        if (resources.Exists(path) && resources.LoadTemplate(path))
+            _bulletTemplates[name] = TemplateRef(path);
     }
     fireFormation = Ref<FireFormation>(GetComponent<FireFormation>());
     parentObj = Ref<Object>(FindObject("Bullets"));
@@ -78,7 +80,9 @@ bool Guns::HasBehindFire() const {
     return f && f->enableBehind;
 }
 
-float Guns::SpeedFactor() const { return CompareTag("Player") ? SlowMotion::playerSpeed() : SlowMotion::gameSpeed(); }
+float Guns::SpeedFactor() const {
+    return CompareTag("Player") ? SlowMotion::playerSpeed() : SlowMotion::gameSpeed();
+}
 
 void Guns::TakeBackSpentBullets() {
     const Vec3 ship = transform().position();
@@ -119,12 +123,13 @@ void Guns::FireVolley() {
     const float speed = (cam ? cam->moveSpeedMod : 0.f) + bulletSpeed;
     if (formation && templ) {
         formation->getFirePoints(_points);
-    for (const FirePoint& point : _points) {
+        for (const FirePoint& point : _points) {
             FirePoint aimed;
             upDownAdjust.CalculateFireRay(point, aimed);
             const float len = glm::length(aimed.direction);
             if (!(len > 0)) continue;
-            Object* b = GameObjectManager::Spawn(*templ, aimed.position, LookRotation(aimed.direction / len), parent);
+            Object* b =
+                GameObjectManager::Spawn(*templ, aimed.position, LookRotation(aimed.direction / len), parent);
             // A template that cannot be made costs its shot, never an empty entry.
             if (!b) continue;
             bullets.emplace_back(b);
@@ -138,7 +143,8 @@ void Guns::FireVolley() {
     // One sound a volley, in the step it leaves: the first shot is heard with the key.
     if (formation && templ) SoundEffects::Play(ShotClip(), kShotVolume);
     const PlayerData* data = PlayerData::Get();
-    if (!(data && data->debugInfiniteAmmo)) totalBullets = std::clamp(totalBullets - 1, 0, std::max(capacity, 0));
+    if (!(data && data->debugInfiniteAmmo))
+        totalBullets = std::clamp(totalBullets - 1, 0, std::max(capacity, 0));
 }
 
 void Guns::OnUpdate() {
@@ -172,8 +178,10 @@ void Guns::ShowTargetMarker(Object* target) {
     _highlighterLooked = true;
     Highlighter* h = _highlighter.Get();
     if (!h) return;
-    if (target) h->PlaceTargetOnGameObject(target);
-    else h->RemoveTargetFromGameObject(nullptr);
+    if (target)
+        h->PlaceTargetOnGameObject(target);
+    else
+        h->RemoveTargetFromGameObject(nullptr);
 }
 
 // One thin line per probe ray of this frame's straight-ahead fans: red where it met an enemy or a

@@ -17,7 +17,9 @@
 namespace brisal {
 namespace {
 
-bool Exists(const Object* o) { return o && !o->IsBeingDestroyed(); }
+bool Exists(const Object* o) {
+    return o && !o->IsBeingDestroyed();
+}
 
 float PingPong(float t, float length) {
     const float m = std::fmod(std::max(t, 0.f), 2.f * length);
@@ -41,7 +43,9 @@ Highlighter* Highlighter::Find() {
     return engine ? engine->FindObjectOfType<Highlighter>() : nullptr;
 }
 
-bool Highlighter::IsSelectable(const Object& o) { return o.CompareTag("Enemy") || o.CompareTag("Switch"); }
+bool Highlighter::IsSelectable(const Object& o) {
+    return o.CompareTag("Enemy") || o.CompareTag("Switch");
+}
 
 Object* Highlighter::MakeMarker(const TemplateRef& templ, const Vec3& at) {
     if (!templ) return nullptr;
@@ -51,7 +55,8 @@ Object* Highlighter::MakeMarker(const TemplateRef& templ, const Vec3& at) {
 void Highlighter::PlaceTargetOnGameObject(Object* target) {
     if (!Exists(target)) return RemoveTargetFromGameObject(nullptr);
     if (!highlightedTargetHUDInstance)
-        highlightedTargetHUDInstance = Ref<Object>(MakeMarker(targetHUDTemplate, target->transform().position()));
+        highlightedTargetHUDInstance =
+            Ref<Object>(MakeMarker(targetHUDTemplate, target->transform().position()));
     _gunsTarget = Ref<Object>(target);
     ShowMarker(highlightedTargetHUDInstance.Get(), target->transform().position());
 }
@@ -74,9 +79,12 @@ std::vector<MeshRenderer*> Highlighter::RimLitMeshes(Object& target) {
 // The first tint of a mesh remembers its own look and gives it a material of its own, so the
 // other users of a shared material keep theirs.
 void Highlighter::Tint(Object& target, MeshRenderer& mesh, const Color& rim) {
-    const bool known = std::any_of(_tinted.begin(), _tinted.end(), [&](const RimLook& l) { return l.mesh == &mesh; });
+    const bool known =
+        std::any_of(_tinted.begin(), _tinted.end(), [&](const RimLook& l) { return l.mesh == &mesh; });
     Material& material = mesh.ownMaterial();
-    if (!known) _tinted.push_back({Ref<MeshRenderer>(&mesh), Ref<Object>(&target), material.RimColor(), material.RimStrength()});
+    if (!known)
+        _tinted.push_back(
+            {Ref<MeshRenderer>(&mesh), Ref<Object>(&target), material.RimColor(), material.RimStrength()});
     material.SetColor("_RimColor", rim);
 }
 
@@ -192,7 +200,9 @@ void Highlighter::RemoveHighlights() {
     RestoreRims(nullptr);
 }
 
-void Highlighter::RemoveHighlightsSoon() { Invoke("RemoveHighlights", kRemoveAfterLaunchSeconds); }
+void Highlighter::RemoveHighlightsSoon() {
+    Invoke("RemoveHighlights", kRemoveAfterLaunchSeconds);
+}
 
 bool Highlighter::RayToHighlightObj(const Ray& ray, bool /*useAny*/, RaycastHit& hit) {
     Physics().RaycastAll(ray.origin, ray.direction, _hits, kRayLength);
@@ -225,7 +235,8 @@ Object* Highlighter::TappedTarget() {
 void Highlighter::OnLateUpdate() {
     for (auto& [marker, marked] : _selectableGameObjectsByPreTargetVFX) {
         if (!marker) continue;
-        if (Object* t = marked.Get(); Exists(t)) marker->transform().SetPosition(t->transform().position());
+        if (Object* t = marked.Get(); Exists(t))
+            marker->transform().SetPosition(t->transform().position());
         else if (marked.Get() || marker->activeSelf()) {
             marked.Reset();
             HideMarker(marker.Get());
@@ -235,7 +246,8 @@ void Highlighter::OnLateUpdate() {
         explosiveTargetHUDInstance->transform().SetPosition(t->transform().position());
     if (Object* t = _gunsTarget.Get(); Exists(t) && highlightedTargetHUDInstance)
         highlightedTargetHUDInstance->transform().SetPosition(t->transform().position());
-    else HideMarker(highlightedTargetHUDInstance.Get());
+    else
+        HideMarker(highlightedTargetHUDInstance.Get());
 }
 
 void Highlighter::OnDestroy() {

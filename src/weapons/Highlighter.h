@@ -22,8 +22,8 @@ class MeshRenderer;
 
 class Highlighter : public Component {
 public:
-    static constexpr float kReach = 20;        // units around the ship that can be chosen
-    static constexpr float kRayLength = 100;   // of the tap's ray
+    static constexpr float kReach = 20;       // units around the ship that can be chosen
+    static constexpr float kRayLength = 100;  // of the tap's ray
     static constexpr float kPulseStepSeconds = 0.1f;
     static constexpr float kPulsePeak = 0.5f;  // the rim strength swings 0 .. 0.5 .. 0 each second
     static constexpr float kRemoveAfterLaunchSeconds = 1;

@@ -21,12 +21,15 @@
 namespace brisal {
 namespace {
 
-bool Exists(const Object* o) { return o && !o->IsBeingDestroyed() && o->activeInHierarchy(); }
+bool Exists(const Object* o) {
+    return o && !o->IsBeingDestroyed() && o->activeInHierarchy();
+}
 
 }  // namespace
 
 Vec3 Missile::AimPoint(const Object& target) {
-    if (const MeshRenderer* mesh = target.GetComponentInChildren<MeshRenderer>()) return mesh->bounds().Center();
+    if (const MeshRenderer* mesh = target.GetComponentInChildren<MeshRenderer>())
+        return mesh->bounds().Center();
     return target.transform().position();
 }
 
@@ -55,8 +58,10 @@ void Missile::TurnTowards(const Vec3& direction, float maxDegrees) {
     const Quat to = LookRotation(direction);
     const float cosHalf = std::min(1.f, std::fabs(glm::dot(from, to)));
     const float angle = glm::degrees(2.f * std::acos(cosHalf));
-    if (angle <= maxDegrees || angle < 1e-4f) transform().SetRotation(to);
-    else transform().SetRotation(glm::slerp(from, to, maxDegrees / angle));
+    if (angle <= maxDegrees || angle < 1e-4f)
+        transform().SetRotation(to);
+    else
+        transform().SetRotation(glm::slerp(from, to, maxDegrees / angle));
 }
 
 void Missile::OnFixedUpdate() {
@@ -84,7 +89,8 @@ void Missile::OnFixedUpdate() {
 }
 
 bool Missile::PassesThrough(const Object& other) const {
-    if (other.CompareTag("Bullet") || other.CompareTag("EnemyBullet") || other.CompareTag("Pickup")) return true;
+    if (other.CompareTag("Bullet") || other.CompareTag("EnemyBullet") || other.CompareTag("Pickup"))
+        return true;
     return other.CompareTag("Player") || other.GetComponentInParent<Player>() != nullptr;
 }
 
@@ -101,7 +107,8 @@ void Missile::Explode(Object* target) {
         if (PlayerStats* stats = PlayerStats::instance()) stats->data.destroyedGeneratorMissiles.Add(1);
     }
     if (explosionTemplate) {
-        if (Object* fx = GameObjectManager::Spawn(explosionTemplate, transform().position(), Quat(1, 0, 0, 0))) {
+        if (Object* fx =
+                GameObjectManager::Spawn(explosionTemplate, transform().position(), Quat(1, 0, 0, 0))) {
             GameObjectManager::StartRecycledParticleSystems(fx);
             GameObjectManager::Despawn(fx, kExplosionSeconds);
         }
@@ -114,8 +121,10 @@ void Missile::Explode(Object* target) {
 void Missile::Retire() {
     _exploded = true;
     isLaunched = false;
-    if (GameObjectManager::IsPooled(&object())) GameObjectManager::TryDespawn(&object(), 0);
-    else Destroy(&object());
+    if (GameObjectManager::IsPooled(&object()))
+        GameObjectManager::TryDespawn(&object(), 0);
+    else
+        Destroy(&object());
 }
 
 void RegisterMissileFields() {

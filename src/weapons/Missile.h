@@ -18,9 +18,9 @@ public:
     static constexpr float kExplosionSeconds = 4.f;
 
     TemplateRef explosionTemplate;
-    float damage = 20;           // per hit, as the template says
-    float movingSpeed = 15;      // cruising speed, units per second
-    float maxTurnDegrees = 2;    // per physics step, at full speed
+    float damage = 20;         // per hit, as the template says
+    float movingSpeed = 15;    // cruising speed, units per second
+    float maxTurnDegrees = 2;  // per physics step, at full speed
     float proximityRadius = 0.5f;
     // A missile that met nothing in this long (game seconds) is taken back, so one that leaves
     // the corridor never flies for ever.

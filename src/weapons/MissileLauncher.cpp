@@ -8,6 +8,7 @@
 #include "persistence/ShipDataWrapper.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Saturating.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
 #include "shared/GameObjectManager.h"
@@ -16,7 +17,6 @@
 #include "weapons/Highlighter.h"
 #include "weapons/Missile.h"
 #include "weapons/ProjectileEffect.h"
-#include "platform/engine/Saturating.h"
 
 namespace brisal {
 namespace {
@@ -27,7 +27,9 @@ void EndSlowMotion() {
 
 }  // namespace
 
-void MissileLauncher::OnCreate() { FindParts(); }
+void MissileLauncher::OnCreate() {
+    FindParts();
+}
 
 void MissileLauncher::FindParts() {
     highlighter = Ref<Highlighter>(Highlighter::Find());
@@ -41,14 +43,16 @@ void MissileLauncher::FindParts() {
 void MissileLauncher::Setup(const ShipDataWrapper& ship) {
     const int kind = ship.GetActiveMissileType();
     type = kind >= 0 && kind <= static_cast<int>(MISSILE_TYPE::MAX) ? static_cast<MISSILE_TYPE>(kind)
-                                                                     : MISSILE_TYPE::STRAIGHT;
+                                                                    : MISSILE_TYPE::STRAIGHT;
     capacity = std::max(ship.GetMissileCapacityValue(), 0);
     totalBullets = std::clamp(ship.GetActiveMissileQuantity(), 0, capacity);
     startTracking = false;
     FindParts();
 }
 
-void MissileLauncher::incBullets(int value) { totalBullets = std::clamp(totalBullets + std::abs(value), 0, capacity); }
+void MissileLauncher::incBullets(int value) {
+    totalBullets = std::clamp(totalBullets + std::abs(value), 0, capacity);
+}
 
 Player* MissileLauncher::ShipPlayer() const {
     if (Player* p = GetComponentInParent<Player>()) return p;
@@ -68,14 +72,15 @@ bool MissileLauncher::OnShootMissile() {
     return true;
 }
 
-Object* MissileLauncher::SpawnMissile(const TemplateRef& templ, const Vec3& at, const Vec3& direction, Object* target,
-                                      float damageMultiplier) {
+Object* MissileLauncher::SpawnMissile(const TemplateRef& templ, const Vec3& at, const Vec3& direction,
+                                      Object* target, float damageMultiplier) {
     if (!templ) {
         Log::Error("MissileLauncher on {}: no missile template for type {}", name(), static_cast<int>(type));
         return nullptr;
     }
     Object* bullets = FindObject("Bullets");
-    Object* o = GameObjectManager::Spawn(templ, Vec3(0.f), Quat(1, 0, 0, 0), bullets ? &bullets->transform() : nullptr);
+    Object* o = GameObjectManager::Spawn(templ, Vec3(0.f), Quat(1, 0, 0, 0),
+                                         bullets ? &bullets->transform() : nullptr);
     if (!o) return nullptr;
     if (ProjectileEffect* effect = o->GetComponent<ProjectileEffect>()) effect->IsPooled = true;
     // A world position, whatever the holder's own place.
@@ -90,8 +95,10 @@ Object* MissileLauncher::SpawnMissile(const TemplateRef& templ, const Vec3& at, 
 
 void MissileLauncher::shootStraightMissiles() {
     if (totalBullets <= 0) return;
-    if (const FireFormation* formation = fireFormation.Get()) formation->getFirePoints(_points);
-    else _points.clear();
+    if (const FireFormation* formation = fireFormation.Get())
+        formation->getFirePoints(_points);
+    else
+        _points.clear();
     // One missile per fire point, even past the last one in stock once the volley has begun.
     for (const FirePoint& point : _points) {
         totalBullets = std::clamp(totalBullets - 1, 0, capacity);
@@ -114,12 +121,15 @@ void MissileLauncher::shootTrackingMissiles(Object* target) {
     if (totalBullets <= 0) return;
     const bool twice = type == MISSILE_TYPE::DOUBLE;
     const TemplateRef& templ = twice ? missileTemplateHeatSeekingX2 : missileTemplateHeatSeeking;
-    if (const FireFormation* formation = fireFormation.Get()) formation->getFirePoints(_points);
-    else _points.clear();
-    for (const FirePoint& point : _points) SpawnMissile(templ, point.position, point.direction, target, twice ? 2.f : 1.f);
+    if (const FireFormation* formation = fireFormation.Get())
+        formation->getFirePoints(_points);
+    else
+        _points.clear();
+    for (const FirePoint& point : _points)
+        SpawnMissile(templ, point.position, point.direction, target, twice ? 2.f : 1.f);
     ++_launches;
-    Log::Info("Homing missiles away: {} at {} (frame {})", _points.size(), target ? target->name() : "nothing",
-              Time::frameCount());
+    Log::Info("Homing missiles away: {} at {} (frame {})", _points.size(),
+              target ? target->name() : "nothing", Time::frameCount());
     const PlayerData* data = PlayerData::Get();
     if (!(data && data->debugInfiniteAmmo)) totalBullets = std::clamp(totalBullets - 1, 0, capacity);
     if (Player* ship = ShipPlayer()) ship->OnShotTargetedMissile();

@@ -10,9 +10,9 @@
 
 #include <vector>
 
+#include "data/PersistentData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ContentRefs.h"
-#include "data/PersistentData.h"
 #include "weapons/FireAdjuster.h"
 #include "weapons/FireFormation.h"
 

@@ -60,6 +60,8 @@ void ProjectileEffect::ReleaseVisual(float delay) {
     GameObjectManager::DespawnNextFrame(visual, delay);
 }
 
-void ProjectileEffect::OnDisable() { ReleaseVisual(0); }
+void ProjectileEffect::OnDisable() {
+    ReleaseVisual(0);
+}
 
 }  // namespace brisal

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <set>
 
 #include "AnimalFixture.h"
@@ -13,7 +14,6 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/Animator.h"
-#include <glm/geometric.hpp>
 
 namespace brisal::testing {
 namespace {
@@ -80,14 +80,17 @@ struct DrawCase {
     int disabled;  // species of the level switched off
     size_t slots;  // species drawn for the level
 };
-void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DrawCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelDrawTable : public AnimalTest, public ::testing::WithParamInterface<DrawCase> {};
 
 TEST_P(LevelDrawTable, AtMostTwoOfTheLevelsEnabledSpecies) {
     const DrawCase& c = GetParam();
     std::vector<AnimalRuntimeDatum> zoo{Species("elsewhere", AnimalType::Cow, {"other"})};
-    for (int i = 0; i < c.enabled; ++i) zoo.push_back(Species("on" + std::to_string(i), AnimalType::Dog, {"lvl"}));
+    for (int i = 0; i < c.enabled; ++i)
+        zoo.push_back(Species("on" + std::to_string(i), AnimalType::Dog, {"lvl"}));
     for (int i = 0; i < c.disabled; ++i)
         zoo.push_back(Species("off" + std::to_string(i), AnimalType::Pig, {"lvl"}, "Animals/Pig", false));
     UseCatalogue(zoo);
@@ -135,7 +138,8 @@ TEST_F(AnimalTest, DrawsAreIndependentSoASpeciesMayFillBothSlots) {
 // next ask draws anew.
 TEST_F(AnimalTest, ASecondAskForTheSameLevelKeepsTheFirstDraw) {
     std::vector<AnimalRuntimeDatum> zoo;
-    for (int i = 0; i < 40; ++i) zoo.push_back(Species("s" + std::to_string(i), AnimalType::Dog, {"lvl", "other"}));
+    for (int i = 0; i < 40; ++i)
+        zoo.push_back(Species("s" + std::to_string(i), AnimalType::Dog, {"lvl", "other"}));
     UseCatalogue(zoo);
     auto ids = [&] {
         std::vector<std::string> out;
@@ -168,7 +172,9 @@ struct SecondsCase {
     double unscaledTime;
     size_t slot;  // whole seconds mod the number of species
 };
-void PrintTo(const SecondsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SecondsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChamberSpeciesTable : public AnimalTest, public ::testing::WithParamInterface<SecondsCase> {};
 
@@ -180,8 +186,9 @@ TEST_P(ChamberSpeciesTable, WholeSecondsOfPlayModTheNumberOfSpecies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, ChamberSpeciesTable,
-                         ::testing::Values(SecondsCase{"Start", 0.0, 0}, SecondsCase{"JustBeforeOne", 0.999, 0},
-                                           SecondsCase{"One", 1.0, 1}, SecondsCase{"SameSecondEarly", 37.05, 1},
+                         ::testing::Values(SecondsCase{"Start", 0.0, 0},
+                                           SecondsCase{"JustBeforeOne", 0.999, 0}, SecondsCase{"One", 1.0, 1},
+                                           SecondsCase{"SameSecondEarly", 37.05, 1},
                                            SecondsCase{"SameSecondLate", 37.95, 1},
                                            SecondsCase{"Long", 7200.5, 0}),
                          test_names::ByName{});
@@ -194,7 +201,8 @@ TEST_F(AnimalTest, AnUnknownIdIsThePlaceholderAfterAnError) {
     EXPECT_TRUE(log_.Contains("Unknown animal id: dodo"));
     EXPECT_EQ(AnimalManager::GetAnimalFromID("zebra")._type, AnimalType::Zebra);
     // Asked by kind, the catalogue answers in its order; a kind without entries is an error.
-    UseCatalogue({Species("x", AnimalType::Dog, {"l"}), Species("y", AnimalType::Dog, {"l"}, "Animals/Dog", false)});
+    UseCatalogue(
+        {Species("x", AnimalType::Dog, {"l"}), Species("y", AnimalType::Dog, {"l"}, "Animals/Dog", false)});
     EXPECT_EQ(manager->_animalData->AnimalDataFromType(AnimalType::Dog).size(), 1u);
     EXPECT_TRUE(manager->_animalData->AnimalDataFromType(AnimalType::Hippo).empty());
     EXPECT_TRUE(log_.Contains("Can't find animal for type: Hippo"));
@@ -208,7 +216,9 @@ struct SpawnCase {
     bool animal;               // an animal stands in the chamber
     const char* logged;        // a line the case writes
 };
-void PrintTo(const SpawnCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SpawnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChamberSpawnTable : public AnimalTest, public ::testing::WithParamInterface<SpawnCase> {};
 
@@ -244,8 +254,9 @@ TEST_P(ChamberSpawnTable, ThePlacedAnimalOrAnEmptyChamberAndTheSpawnerGoesEither
 INSTANTIATE_TEST_SUITE_P(
     Species, ChamberSpawnTable,
     ::testing::Values(SpawnCase{"ASpecies", "Animals/Camel", true, ""},
-                      SpawnCase{"ThePlaceholderHasNoModel", "", false,
-                                "\"Undiscovered Animal Species\" has no model; chamber AnimalChamber stays empty"},
+                      SpawnCase{
+                          "ThePlaceholderHasNoModel", "", false,
+                          "\"Undiscovered Animal Species\" has no model; chamber AnimalChamber stays empty"},
                       SpawnCase{"AModelThatCannotBeMade", "Animals/Unicorn", false, "could not be made"},
                       SpawnCase{"NoSpeciesDrawn", nullptr, false, "No Level animals!"}),
     test_names::ByName{});

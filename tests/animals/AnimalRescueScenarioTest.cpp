@@ -48,7 +48,8 @@ TEST_F(AnimalRescueScenarioTest, TheAutopilotFreesAnAnimalAndTheNextLaunchRememb
     ASSERT_FALSE(rescued.empty());
     const AutoplaySession* session = engine().GetSystem<AutoplaySession>();
     ASSERT_NE(session, nullptr);
-    EXPECT_NE(session->Summary(engine()).find(", animals freed " + std::to_string(Animal::FreedCount())), std::string::npos)
+    EXPECT_NE(session->Summary(engine()).find(", animals freed " + std::to_string(Animal::FreedCount())),
+              std::string::npos)
         << session->Summary(engine());
 
     Restart();

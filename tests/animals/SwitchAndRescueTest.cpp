@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-
 #include <glm/geometric.hpp>
 
 #include "AnimalFixture.h"
@@ -46,7 +45,9 @@ struct HitCase {
     bool destroyed;
     float healthLeft;  // when it survives
 };
-void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SwitchHitTable : public SwitchTest, public ::testing::WithParamInterface<HitCase> {};
 
@@ -112,7 +113,9 @@ TEST_F(SwitchTest, DamageFromOtherWeaponsDestroysItOnceWithoutAGunKill) {
 struct GateWorld {
     const char* world;
 };
-void PrintTo(const GateWorld& c, std::ostream* os) { *os << c.world; }
+void PrintTo(const GateWorld& c, std::ostream* os) {
+    *os << c.world;
+}
 
 class GateSwitchTable : public SwitchTest, public ::testing::WithParamInterface<GateWorld> {};
 
@@ -154,7 +157,9 @@ struct OpenCase {
     const char* world;
     const char* level;
 };
-void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.world; }
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << c.world;
+}
 
 class GeneratorChunkTable : public SwitchTest, public ::testing::WithParamInterface<OpenCase> {};
 
@@ -165,7 +170,8 @@ TEST_P(GeneratorChunkTable, TheGeneratorFreesBothChambersAndTheAnimalsRunOff) {
     const OpenCase& c = GetParam();
     AnimalManager::CacheResourcesForLevel(c.level);
     ASSERT_FALSE(manager->_levelAnimals.empty());
-    Object* chunk = Instantiate(std::string("Levels/") + c.world + "/Chunk_Open", Vec3(0, 0, 40), Quat(1, 0, 0, 0));
+    Object* chunk =
+        Instantiate(std::string("Levels/") + c.world + "/Chunk_Open", Vec3(0, 0, 40), Quat(1, 0, 0, 0));
     ASSERT_NE(chunk, nullptr);
     Frames(1);
     Switch* s = chunk->transform().Find("Generator")->object().GetComponent<Switch>();
@@ -178,7 +184,8 @@ TEST_P(GeneratorChunkTable, TheGeneratorFreesBothChambersAndTheAnimalsRunOff) {
         chambers.emplace_back(chamber.Get());
         Animal* a = AnimalIn(*chamber.Get());
         ASSERT_NE(a, nullptr);
-        EXPECT_TRUE(std::ranges::any_of(manager->_levelAnimals, [&](const auto& d) { return d._id == a->_animalID; }))
+        EXPECT_TRUE(
+            std::ranges::any_of(manager->_levelAnimals, [&](const auto& d) { return d._id == a->_animalID; }))
             << a->_animalID << " drawn: " << manager->_levelAnimals[0]._id;
         animals.emplace_back(&a->object());
         starts.push_back(a->transform().position());
@@ -194,7 +201,8 @@ TEST_P(GeneratorChunkTable, TheGeneratorFreesBothChambersAndTheAnimalsRunOff) {
         EXPECT_TRUE(a->GetComponent<Animator>()->IsInState(Animal::kRunState));
     }
     EXPECT_EQ(Stats().totalRescuedAnimals.Value(), 2);
-    for (const Ref<Object>& a : animals) EXPECT_TRUE(SaveDataManager::GetAnimalRescued(a->GetComponent<Animal>()->_animalID));
+    for (const Ref<Object>& a : animals)
+        EXPECT_TRUE(SaveDataManager::GetAnimalRescued(a->GetComponent<Animal>()->_animalID));
     EXPECT_TRUE(log_.Contains("Releasing animal from chamber: ChamberLeft"));
     EXPECT_TRUE(log_.Contains("Releasing animal from chamber: ChamberRight"));
 
@@ -210,8 +218,10 @@ TEST_P(GeneratorChunkTable, TheGeneratorFreesBothChambersAndTheAnimalsRunOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, GeneratorChunkTable,
-                         ::testing::Values(OpenCase{"Woods", "generator_0"}, OpenCase{"Desert", "generator_1"},
-                                           OpenCase{"Forest", "generator_2"}, OpenCase{"Alien", "generator_3"},
+                         ::testing::Values(OpenCase{"Woods", "generator_0"},
+                                           OpenCase{"Desert", "generator_1"},
+                                           OpenCase{"Forest", "generator_2"},
+                                           OpenCase{"Alien", "generator_3"},
                                            OpenCase{"Test", "generator_test"}),
                          [](const auto& info) { return std::string(info.param.world); });
 
@@ -254,23 +264,27 @@ struct KindCase {
     AnimalType type;
     PlayerStat PlayerStatsData::*counter;  // the kind's own counter, or null
 };
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RescueCountTable : public SwitchTest, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(RescueCountTable, EveryRescueCountsAndFiveKindsHaveACounterOfTheirOwn) {
     const KindCase& c = GetParam();
     std::string id(AnimalTypeName(c.type));
-    std::ranges::transform(id, id.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    std::ranges::transform(id, id.begin(),
+                           [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     Object* chamber = ChamberWith(AnimalManager::GetAnimalFromID(id), "Chamber", 0);
     Frames(1);
     Animal* animal = AnimalIn(*chamber);
     ASSERT_NE(animal, nullptr);
     animal->releaseAnimal();
     EXPECT_EQ(Stats().totalRescuedAnimals.Value(), 1);
-    PlayerStat PlayerStatsData::*kinds[] = {&PlayerStatsData::totalRescuedCows, &PlayerStatsData::totalRescuedCamels,
-                                            &PlayerStatsData::totalRescuedBears, &PlayerStatsData::totalRescuedDogs,
-                                            &PlayerStatsData::totalRescuedElephants};
+    PlayerStat PlayerStatsData::*kinds[] = {
+        &PlayerStatsData::totalRescuedCows, &PlayerStatsData::totalRescuedCamels,
+        &PlayerStatsData::totalRescuedBears, &PlayerStatsData::totalRescuedDogs,
+        &PlayerStatsData::totalRescuedElephants};
     for (auto k : kinds) EXPECT_EQ((Stats().*k).Value(), k == c.counter ? 1 : 0);
 }
 
@@ -281,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"Bear", AnimalType::Bear, &PlayerStatsData::totalRescuedBears},
                       KindCase{"Dog", AnimalType::Dog, &PlayerStatsData::totalRescuedDogs},
                       KindCase{"Elephant", AnimalType::Elephant, &PlayerStatsData::totalRescuedElephants},
-                      KindCase{"Zebra", AnimalType::Zebra, nullptr}, KindCase{"Chicken", AnimalType::Chicken, nullptr}),
+                      KindCase{"Zebra", AnimalType::Zebra, nullptr},
+                      KindCase{"Chicken", AnimalType::Chicken, nullptr}),
     test_names::ByName{});
 
 // The save remembers species, not animals: a second dog changes nothing there, though the

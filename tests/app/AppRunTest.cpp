@@ -1,7 +1,6 @@
 // Runs the real binary the way a player or CI would.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -142,7 +141,8 @@ TEST(AppRun, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
     for (const char* driver : {"offscreen", "dummy"}) {
         SCOPED_TRACE(driver);
         const std::string dir = testing::MakeTempDir("brisal-run-");
-        const RunResult r = RunBrisal("--frames 5 --data-dir " + dir, std::string("SDL_VIDEODRIVER=") + driver);
+        const RunResult r =
+            RunBrisal("--frames 5 --data-dir " + dir, std::string("SDL_VIDEODRIVER=") + driver);
         EXPECT_EQ(r.exitCode, 0) << r.output;
         EXPECT_NE(r.output.find("running headless, as --headless does"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("Stopped after 5 frames"), std::string::npos) << r.output;
@@ -237,14 +237,17 @@ TEST(AppRun, EveryKindOfCommandLineEndsWithItsExitCode) {
         {run + "--level --autoplay" + inDir, 2, "brisal: --level needs a value before --autoplay"},
         {run + "--bogus" + inDir, 2, "brisal: unknown flag --bogus"},
         {run + "--level generator_9" + inDir, 1,
-         "--level generator_9: no such level; the levels are generator_0, generator_1, generator_2, generator_3, "
+         "--level generator_9: no such level; the levels are generator_0, generator_1, generator_2, "
+         "generator_3, "
          "generator_test"},
         {run + "--level ../Scenes/Boot" + inDir, 1, "--level ../Scenes/Boot: no such level; the levels are "},
         {run + "--level Generator_0" + inDir, 1, "--level Generator_0: no such level; the levels are "},
         {run + "--data-dir " + file, 1, "--data-dir " + file + ": not a folder"},
         {run + "--data-dir " + fifo, 1, "--data-dir " + fifo + ": not a folder"},
-        {run + "--data-dir " + file + "/below", 1, "--data-dir " + file + "/below: cannot be used (Not a directory)"},
-        {run + "--data-dir " + longName, 1, "--data-dir " + longName + ": cannot be used (File name too long)"},
+        {run + "--data-dir " + file + "/below", 1,
+         "--data-dir " + file + "/below: cannot be used (Not a directory)"},
+        {run + "--data-dir " + longName, 1,
+         "--data-dir " + longName + ": cannot be used (File name too long)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -285,8 +288,10 @@ void SeedBank(const std::string& dir, int coins) {
 TEST(AppRun, AutoplayContinueFliesOnAfterEachDeath) {
     const std::string dir = testing::MakeTempDir("brisal-run-");
     SeedBank(dir, 2000);
-    const RunResult r = RunBrisal("--headless --autoplay --autoplay-continue --seconds 240 --seed 1 --level generator_0"
-                                  " --data-dir " + dir);
+    const RunResult r = RunBrisal(
+        "--headless --autoplay --autoplay-continue --seconds 240 --seed 1 --level generator_0"
+        " --data-dir " +
+        dir);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const std::string deaths = ", deaths ";
     const size_t at = r.output.find("Autoplay: level generator_0, distance ");
@@ -304,7 +309,8 @@ TEST(AppRun, AutoplayContinueFliesOnAfterEachDeath) {
 // run banked.
 TEST(AppRun, AutoplayWalksTheEndOfTheRunAndNamesTheCoinsBanked) {
     const std::string dir = testing::MakeTempDir("brisal-run-");
-    const RunResult r = RunBrisal("--headless --autoplay --seconds 600 --seed 13 --level generator_0 --data-dir " + dir);
+    const RunResult r =
+        RunBrisal("--headless --autoplay --seconds 600 --seed 13 --level generator_0 --data-dir " + dir);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const size_t at = r.output.find("Autoplay: level generator_0, distance ");
     ASSERT_NE(at, std::string::npos) << r.output;
@@ -313,8 +319,10 @@ TEST(AppRun, AutoplayWalksTheEndOfTheRunAndNamesTheCoinsBanked) {
     EXPECT_NE(summary.find(", coins banked "), std::string::npos) << summary;
     EXPECT_NE(r.output.find("Event: OnEnteredScreen: GAMEOVER_CHALLENGES"), std::string::npos);
     // The wheel is due after the first run but cannot be spun yet: the run leaves for the hangar.
-    EXPECT_NE(r.output.find("Leaving the run for Hangar (1 plays since the fortune wheel; the wheel cannot be spun yet)"),
-              std::string::npos);
+    EXPECT_NE(
+        r.output.find(
+            "Leaving the run for Hangar (1 plays since the fortune wheel; the wheel cannot be spun yet)"),
+        std::string::npos);
     std::filesystem::remove_all(dir);
 }
 
@@ -328,13 +336,12 @@ TEST(AppRun, AnInstalledCopyRunsFromItsPrefix) {
     const std::string install = std::string(BRISAL_CMAKE) + " --install " + BRISAL_BUILD_DIR + " --prefix '" +
                                 installed + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(install.c_str()), 0) << install;
-    for (const char* file : {"bin/brisal", "share/brisal/assets/Scenes/Boot.json", "share/applications/brisal.desktop",
-                             "share/icons/hicolor/scalable/apps/brisal.svg",
-                             "share/icons/hicolor/256x256/apps/brisal.png",
-                             "share/metainfo/example.brisal.Brisal.metainfo.xml", "share/man/man6/brisal.6",
-                             "share/brisal/assets/Fonts/DejaVuSans.ttf",
-                             "share/brisal/assets/Fonts/DejaVuSans-Bold.ttf",
-                             "share/brisal/assets/Fonts/LICENSE"})
+    for (const char* file :
+         {"bin/brisal", "share/brisal/assets/Scenes/Boot.json", "share/applications/brisal.desktop",
+          "share/icons/hicolor/scalable/apps/brisal.svg", "share/icons/hicolor/256x256/apps/brisal.png",
+          "share/metainfo/example.brisal.Brisal.metainfo.xml", "share/man/man6/brisal.6",
+          "share/brisal/assets/Fonts/DejaVuSans.ttf", "share/brisal/assets/Fonts/DejaVuSans-Bold.ttf",
+          "share/brisal/assets/Fonts/LICENSE"})
         EXPECT_TRUE(std::filesystem::exists(installed + "/" + file)) << file;
     std::ifstream desktop(installed + "/share/applications/brisal.desktop");
     std::string line, exec;
@@ -345,7 +352,8 @@ TEST(AppRun, AnInstalledCopyRunsFromItsPrefix) {
     const std::string moved = root + "/moved";
     std::filesystem::rename(installed, moved);
     const std::string dir = testing::MakeTempDir("brisal-run-");
-    const std::string cmd = "cd / && " + moved + "/bin/brisal --headless --frames 3 --data-dir " + dir + " 2>&1";
+    const std::string cmd =
+        "cd / && " + moved + "/bin/brisal --headless --frames 3 --data-dir " + dir + " 2>&1";
     std::string output;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[4096];

@@ -6,9 +6,9 @@ namespace brisal {
 namespace {
 
 TEST(CommandLine, ReadsEveryFlag) {
-    const CommandLine cl = ParseCommandLine({"--headless", "--frames", "100", "--seconds", "2.5", "--realtime",
-                                             "--data-dir", "/tmp/d", "--seed", "7", "--level", "generator_1",
-                                             "--autoplay", "--screenshot", "o.png", "--fullscreen"});
+    const CommandLine cl = ParseCommandLine(
+        {"--headless", "--frames", "100", "--seconds", "2.5", "--realtime", "--data-dir", "/tmp/d", "--seed",
+         "7", "--level", "generator_1", "--autoplay", "--screenshot", "o.png", "--fullscreen"});
     EXPECT_TRUE(cl.error.empty());
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.frames, 100);
@@ -117,7 +117,8 @@ TEST(CommandLine, WindowIsASizeWithinLimits) {
     EXPECT_TRUE(phone.error.empty());
     EXPECT_EQ(phone.windowWidth, 2340);
     EXPECT_EQ(phone.windowHeight, 1080);
-    for (const char* bad : {"1280", "x720", "1280x", "1280x720x3", "0x720", "63x720", "1280x9000", "-5x720", "wide"}) {
+    for (const char* bad :
+         {"1280", "x720", "1280x", "1280x720x3", "0x720", "63x720", "1280x9000", "-5x720", "wide"}) {
         const CommandLine cl = ParseCommandLine({"--window", bad});
         EXPECT_EQ(cl.error, "--window needs a size WxH, each side 64 to 8192") << bad;
         EXPECT_EQ(cl.windowWidth, 1280) << bad;

@@ -32,7 +32,8 @@ constexpr int kBank = 1000000;
 std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
         if (a[i] != b[i]) return "first run:  " + a[i] + "\nsecond run: " + b[i];
-    if (a.size() != b.size()) return "one run logged " + std::to_string(a.size()) + " lines, the other " + std::to_string(b.size());
+    if (a.size() != b.size())
+        return "one run logged " + std::to_string(a.size()) + " lines, the other " + std::to_string(b.size());
     return {};
 }
 
@@ -55,7 +56,8 @@ protected:
         if (!ship || ship->IsBeingDestroyed() || ship->isDead || !cam) return;
         const Vec3 at = ship->transform().position();
         const float ahead = at.z - cam->transform().position().z;
-        const bool inside = std::fabs(at.x) <= Band::kMaxX + 1e-4f && ahead >= Band::kMinZAheadOfCamera - 1e-4f &&
+        const bool inside = std::fabs(at.x) <= Band::kMaxX + 1e-4f &&
+                            ahead >= Band::kMinZAheadOfCamera - 1e-4f &&
                             ahead <= Band::kMaxZAheadOfCamera + 1e-4f;
         EXPECT_TRUE(inside) << "frame " << engine().clock().frameCount << ": x " << at.x << ", " << ahead
                             << " ahead of the camera";
@@ -106,13 +108,14 @@ std::vector<std::string> HashLinesOfLaunch(const std::string& save, const std::s
     const std::string dir = testing::MakeTempDir("brisal-replay-run-");
     std::error_code ec;
     std::filesystem::copy(save, dir, std::filesystem::copy_options::recursive, ec);
-    const std::string cmd =
-        std::string(BRISAL_BINARY) + " --headless --state-hash --data-dir " + dir + " " + args + " >/dev/null 2>&1";
+    const std::string cmd = std::string(BRISAL_BINARY) + " --headless --state-hash --data-dir " + dir + " " +
+                            args + " >/dev/null 2>&1";
     std::vector<std::string> lines;
     if (std::system(cmd.c_str()) == 0) {
         std::ifstream in(dir + "/brisal.log");
         for (std::string line; std::getline(in, line);)
-            if (const size_t at = line.find("State hash: "); at != std::string::npos) lines.push_back(line.substr(at));
+            if (const size_t at = line.find("State hash: "); at != std::string::npos)
+                lines.push_back(line.substr(at));
     }
     std::filesystem::remove_all(dir, ec);
     return lines;
@@ -123,8 +126,8 @@ TEST_F(DeterminismTest, TwoLaunchesWithOneSeedFlyTheSameRun) {
     SaveDataManager::AddCoins(kBank, "Test");
     SaveDataManager::Get()->Save();
     engine_.reset();
-    const std::string args = "--autoplay --autoplay-continue --seed " + std::to_string(kSeed) + " --level " + kLevel +
-                             " --seconds " + std::to_string(static_cast<int>(kSeconds));
+    const std::string args = "--autoplay --autoplay-continue --seed " + std::to_string(kSeed) + " --level " +
+                             kLevel + " --seconds " + std::to_string(static_cast<int>(kSeconds));
     const std::vector<std::string> first = HashLinesOfLaunch(dataDir_, args);
     const std::vector<std::string> second = HashLinesOfLaunch(dataDir_, args);
     ExpectAWholeFlight(first);

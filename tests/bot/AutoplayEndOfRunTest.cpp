@@ -17,10 +17,12 @@ namespace {
 class AutoplayEndOfRunTest : public GameTest {
 protected:
     void KillAfterFlying(AutopilotRun& run, int carried) {
-        ASSERT_TRUE(FramesUntil([&] {
-            const Player* s = run.ship();
-            return s && !s->isDead && !s->isPaused && !s->isIndestructable;
-        }, 20));
+        ASSERT_TRUE(FramesUntil(
+            [&] {
+                const Player* s = run.ship();
+                return s && !s->isDead && !s->isPaused && !s->isIndestructable;
+            },
+            20));
         Frames(60);
         run.ship()->m_iCarriedCoins = carried;
         run.ship()->OnDeath("Test");
@@ -51,7 +53,8 @@ TEST_F(AutoplayEndOfRunTest, TheBotPaysWhileItCanThenWalksThePagesAndNamesTheCoi
         const std::string summary = session->Summary(engine());
         EXPECT_NE(summary.find(", deaths " + std::to_string(c.paid + 1) + ","), std::string::npos) << summary;
         // Its own piece of the line, wherever later pieces follow it.
-        EXPECT_TRUE(summary.ends_with(", coins banked 9") || summary.find(", coins banked 9,") != std::string::npos)
+        EXPECT_TRUE(summary.ends_with(", coins banked 9") ||
+                    summary.find(", coins banked 9,") != std::string::npos)
             << summary;
         EXPECT_FALSE(log_.ContainsSubstring("Autoplay: could not press")) << summary;
         Restart();

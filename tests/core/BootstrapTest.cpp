@@ -38,14 +38,14 @@ TEST_F(BootstrapTest, BootCreatesEveryServiceInOrderAndReachesTheMainMenu) {
     ASSERT_TRUE(Boot());
     const std::vector<std::string> lines = BootLines();
     const std::vector<std::string> expected = {
-        "[Boot] Initialising SocialNetwork...",   "[Boot] Initialising AppServices...",
-        "[Boot] Initialising GameDataManager...", "[Boot] Initialising SaveDataManager...",
-        "[Boot] Initialising PlayerData...",      "[Boot] Initialising GameCenter...",
-        "[Boot] Initialising GameObjectManager...", "[Boot] Initialising QualityController...",
+        "[Boot] Initialising SocialNetwork...",      "[Boot] Initialising AppServices...",
+        "[Boot] Initialising GameDataManager...",    "[Boot] Initialising SaveDataManager...",
+        "[Boot] Initialising PlayerData...",         "[Boot] Initialising GameCenter...",
+        "[Boot] Initialising GameObjectManager...",  "[Boot] Initialising QualityController...",
         "[Boot] Initialising AdvertisingManager...", "[Boot] Initialising AnimalManager...",
-        "[Boot] Initialising ShipData...",        "[Boot] Initialising PlayerStats...",
-        "[Boot] Initialising Achievements...",    "[Boot] Initialising Challenges...",
-        "[Boot] Initialising Tutorials...",       "[Boot] Finished dependencies...",
+        "[Boot] Initialising ShipData...",           "[Boot] Initialising PlayerStats...",
+        "[Boot] Initialising Achievements...",       "[Boot] Initialising Challenges...",
+        "[Boot] Initialising Tutorials...",          "[Boot] Finished dependencies...",
     };
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
@@ -81,15 +81,24 @@ TEST_F(BootstrapTest, LaterCallsCreateNothingAndRepeatOnlyTheUnconditionalLines)
         int count;
     };
     const Case cases[] = {
-        {"[Boot] Initialising SocialNetwork...", 3},   {"[Boot] Initialising AppServices...", 3},
-        {"[Boot] Initialising GameDataManager...", 3}, {"[Boot] Initialising SaveDataManager...", 1},
-        {"[Boot] Initialising PlayerData...", 3},      {"[Boot] Initialising GameCenter...", 1},
-        {"[Boot] Initialising GameObjectManager...", 3}, {"[Boot] Initialising QualityController...", 3},
-        {"[Boot] Initialising AdvertisingManager...", 3}, {"[Boot] Initialising AnimalManager...", 3},
-        {"[Boot] Initialising ShipData...", 3},        {"[Boot] Initialising PlayerStats...", 1},
-        {"[Boot] Initialising Achievements...", 3},    {"[Boot] Initialising Challenges...", 3},
-        {"[Boot] Initialising Tutorials...", 3},       {"[Boot] Finished dependencies...", 3},
-        {"SaveDataManager::Load", 1},                  {"start called", 1},
+        {"[Boot] Initialising SocialNetwork...", 3},
+        {"[Boot] Initialising AppServices...", 3},
+        {"[Boot] Initialising GameDataManager...", 3},
+        {"[Boot] Initialising SaveDataManager...", 1},
+        {"[Boot] Initialising PlayerData...", 3},
+        {"[Boot] Initialising GameCenter...", 1},
+        {"[Boot] Initialising GameObjectManager...", 3},
+        {"[Boot] Initialising QualityController...", 3},
+        {"[Boot] Initialising AdvertisingManager...", 3},
+        {"[Boot] Initialising AnimalManager...", 3},
+        {"[Boot] Initialising ShipData...", 3},
+        {"[Boot] Initialising PlayerStats...", 1},
+        {"[Boot] Initialising Achievements...", 3},
+        {"[Boot] Initialising Challenges...", 3},
+        {"[Boot] Initialising Tutorials...", 3},
+        {"[Boot] Finished dependencies...", 3},
+        {"SaveDataManager::Load", 1},
+        {"start called", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(log_.Count(c.line), c.count) << c.line;
 }
@@ -112,9 +121,10 @@ TEST_F(BootstrapTest, AFreshInstallPreloadsTheFirstLevelAndEveryBullet) {
     ASSERT_TRUE(FramesUntil([&] { return log_.Contains("Finished loading: bulletPhoton_L3"); }));
     EXPECT_EQ(StartGame::QuickLaunchLevelID(), "generator_0");
     EXPECT_TRUE(log_.Contains("Pre-emptively loading level: generator_0"));
-    const char* order[] = {"Pre-emptively loading weapon image data", "Pre-emptively loading VFX",
-                           "Pre-emptively loading Pickup data", "Pre-emptively loading level: generator_0",
-                           "Pre-emptively loading bullets...", "Finished loading: bullet_L1"};
+    const char* order[] = {
+        "Pre-emptively loading weapon image data", "Pre-emptively loading VFX",
+        "Pre-emptively loading Pickup data",       "Pre-emptively loading level: generator_0",
+        "Pre-emptively loading bullets...",        "Finished loading: bullet_L1"};
     size_t at = 0;
     for (const LogLine& l : log_.Lines())
         if (at < std::size(order) && l.text == order[at]) ++at;
@@ -161,7 +171,8 @@ TEST_F(BootstrapTest, QuickStartWithALostSavedLevelFliesTheFirstLevelAndSavesIt)
     Restart();
     ASSERT_TRUE(Boot());
     StartGame::QuickLaunchLevel({}, "MainMenu");
-    ASSERT_TRUE(FramesUntil([&] { return engine().FindObjectOfType<LevelGenerator>() && Player::UserPlayer(); }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return engine().FindObjectOfType<LevelGenerator>() && Player::UserPlayer(); }));
     EXPECT_EQ(ActiveScene(), "Main");
     EXPECT_EQ(engine().FindObjectOfType<LevelGenerator>()->object().name(), "LevelGenerator_Woods");
     EXPECT_EQ(SaveDataManager::LastPlayedLevelID(), "generator_0");

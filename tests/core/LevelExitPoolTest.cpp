@@ -13,8 +13,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/pool/ObjectPool.h"
-#include "ship/Player.h"
 #include "shared/GameObjectManager.h"
+#include "ship/Player.h"
 #include "ui/PauseMenuUI.h"
 
 namespace brisal::testing {

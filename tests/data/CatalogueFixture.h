@@ -10,9 +10,9 @@
 
 #include "GameFixture.h"
 #include "data/GameDataManager.h"
-#include "persistence/ShipDataWrapper.h"
 #include "goals/AchievementsManager.h"
 #include "persistence/PlayerStats.h"
+#include "persistence/ShipDataWrapper.h"
 #include "persistence/ShipSaveData.h"
 
 namespace brisal::testing {

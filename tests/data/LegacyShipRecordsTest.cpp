@@ -174,23 +174,42 @@ TEST_F(LegacyShipRecordsTest, StoredValuesOutOfRangeAreBroughtIntoRange) {
         bool rewritten = true;  // a value the reader refuses stays as stored, reported at each launch
     };
     const Case cases[] = {
-        {"an equipped gun that does not exist", "shipdata_0", {{"equipedGun", 99}},
+        {"an equipped gun that does not exist",
+         "shipdata_0",
+         {{"equipedGun", 99}},
          "shipdata_0: equipedGun was 99; it is 0 now",
          [](const ShipData& s) { EXPECT_EQ(s.data.equipedGun, PersistentData::GUNS_TYPE::GUNS); }},
-        {"a level below the first", "shipdata_0", {{"equipedLevel", -3}}, "shipdata_0: equipedLevel was -3; it is 0 now",
+        {"a level below the first",
+         "shipdata_0",
+         {{"equipedLevel", -3}},
+         "shipdata_0: equipedLevel was -3; it is 0 now",
          [](const ShipData& s) { EXPECT_EQ(s.data.equipedLevel, 0); }},
-        {"a fire rate of 0", "shipdata_0", {{"gunsFirerate", 0}}, "shipdata_0: gunsFirerate was 0; it is 1 now",
+        {"a fire rate of 0",
+         "shipdata_0",
+         {{"gunsFirerate", 0}},
+         "shipdata_0: gunsFirerate was 0; it is 1 now",
          [](const ShipData& s) { EXPECT_EQ(s.data.gunsFirerate, 1.f); }},
-        {"ammunition of -1", "shipdata_0", {{"totalAmmo", -1}}, "shipdata_0: totalAmmo was -1; it is 0 now",
+        {"ammunition of -1",
+         "shipdata_0",
+         {{"totalAmmo", -1}},
+         "shipdata_0: totalAmmo was -1; it is 0 now",
          [](const ShipData& s) { EXPECT_EQ(s.data.totalAmmo, 0); }},
-        {"a formation past the last", "shipdata_0", {{"equipedFormation", {0, 1, 40}}},
+        {"a formation past the last",
+         "shipdata_0",
+         {{"equipedFormation", {0, 1, 40}}},
          "shipdata_0: equipedFormation was 40; it is 0 now",
          [](const ShipData& s) { EXPECT_EQ(s.data.equipedFormation[2], FireFormationKind::SINGLE); }},
-        {"a kind past the enumeration's own type", "shipdata_0", {{"equipedBombType", 1LL << 40}},
+        {"a kind past the enumeration's own type",
+         "shipdata_0",
+         {{"equipedBombType", 1LL << 40}},
          "/equipedBombType: expected an integer (enumeration value)",
-         [](const ShipData& s) { EXPECT_EQ(s.data.equipedBombType, PersistentData::BOMB_TYPE::SINGLE); }, false},
-        {"negative modifier ammunition", "mods", {{"ammoModGuns", -1}, {"missileMod", 7}},
-         "mods: ammoModGuns was -1; it is 0 now", [](const ShipData& s) {
+         [](const ShipData& s) { EXPECT_EQ(s.data.equipedBombType, PersistentData::BOMB_TYPE::SINGLE); },
+         false},
+        {"negative modifier ammunition",
+         "mods",
+         {{"ammoModGuns", -1}, {"missileMod", 7}},
+         "mods: ammoModGuns was -1; it is 0 now",
+         [](const ShipData& s) {
              EXPECT_EQ(s.mods.ammoModGuns, 0);
              EXPECT_EQ(s.mods.missileMod, PersistentData::MISSILE_TYPE::STRAIGHT);
          }},
@@ -199,7 +218,8 @@ TEST_F(LegacyShipRecordsTest, StoredValuesOutOfRangeAreBroughtIntoRange) {
         SCOPED_TRACE(c.name);
         Restart();
         Records().RemoveAll();
-        json record = std::string(c.key) == "mods" ? WriteRecord(PersistentMods()) : WriteRecord(Named("Sparrow", -1));
+        json record =
+            std::string(c.key) == "mods" ? WriteRecord(PersistentMods()) : WriteRecord(Named("Sparrow", -1));
         record.update(c.field);
         ASSERT_TRUE(Records().Write(c.key, record, StoreTarget::File));
         Launch();

@@ -179,12 +179,9 @@ TEST_F(ShipUpgradeTest, GunLineIsMaxedAtItsLastEntry) {
         bool maxed;
     };
     const Case cases[] = {
-        {"alpha", 1, false},
-        {"alpha", 2, true},  // laser level 0, the last of three entries
-        {"jump", 1, false},  // cannon level 2, one entry still to come
-        {"jump", 2, true},
-        {"repeat", 1, false},
-        {"repeat", 2, true},
+        {"alpha", 1, false}, {"alpha", 2, true},  // laser level 0, the last of three entries
+        {"jump", 1, false},                       // cannon level 2, one entry still to come
+        {"jump", 2, true},   {"repeat", 1, false}, {"repeat", 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ship) + " " + std::to_string(c.level));

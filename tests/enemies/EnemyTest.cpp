@@ -99,7 +99,8 @@ TEST_F(EnemyTest, AHitMakesTheWholeModelGlowBrieflyAndTheLookComesBack) {
         // Shares the plain material of the first part.
         MeshRenderer* bystander = engine().CreateObject("Other")->AddComponent<MeshRenderer>();
         Steps(1);
-        const Color before[] = {meshes[0]->sharedMaterial()->Emission(), meshes[1]->sharedMaterial()->Emission()};
+        const Color before[] = {meshes[0]->sharedMaterial()->Emission(),
+                                meshes[1]->sharedMaterial()->Emission()};
         t->OnDamage(1, "gun");
         for (size_t i = 0; i < meshes.size(); ++i) {
             const Color glow = meshes[i]->sharedMaterial()->Emission();
@@ -114,7 +115,8 @@ TEST_F(EnemyTest, AHitMakesTheWholeModelGlowBrieflyAndTheLookComesBack) {
         EXPECT_TRUE(t->IsHitFlashing()) << "the second hit started the glow over";
         Steps(2);
         EXPECT_FALSE(t->IsHitFlashing());
-        for (size_t i = 0; i < meshes.size(); ++i) EXPECT_EQ(meshes[i]->sharedMaterial()->Emission(), before[i]);
+        for (size_t i = 0; i < meshes.size(); ++i)
+            EXPECT_EQ(meshes[i]->sharedMaterial()->Emission(), before[i]);
         Destroy(&t->object());
         Destroy(&bystander->object());
         Steps(1);
@@ -147,7 +149,7 @@ struct ArcCase {
     const char* name;
     Vec3 wanted;  // local Euler angles the look-at gives
     bool follows;
-    Vec3 aimed;   // pitch, yaw, roll applied when it follows
+    Vec3 aimed;  // pitch, yaw, roll applied when it follows
 };
 
 class TurretArcTable : public EnemyTest, public ::testing::WithParamInterface<ArcCase> {};
@@ -215,7 +217,8 @@ TEST_F(EnemyTest, HeatSeekerTurnsSlowerInSlowMotion) {
     m->offset = Vec3(0.f);
     const Vec3 before = o->transform().forward();
     Steps(10);
-    const float turned = glm::degrees(std::acos(std::clamp(glm::dot(before, o->transform().forward()), -1.f, 1.f)));
+    const float turned =
+        glm::degrees(std::acos(std::clamp(glm::dot(before, o->transform().forward()), -1.f, 1.f)));
     EXPECT_NEAR(turned, 10 * EnemyMissile::kMaxTurnDegrees * 0.2f, 0.5f);
 }
 
@@ -285,7 +288,8 @@ TEST_P(BulletHitTable, PlayerBulletMeetsAnEnemy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, BulletHitTable,
-                         ::testing::Values(BulletHitCase{"WithEnemy", true, 8}, BulletHitCase{"TagOnly", false, 0}),
+                         ::testing::Values(BulletHitCase{"WithEnemy", true, 8},
+                                           BulletHitCase{"TagOnly", false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(MineTest, HeadOnMineInThePhysicsWorldCostsItsDamageOnly) {
 
 struct ContactCase {
     const char* name;
-    float damage;  // what the hazard's own contact takes
+    float damage;                                           // what the hazard's own contact takes
     std::function<Component*(HazardsTest&, Object&)> make;  // the hazard component on `at`
 };
 
@@ -77,16 +77,17 @@ TEST_P(HazardContactTable, HeadOnContactDealsOnlyTheHazardsOwnDamage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hazards, HazardContactTable,
-    ::testing::Values(ContactCase{"Mine", 10, [](HazardsTest&, Object& o) -> Component* { return o.AddComponent<Mine>(); }},
-                      ContactCase{"SiloMissile", 30,
-                                  [](HazardsTest&, Object& o) -> Component* { return o.AddComponent<SiloMissile>(); }},
-                      ContactCase{"ZapperBeam", 5,
-                                  [](HazardsTest&, Object& o) -> Component* {
-                                      o.AddComponent<BoxCollider>()->SetSize(Vec3(1, 0.8f, 6));
-                                      ZapperPair* pair = o.AddComponent<ZapperPair>();
-                                      pair->enableShoot();
-                                      return pair;
-                                  }}),
+    ::testing::Values(
+        ContactCase{"Mine", 10, [](HazardsTest&, Object& o) -> Component* { return o.AddComponent<Mine>(); }},
+        ContactCase{"SiloMissile", 30,
+                    [](HazardsTest&, Object& o) -> Component* { return o.AddComponent<SiloMissile>(); }},
+        ContactCase{"ZapperBeam", 5,
+                    [](HazardsTest&, Object& o) -> Component* {
+                        o.AddComponent<BoxCollider>()->SetSize(Vec3(1, 0.8f, 6));
+                        ZapperPair* pair = o.AddComponent<ZapperPair>();
+                        pair->enableShoot();
+                        return pair;
+                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

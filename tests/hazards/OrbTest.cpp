@@ -31,8 +31,8 @@ protected:
 struct ChaseCase {
     const char* name;
     bool chasingBefore;
-    Vec3 shipOffset;    // from the orb
-    float orbAdvance;   // how far the orb has drifted along z from its start
+    Vec3 shipOffset;   // from the orb
+    float orbAdvance;  // how far the orb has drifted along z from its start
     bool chasingAfter;
     const char* logLine;  // null when nothing changes
 };
@@ -51,23 +51,24 @@ TEST_P(OrbChaseTable, StartsWithinSixKeepsWithinEightGivesUpTwentyPastItsStart) 
     log_.Clear();
     Steps(1);
     EXPECT_EQ(orb->isChasing, c.chasingAfter);
-    if (c.logLine) EXPECT_TRUE(log_.Contains(c.logLine)) << c.logLine;
-    else EXPECT_FALSE(log_.ContainsSubstring("Orb "));
+    if (c.logLine)
+        EXPECT_TRUE(log_.Contains(c.logLine)) << c.logLine;
+    else
+        EXPECT_FALSE(log_.ContainsSubstring("Orb "));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, OrbChaseTable,
-    ::testing::Values(
-        ChaseCase{"StartsJustInsideSix", false, Vec3(5.9f, 0, 0), 0, true,
-                  "Orb is now chasing player. CanChase: True Give Up: False"},
-        ChaseCase{"IgnoresJustOutsideSix", false, Vec3(6.5f, 0, 0), 0, false, nullptr},
-        ChaseCase{"KeepsChasingWithinEight", true, Vec3(7.8f, 0, 0), 0, true, nullptr},
-        ChaseCase{"StopsBeyondEight", true, Vec3(8.3f, 0, 0), 0, false,
-                  "Orb stopped chasing player. CanChase: False Give Up: False"},
-        ChaseCase{"HeightCountsInTheRange", false, Vec3(4, 4.6f, 0), 0, false, nullptr},
-        ChaseCase{"GivesUpTwentyPastItsStartHoweverClose", true, Vec3(0, 0, 2), 18, false,
-                  "Orb stopped chasing player. CanChase: True Give Up: True"},
-        ChaseCase{"NeverStartsOncePassed", false, Vec3(0, 0, 1), 19.5f, false, nullptr}),
+    ::testing::Values(ChaseCase{"StartsJustInsideSix", false, Vec3(5.9f, 0, 0), 0, true,
+                                "Orb is now chasing player. CanChase: True Give Up: False"},
+                      ChaseCase{"IgnoresJustOutsideSix", false, Vec3(6.5f, 0, 0), 0, false, nullptr},
+                      ChaseCase{"KeepsChasingWithinEight", true, Vec3(7.8f, 0, 0), 0, true, nullptr},
+                      ChaseCase{"StopsBeyondEight", true, Vec3(8.3f, 0, 0), 0, false,
+                                "Orb stopped chasing player. CanChase: False Give Up: False"},
+                      ChaseCase{"HeightCountsInTheRange", false, Vec3(4, 4.6f, 0), 0, false, nullptr},
+                      ChaseCase{"GivesUpTwentyPastItsStartHoweverClose", true, Vec3(0, 0, 2), 18, false,
+                                "Orb stopped chasing player. CanChase: True Give Up: True"},
+                      ChaseCase{"NeverStartsOncePassed", false, Vec3(0, 0, 1), 19.5f, false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OrbTest, ChasesAcrossTheGroundAtItsOwnHeightWithTheBeamShown) {
@@ -85,7 +86,8 @@ TEST_F(OrbTest, ChasesAcrossTheGroundAtItsOwnHeightWithTheBeamShown) {
     EXPECT_FLOAT_EQ(after.y, 4);
     // baseSpeed 10 for 10 frames of 0.02 s: 2 units towards the ship, measured in the ground plane.
     EXPECT_NEAR(glm::distance(Vec2(after.x, after.z), Vec2(before.x, before.z)), 2.f, 0.05f);
-    EXPECT_LT(glm::distance(Vec2(after.x, after.z), Vec2(4, 36)), glm::distance(Vec2(before.x, before.z), Vec2(4, 36)));
+    EXPECT_LT(glm::distance(Vec2(after.x, after.z), Vec2(4, 36)),
+              glm::distance(Vec2(before.x, before.z), Vec2(4, 36)));
 
     ship->transform().SetPosition(Vec3(-20, 1, 36));
     Steps(1);

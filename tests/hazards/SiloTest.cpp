@@ -97,11 +97,11 @@ TEST_P(SiloClimbTable, ClimbsOneSecondThenDivesPointEightToTheShipTwoLower) {
     EXPECT_NEAR(glm::distance(blast->transform().position(), diveTarget), 0, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, SiloClimbTable,
-                         ::testing::Values(ClimbCase{"NearTheOrigin", Vec3(0, 0, 30), Vec3(0, 2, 10), Vec3(0, 6, 20)},
-                                           ClimbCase{"FarDownTheTrack", Vec3(100, 0, 1000), Vec3(104, 2, 990),
-                                                     Vec3(102, 6, 995)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Places, SiloClimbTable,
+    ::testing::Values(ClimbCase{"NearTheOrigin", Vec3(0, 0, 30), Vec3(0, 2, 10), Vec3(0, 6, 20)},
+                      ClimbCase{"FarDownTheTrack", Vec3(100, 0, 1000), Vec3(104, 2, 990), Vec3(102, 6, 995)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SiloTest, MissileHitsTheShipOnceForItsDamage) {
     Player* p = MakeBodyShip();

@@ -2,10 +2,10 @@
 // swoop, the 18 units of travel, the exit to the left, and a dismissal that cancels the beams
 // still waiting to start.
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <gtest/gtest.h>
+
 #include <glm/geometric.hpp>
 
 #include "HazardsFixture.h"
@@ -32,7 +32,8 @@ struct PatternCase {
 
 std::string Sweep(P pattern, int n, int steps) {
     std::vector<std::string> out;
-    for (int i = 0; i < steps; ++i) out.push_back(fmt::format("{}", fmt::join(ZapperPairs::StepPairs(pattern, n, i), ",")));
+    for (int i = 0; i < steps; ++i)
+        out.push_back(fmt::format("{}", fmt::join(ZapperPairs::StepPairs(pattern, n, i), ",")));
     return fmt::format("{}", fmt::join(out, " "));
 }
 
@@ -44,27 +45,26 @@ TEST_P(ZapperPatternTable, StepsLightOnlyPairsOfTheRack) {
     EXPECT_EQ(Sweep(c.pattern, c.pairs, 6), c.steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Racks, ZapperPatternTable,
-    ::testing::Values(PatternCase{"SingleNone", P::Single, 0, "     "},
-                      PatternCase{"SingleOne", P::Single, 1, "0 0 0 0 0 0"},
-                      PatternCase{"SingleThree", P::Single, 3, "0 1 2 0 1 2"},
-                      PatternCase{"SingleFive", P::Single, 5, "0 1 2 3 4 0"},
-                      PatternCase{"SingleSix", P::Single, 6, "0 1 2 3 4 5"},
-                      PatternCase{"DoubleNone", P::Double, 0, "     "},
-                      PatternCase{"DoubleOne", P::Double, 1, "0 0 0 0 0 0"},
-                      PatternCase{"DoubleTwo", P::Double, 2, "0,1 0,1 0,1 0,1 0,1 0,1"},
-                      PatternCase{"DoubleFour", P::Double, 4, "0,1 1,2 2,3 0,1 1,2 2,3"},
-                      PatternCase{"DoubleFive", P::Double, 5, "0,1 1,2 2,3 3,4 0,1 1,2"},
-                      PatternCase{"DoubleSix", P::Double, 6, "0,1 1,2 2,3 3,4 4,5 0,1"},
-                      PatternCase{"PairNone", P::Pair, 0, "     "},
-                      PatternCase{"PairOne", P::Pair, 1, "0 0 0 0 0 0"},
-                      PatternCase{"PairTwo", P::Pair, 2, "0 0 0 0 0 0"},
-                      PatternCase{"PairThree", P::Pair, 3, "0,2 0,2 0,2 0,2 0,2 0,2"},
-                      PatternCase{"PairFour", P::Pair, 4, "0,2 1,3 0,2 1,3 0,2 1,3"},
-                      PatternCase{"PairFive", P::Pair, 5, "0,2 1,3 2,4 0,2 1,3 2,4"},
-                      PatternCase{"PairSix", P::Pair, 6, "0,2 1,3 2,4 3,5 0,2 1,3"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Racks, ZapperPatternTable,
+                         ::testing::Values(PatternCase{"SingleNone", P::Single, 0, "     "},
+                                           PatternCase{"SingleOne", P::Single, 1, "0 0 0 0 0 0"},
+                                           PatternCase{"SingleThree", P::Single, 3, "0 1 2 0 1 2"},
+                                           PatternCase{"SingleFive", P::Single, 5, "0 1 2 3 4 0"},
+                                           PatternCase{"SingleSix", P::Single, 6, "0 1 2 3 4 5"},
+                                           PatternCase{"DoubleNone", P::Double, 0, "     "},
+                                           PatternCase{"DoubleOne", P::Double, 1, "0 0 0 0 0 0"},
+                                           PatternCase{"DoubleTwo", P::Double, 2, "0,1 0,1 0,1 0,1 0,1 0,1"},
+                                           PatternCase{"DoubleFour", P::Double, 4, "0,1 1,2 2,3 0,1 1,2 2,3"},
+                                           PatternCase{"DoubleFive", P::Double, 5, "0,1 1,2 2,3 3,4 0,1 1,2"},
+                                           PatternCase{"DoubleSix", P::Double, 6, "0,1 1,2 2,3 3,4 4,5 0,1"},
+                                           PatternCase{"PairNone", P::Pair, 0, "     "},
+                                           PatternCase{"PairOne", P::Pair, 1, "0 0 0 0 0 0"},
+                                           PatternCase{"PairTwo", P::Pair, 2, "0 0 0 0 0 0"},
+                                           PatternCase{"PairThree", P::Pair, 3, "0,2 0,2 0,2 0,2 0,2 0,2"},
+                                           PatternCase{"PairFour", P::Pair, 4, "0,2 1,3 0,2 1,3 0,2 1,3"},
+                                           PatternCase{"PairFive", P::Pair, 5, "0,2 1,3 2,4 0,2 1,3 2,4"},
+                                           PatternCase{"PairSix", P::Pair, 6, "0,2 1,3 2,4 3,5 0,2 1,3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class ZapperTest : public HazardsTest {
 protected:
@@ -131,7 +131,8 @@ TEST_F(ZapperTest, SwoopsAheadOfTheShipFliesEighteenUnitsAndSlidesOffLeft) {
     camera->moveSpeed = 20;
     Zappers* z = MakeZapper(5, P::Single, Vec3(0, 0, 20));
     Steps(1);
-    for (SphereCollider* s : z->object().GetComponentsInChildren<SphereCollider>(true)) EXPECT_FALSE(s->enabled());
+    for (SphereCollider* s : z->object().GetComponentsInChildren<SphereCollider>(true))
+        EXPECT_FALSE(s->enabled());
     const Vec3 shipAt = p->transform().position();
     z->OnTriggerEnter(*ShipCollider(*p));
     EXPECT_TRUE(log_.Contains("on enter scene"));
@@ -141,7 +142,8 @@ TEST_F(ZapperTest, SwoopsAheadOfTheShipFliesEighteenUnitsAndSlidesOffLeft) {
     const Vec3 landed = rack->transform().position();
     EXPECT_NEAR(glm::distance(landed, Vec3(0, shipAt.y, shipAt.z + 8)), 0, 0.45f);
     Seconds(0.1f);
-    for (SphereCollider* s : z->object().GetComponentsInChildren<SphereCollider>(true)) EXPECT_TRUE(s->enabled());
+    for (SphereCollider* s : z->object().GetComponentsInChildren<SphereCollider>(true))
+        EXPECT_TRUE(s->enabled());
     EXPECT_TRUE(z->isActive);
     // 18 units at 20 a second: dismissed 0.9 s after the ship entered, the swoop counted in.
     int steps = 30;  // 0.6 s so far
@@ -152,7 +154,8 @@ TEST_F(ZapperTest, SwoopsAheadOfTheShipFliesEighteenUnitsAndSlidesOffLeft) {
     EXPECT_NEAR(steps * kStep, 0.9f, 0.021f);
     EXPECT_NEAR(z->deltaZ, 18, 0.41f);
     EXPECT_EQ(stats->data.dodgedZappers.Value(), 1);
-    for (SphereCollider* s : z->object().GetComponentsInChildren<SphereCollider>(true)) EXPECT_FALSE(s->enabled());
+    for (SphereCollider* s : z->object().GetComponentsInChildren<SphereCollider>(true))
+        EXPECT_FALSE(s->enabled());
     // The exit: two seconds to 30 units left of where it was dismissed, then the zapper, which
     // left its chunk for the "Bullets" object when the ship came, removes itself.
     EXPECT_EQ(z->transform().parent(), &bulletsHolder->transform());

@@ -46,7 +46,8 @@ TEST_F(AutopilotScenarioTest, AMinuteOfTheFirstLevelUnderTheAutopilot) {
         const float perSecond = run.ship()->isPaused ? 0.f : cam->getSpeed() * SlowMotion::playerSpeed();
         const long long steps0 = clock.fixedStepCount;
         Frames(1);
-        expectedCamera += perSecond * static_cast<float>(clock.fixedStepCount - steps0) * Time::fixedDeltaTime();
+        expectedCamera +=
+            perSecond * static_cast<float>(clock.fixedStepCount - steps0) * Time::fixedDeltaTime();
         const CorridorCensus now = run.Census();
         most.segmentsListed = std::max(most.segmentsListed, now.segmentsListed);
         most.segmentsAlive = std::max(most.segmentsAlive, now.segmentsAlive);

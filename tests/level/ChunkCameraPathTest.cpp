@@ -3,6 +3,8 @@
 // the obstacles the ship dodges stand to. The camera and the ship come from the real "Main"
 // scene; animated parts (gates, sliders, spinners) are sampled over several seconds of play.
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +12,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include "GameFixture.h"
 #include "core/StartGame.h"

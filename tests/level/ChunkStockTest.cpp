@@ -38,7 +38,8 @@ TEST_F(ChunkStockTest, TheCorridorIsTheSameWithOrWithoutChunksBuiltAhead) {
         WriteSegment("T/Other", "T/Start", {"T/Mid30", "T/Mid10"}, "T/End", 4);
         WriteAsset("T/Generator", fmt::format(R"({{"name": "Generator", "components": [
             {{"type": "LevelGenerator", "segmentsTemplates": ["T/Segment", "T/Other"],
-              "chunksBuiltAhead": {}, "chunkObjectsPerFrame": 2}}]}})", ahead));
+              "chunksBuiltAhead": {}, "chunkObjectsPerFrame": 2}}]}})",
+                                              ahead));
         Object* ship = MakeShip(Vec3(0));
         LevelGenerator* gen = StartGenerator();
         Frames(1);
@@ -46,7 +47,8 @@ TEST_F(ChunkStockTest, TheCorridorIsTheSameWithOrWithoutChunksBuiltAhead) {
         // Three more segments, each asked for once the ship is half way along the last.
         for (int s = 0; s < 3; ++s) {
             const Segment& current = *gen->currentSegment;
-            ship->transform().SetPosition(current.transform().position() + Vec3(0, 0, current.meshSize * 0.5f + 0.1f));
+            ship->transform().SetPosition(current.transform().position() +
+                                          Vec3(0, 0, current.meshSize * 0.5f + 0.1f));
             Frames(12);
         }
         corridors[ahead ? 1 : 0] = Corridor(*gen);
@@ -70,7 +72,8 @@ TEST_F(ChunkStockTest, TakenInstancesAreBuiltAgainASliceAFrameAndRunningOutIsSai
     Object* parent = engine().CreateObject("Segment");
     std::vector<Object*> laid;
     for (int i = 0; i < 3; ++i)
-        laid.push_back(stock.Take(TemplateRef("T/Mid10"), Vec3(0, 0, 10.f * i), Quat(1, 0, 0, 0), &parent->transform()));
+        laid.push_back(
+            stock.Take(TemplateRef("T/Mid10"), Vec3(0, 0, 10.f * i), Quat(1, 0, 0, 0), &parent->transform()));
     for (Object* chunk : laid) {
         ASSERT_NE(chunk, nullptr);
         EXPECT_TRUE(chunk->activeInHierarchy());

@@ -12,15 +12,15 @@
 #include <utility>
 #include <vector>
 
-#include "hazards/HazardsTypes.h"
-#include "pickups/PickupsTypes.h"
-#include "platform/ui/UiTypes.h"
 #include "LevelFixture.h"
-#include "shared/GameObjectManager.h"
+#include "hazards/HazardsTypes.h"
 #include "level/SpawnPoint.h"
+#include "pickups/PickupsTypes.h"
 #include "platform/audio/ClipCache.h"
 #include "platform/engine/ContentJson.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/ui/UiTypes.h"
+#include "shared/GameObjectManager.h"
 
 namespace brisal {
 namespace {
@@ -39,7 +39,9 @@ struct DamageCase {
     std::function<void(ContentDamageTest&)> survives;
 };
 
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name << " (expects \"" << c.line << "\")"; }
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name << " (expects \"" << c.line << "\")";
+}
 
 std::string Repeat(const std::string& item, int times) {
     std::string out;
@@ -147,7 +149,8 @@ std::vector<DamageCase> TextAndShapeCases() {
          "Bad.json: number overflow parsing '1e400'",
          [](auto& t) { EXPECT_EQ(t.made, nullptr); }},
         {"NumberNoFloatHolds",
-         {{"Bad", R"({"position": [1, 2, 3], "components": [{"type": "SpawnPoint", "spawnRadius": 1e300}]})"}},
+         {{"Bad",
+           R"({"position": [1, 2, 3], "components": [{"type": "SpawnPoint", "spawnRadius": 1e300}]})"}},
          [](auto& t) { t.Make("Bad"); },
          "Bad.json: /components/0/spawnRadius: expected a number from",
          [](auto& t) {
@@ -196,7 +199,8 @@ std::vector<DamageCase> CycleCases() {
              EXPECT_EQ(t.log_.Errors().size(), 1u);
          }},
         {"RingSpawnsItself",
-         {{"T/Ring", R"({"name": "Ring", "components": [{"type": "SpawnPoint", "pickupTemplates": ["T/Ring"]}]})"}},
+         {{"T/Ring",
+           R"({"name": "Ring", "components": [{"type": "SpawnPoint", "pickupTemplates": ["T/Ring"]}]})"}},
          [](auto& t) {
              t.Make("T/Ring");
              t.Frames(5);
@@ -253,8 +257,8 @@ std::vector<DamageCase> CountCases() {
              EXPECT_TRUE(t.clip->IsMusic());
          }},
         {"ListLongerThanAnyContentNeeds",
-         {{"Bad", R"({"components": [{"type": "SpawnPoint", "pickupTemplates": [)" + Repeat("\"T/Coin\"", 5000) +
-                      "]}]}"}},
+         {{"Bad", R"({"components": [{"type": "SpawnPoint", "pickupTemplates": [)" +
+                      Repeat("\"T/Coin\"", 5000) + "]}]}"}},
          [](auto& t) { t.Make("Bad"); },
          "Bad.json: /components/0/pickupTemplates: 5000 entries, more than the 4096 a list may hold",
          [](auto& t) {
@@ -312,19 +316,23 @@ std::vector<DamageCase> CountCases() {
         {"SpriteOfMinusOneSides", R"("type": "Image", "shapes": [{"type": "Polygon", "sides": -1}])",
          "/components/0/shapes/0/sides: expected a count from 3 to 64, got -1; using 6"},
         {"SpriteBoxOfABillion", R"("type": "Image", "shapes": [{"type": "Rect", "box": [0, 0, 1e9, 1]}])",
-         "/components/0/shapes/0/box: expected a box [x0, y0, x1, y1] with x0 < x1 and y0 < y1, each from -1 to 2"},
-        {"SpriteBoxOfNegativeSize", R"("type": "Image", "shapes": [{"type": "Rect", "box": [0.5, 0, -0.5, 1]}])",
+         "/components/0/shapes/0/box: expected a box [x0, y0, x1, y1] with x0 < x1 and y0 < y1, each from -1 "
+         "to 2"},
+        {"SpriteBoxOfNegativeSize",
+         R"("type": "Image", "shapes": [{"type": "Rect", "box": [0.5, 0, -0.5, 1]}])",
          "/components/0/shapes/0/box: expected a box [x0, y0, x1, y1] with x0 < x1 and y0 < y1"},
     };
     for (const Silent& s : silent) {
-        cases.push_back({s.name, {{"Bad", component(s.fields)}},
+        cases.push_back({s.name,
+                         {{"Bad", component(s.fields)}},
                          [](auto& t) {
                              RegisterUiTypes();
                              RegisterHazardsTypes();
                              RegisterPickupsTypes();
                              t.Make("Bad");
                          },
-                         std::string("Bad.json: ") + s.line, [](auto& t) { EXPECT_NE(t.made, nullptr); }});
+                         std::string("Bad.json: ") + s.line,
+                         [](auto& t) { EXPECT_NE(t.made, nullptr); }});
     }
     return cases;
 }
@@ -375,7 +383,9 @@ std::vector<DamageCase> NonsenseCases() {
          {{"Scenes/Boot", R"({"objects": [1, "two"]})"}},
          [](auto& t) { t.LoadFirstScene("Boot"); },
          "Scenes/Boot.json: /objects: the first scene builds no objects",
-         [](auto& t) { EXPECT_TRUE(t.Logged("Scenes/Boot.json: /objects/1: expected an object description")); }},
+         [](auto& t) {
+             EXPECT_TRUE(t.Logged("Scenes/Boot.json: /objects/1: expected an object description"));
+         }},
     };
 }
 
@@ -402,7 +412,8 @@ std::vector<DamageCase> FileCases() {
         {"ClipIsAPipe",
          {},
          [](auto& t) {
-             std::filesystem::create_directories(std::filesystem::path(t.AssetFile("Audio/Bad")).parent_path());
+             std::filesystem::create_directories(
+                 std::filesystem::path(t.AssetFile("Audio/Bad")).parent_path());
              ASSERT_EQ(mkfifo(t.AssetFile("Audio/Bad").c_str(), 0600), 0);
              t.LoadClip("Audio/Bad");
          },
@@ -414,7 +425,9 @@ std::vector<DamageCase> FileCases() {
     };
 }
 
-std::string CaseName(const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; }
+std::string CaseName(const ::testing::TestParamInfo<DamageCase>& info) {
+    return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(TextAndShape, ContentDamageTest, ::testing::ValuesIn(TextAndShapeCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Cycles, ContentDamageTest, ::testing::ValuesIn(CycleCases()), CaseName);

@@ -193,13 +193,15 @@ TEST_F(BusyMixTest, EverythingFiringAtOnceNeverReachesFullScale) {
         // explosions, hits, a death cry and clicks, all in the same frame.
         for (int i = 0; i < 4; ++i) {
             for (const char* fx : {"Effects/KillBurst", "Effects/Explosion", "Effects/EnemyHitFlash"})
-                if (Object* o = GameObjectManager::Spawn(TemplateRef(fx), ship->transform().position(), Quat(1, 0, 0, 0))) {
+                if (Object* o = GameObjectManager::Spawn(TemplateRef(fx), ship->transform().position(),
+                                                         Quat(1, 0, 0, 0))) {
                     GameObjectManager::StartRecycledParticleSystems(o);
                     GameObjectManager::Despawn(o, 4.f);
                 }
         }
-        for (const char* clip : {SoundEffects::kShipDeath, SoundEffects::kShipHit, SoundEffects::kCoin,
-                                 SoundEffects::kUIClick, "Audio/SiloLaunch", "Audio/Missile", "Audio/BombBlast"})
+        for (const char* clip :
+             {SoundEffects::kShipDeath, SoundEffects::kShipHit, SoundEffects::kCoin, SoundEffects::kUIClick,
+              "Audio/SiloLaunch", "Audio/Missile", "Audio/BombBlast"})
             SoundEffects::Play(clip);
         loudest = std::max(loudest, device->PlayingCount());
     }

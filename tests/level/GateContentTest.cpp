@@ -101,7 +101,8 @@ TEST_F(GateContentTest, EveryGateChunkCanBePassedByAShipKeepingPaceWithTheCamera
     constexpr float kStep = 1.f / 60.f;
     for (const GateChunkCase& c : kGateChunks) {
         SCOPED_TRACE(c.world);
-        Object* chunk = Instantiate(std::string("Levels/") + c.world + "/Chunk_Gate", Vec3(0), Quat(1, 0, 0, 0));
+        Object* chunk =
+            Instantiate(std::string("Levels/") + c.world + "/Chunk_Gate", Vec3(0), Quat(1, 0, 0, 0));
         ASSERT_NE(chunk, nullptr);
         Transform* gateT = chunk->transform().Find("Gate");
         ASSERT_NE(gateT, nullptr);

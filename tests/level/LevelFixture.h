@@ -2,11 +2,11 @@
 // A fresh engine with the level types registered, a camera and a stand-in ship, and helpers that
 // write small chunk, segment and generator templates of known lengths into the test's assets.
 
-#include <string>
-#include <vector>
-
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+
+#include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "level/LevelGenerator.h"
@@ -48,8 +48,8 @@ protected:
                                      path, length, length / 2));
     }
 
-    void WriteSegment(const std::string& path, const std::string& start, const std::vector<std::string>& middles,
-                      const std::string& end, int totalChunks) {
+    void WriteSegment(const std::string& path, const std::string& start,
+                      const std::vector<std::string>& middles, const std::string& end, int totalChunks) {
         std::vector<std::string> quoted;
         for (const auto& m : middles) quoted.push_back("\"" + m + "\"");
         WriteAsset(path, fmt::format(R"({{"name": "Segment", "components": [{{"type": "Segment",

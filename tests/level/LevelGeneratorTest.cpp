@@ -77,11 +77,9 @@ TEST_F(LevelGeneratorTest, NewSegmentStartsOnceTheShipIsMoreThanHalfASegmentPast
         Vec3 ship;
         bool generates;
     } cases[] = {
-        {{0, 0, half}, false},             // exactly half is not past it
-        {{0, 0, half + 0.01f}, true},
-        {{half + 1, 0, 0}, false},         // far enough, but not ahead of the origin
-        {{half + 1, 0, -3}, false},
-        {{3, 0, half - 0.05f}, true},      // the distance is measured in 3D
+        {{0, 0, half}, false},                                    // exactly half is not past it
+        {{0, 0, half + 0.01f}, true}, {{half + 1, 0, 0}, false},  // far enough, but not ahead of the origin
+        {{half + 1, 0, -3}, false},   {{3, 0, half - 0.05f}, true},  // the distance is measured in 3D
     };
     for (const Case& c : cases) {
         ship->transform().SetPosition(c.ship);
@@ -151,9 +149,11 @@ TEST_F(LevelGeneratorTest, SegmentsArePickedFromThoseWhoseDistanceWindowHoldsThe
     WriteChunk("T/Start", 5);
     WriteChunk("T/Mid", 10);
     WriteChunk("T/End", 5);
-    WriteAsset("T/Opening", R"({"name": "Opening", "components": [{"type": "Segment", "startChunkTemplate": "T/Start",
+    WriteAsset("T/Opening",
+               R"({"name": "Opening", "components": [{"type": "Segment", "startChunkTemplate": "T/Start",
         "midChunkTemplates": ["T/Mid"], "endChunkTemplate": "T/End", "totalChunks": 2, "untilDistance": 1}]})");
-    WriteAsset("T/Later", R"({"name": "Later", "components": [{"type": "Segment", "startChunkTemplate": "T/Start",
+    WriteAsset("T/Later",
+               R"({"name": "Later", "components": [{"type": "Segment", "startChunkTemplate": "T/Start",
         "midChunkTemplates": ["T/Mid"], "endChunkTemplate": "T/End", "totalChunks": 3, "fromDistance": 1,
         "untilDistance": 100}]})");
     WriteAsset("T/Generator", R"({"name": "Generator", "components": [

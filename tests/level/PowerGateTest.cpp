@@ -64,7 +64,9 @@ struct ShieldCase {
     float expected;
 };
 
-void PrintTo(const ShieldCase& c, std::ostream* os) { *os << c.name << ": " << c.shield << " of 50 -> " << c.expected; }
+void PrintTo(const ShieldCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.shield << " of 50 -> " << c.expected;
+}
 
 class ShieldGateRefill : public PowerGateTest, public ::testing::WithParamInterface<ShieldCase> {};
 

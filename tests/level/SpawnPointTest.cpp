@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "LevelFixture.h"
-#include "shared/GameObjectManager.h"
 #include "level/SpawnPoint.h"
 #include "platform/physics/Rigidbody.h"
+#include "shared/GameObjectManager.h"
 
 namespace brisal::testing {
 namespace {

@@ -22,7 +22,8 @@ protected:
     PlayerOuterTrigger* MakeShip() {
         Object* ship = engine().CreateObject("Ship");
         ship->SetTag("Player");
-        auto* outer = engine().CreateObject("OuterTrigger", &ship->transform())->AddComponent<PlayerOuterTrigger>();
+        auto* outer =
+            engine().CreateObject("OuterTrigger", &ship->transform())->AddComponent<PlayerOuterTrigger>();
         ship->AddComponent<Player>();
         return outer;
     }

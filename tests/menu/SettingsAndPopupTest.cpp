@@ -7,12 +7,12 @@
 
 #include "GameFixture.h"
 #include "persistence/SaveDataManager.h"
-#include "shared/SoundEffects.h"
 #include "platform/PlatformModule.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiTestDriver.h"
+#include "shared/SoundEffects.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/SettingsUI.h"
 

@@ -190,7 +190,8 @@ std::vector<Case> Cases() {
                                ObjectStore::PreferenceKeyFor(SaveDataManager::kRecordKey))
                        .c_str());
          },
-         "the key holds no record's text", kBackupCoins, Others::Kept, kCurrentAmmo, std::string("{\0\xff\"", 4)},
+         "the key holds no record's text", kBackupCoins, Others::Kept, kCurrentAmmo,
+         std::string("{\0\xff\"", 4)},
         {"StoredType", "KeyMissingBesideItsBackup", [](const Folder& f) { f.DeleteSave(); },
          "is missing but its backup is there", kBackupCoins},
 

@@ -24,8 +24,8 @@ TEST_F(PlayerStatsLookupTest, ChallengeIdsReadTheirCounters) {
     };
     for (const Case& c : {Case{"ch01", "ch01", 4}, Case{"ch07", "ch07", 7}, Case{"ch07_b", "ch07", 7},
                           Case{"ch07_big_one", "ch07", 7}, Case{"ch06", "ch06", 12}, Case{"ch31", "ch31", 2},
-                          Case{"ch32", "ch32", 0}, Case{"ch00", "ch00", 0}, Case{"", "", 0}, Case{"_ch07", "", 0},
-                          Case{"turrets", "turrets", 0}}) {
+                          Case{"ch32", "ch32", 0}, Case{"ch00", "ch00", 0}, Case{"", "", 0},
+                          Case{"_ch07", "", 0}, Case{"turrets", "turrets", 0}}) {
         EXPECT_EQ(PlayerStats::normalizeChallengeID(c.id), c.normalised) << c.id;
         EXPECT_EQ(stats->valueForChallengeID(c.id), c.value) << c.id;
     }

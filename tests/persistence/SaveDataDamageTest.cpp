@@ -154,7 +154,8 @@ TEST_F(SaveDataDamageTest, ADamagedRecordLoadsWhatItCanAndIsWrittenBackMended) {
          }),
          640, "the best distance -9000000000000000000 on generator_0 cannot be", Nothing,
          [](const SaveData& s) {
-             EXPECT_EQ(s._highScores, (std::map<std::string, std::int64_t>{{"generator_0", 0}, {"generator_1", 900}}));
+             EXPECT_EQ(s._highScores,
+                       (std::map<std::string, std::int64_t>{{"generator_0", 0}, {"generator_1", 900}}));
              EXPECT_EQ(s._numGamesPlayed, 0);
          }},
         {"an array, not a record", "[1, 2, 3]", 0, "is an array, not an object", BytesSetAside, nullptr},

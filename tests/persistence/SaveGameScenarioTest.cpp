@@ -84,7 +84,8 @@ TEST_F(SaveGameScenarioTest, ErasingAllSavedDataForgetsTheProgressHeldInMemory) 
     // The next write of each record holds the fresh record and what was done since.
     player.purchaseLevel("generator_1");
     legacy.serializeMods();
-    const std::optional<nlohmann::json> playerRecord = Records().Read(PlayerData::filename(), StoreTarget::Preferences);
+    const std::optional<nlohmann::json> playerRecord =
+        Records().Read(PlayerData::filename(), StoreTarget::Preferences);
     ASSERT_TRUE(playerRecord);
     EXPECT_EQ((*playerRecord)["currentRank"], 0);
     EXPECT_EQ((*playerRecord)["purchasedLevels"], nlohmann::json::array({"generator_1"}));

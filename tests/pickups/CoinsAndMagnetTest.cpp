@@ -42,7 +42,8 @@ TEST_F(CoinsAndMagnetTest, CoinsAreWorthOneOrTwoWithTheMultiplier) {
         int coins;
         int carried;
     };
-    for (const Case& c : std::vector<Case>{{"without multiplier", false, 3, 3}, {"with multiplier", true, 3, 6}}) {
+    for (const Case& c :
+         std::vector<Case>{{"without multiplier", false, 3, 3}, {"with multiplier", true, 3, 6}}) {
         SCOPED_TRACE(c.name);
         Fresh();
         if (c.charges) GiveCharges();

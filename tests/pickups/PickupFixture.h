@@ -12,13 +12,13 @@
 #include "platform/engine/Layers.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Physics.h"
-#include "ship/PlayerHull.h"
 #include "ship/Player.h"
+#include "ship/PlayerHull.h"
 #include "ship/PlayerOuterTrigger.h"
+#include "weapons/BombLauncher.h"
 #include "weapons/FireFormation.h"
 #include "weapons/Guns.h"
 #include "weapons/MissileLauncher.h"
-#include "weapons/BombLauncher.h"
 
 namespace brisal::testing {
 

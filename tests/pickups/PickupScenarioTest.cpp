@@ -28,7 +28,8 @@ TEST_F(PickupScenarioTest, TheAutopilotCollectsCoinsAndPickupsOnTheSecondLevel) 
         Player* ship = run.ship();
         ASSERT_NE(ship, nullptr);
         mostCarried = std::max(mostCarried, ship->GetCarriedCoins());
-        if (const PlayerPickup* rules = ship->GetPlayerPickup(); rules && rules->TemporaryPickup(Pickup::Weapon))
+        if (const PlayerPickup* rules = ship->GetPlayerPickup();
+            rules && rules->TemporaryPickup(Pickup::Weapon))
             upgraded = true;
     }
     const PlayerPickup* rules = run.ship()->GetPlayerPickup();

@@ -41,7 +41,8 @@ protected:
 
 TEST_F(PickupSwapTest, APooledPickupGoesBackToItsPoolAndTheAlternativeTakesItsPlace) {
     const Vec3 at(4, 2, 41);
-    Object* behind = GameObjectManager::Spawn(TemplateRef("Pickups/Behind"), at, Quat(1, 0, 0, 0), &holder->transform());
+    Object* behind =
+        GameObjectManager::Spawn(TemplateRef("Pickups/Behind"), at, Quat(1, 0, 0, 0), &holder->transform());
     ASSERT_NE(behind, nullptr);
     EXPECT_TRUE(behind->activeInHierarchy()) << "the caller gets its pickup alive";
     Steps(2);
@@ -123,7 +124,8 @@ TEST_F(PickupSwapTest, EveryKindHasATemplateThatCarriesIt) {
 
 // Entries of the pickup table that name no kind are reported and left out; the rest still serve.
 TEST_F(PickupTest, PickupTableEntriesWithoutAKindAreLeftOut) {
-    ASSERT_TRUE(engine().resources().AddFromBytes("GameData/PickupData", R"({"type": "PickupData", "_pickups": [
+    ASSERT_TRUE(
+        engine().resources().AddFromBytes("GameData/PickupData", R"({"type": "PickupData", "_pickups": [
         {"_type": 99, "_spawnTemplate": "Pickups/Gem"}, {"_type": -1, "_spawnTemplate": "Pickups/Gem"},
         {"_type": 24, "_spawnTemplate": "Pickups/Gem"}, {"_type": 4, "_spawnTemplate": "Levels/Props/Coin"}]})"));
     EXPECT_EQ(P::TemplatePickupType(PlayerPickup::GetSpawnTemplateFromPickup(P::Coin)), P::Coin);

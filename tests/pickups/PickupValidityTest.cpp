@@ -46,28 +46,58 @@ TEST_F(PickupValidityTest, EachRuleKeepsOrSwapsThePickup) {
         {"single fire takes any formation", {}, P::TwinShot, true, {}},
         {"twin is offered three-way for twin", {FireFormation::TWIN}, P::TwinShot, false, {P::Threeway}},
         {"twin takes three-way", {FireFormation::TWIN}, P::Threeway, true, {}},
-        {"three-way is offered three-way for twin", {FireFormation::THREEWAY}, P::TwinShot, false, {P::Threeway}},
+        {"three-way is offered three-way for twin",
+         {FireFormation::THREEWAY},
+         P::TwinShot,
+         false,
+         {P::Threeway}},
         {"five-way sees five-way for twin", {FireFormation::FIVEWAY}, P::TwinShot, false, {P::Fiveway}},
         {"five-way sees five-way for three-way", {FireFormation::FIVEWAY}, P::Threeway, false, {P::Fiveway}},
         {"five-way takes five-way", {FireFormation::FIVEWAY}, P::Fiveway, true, {}},
-        {"guns 1 never get guns 1, nor photons 3", {FireFormation::SINGLE, false, 0, 0}, P::Gun_LVL1, false,
-         {P::Gun_LVL2, P::Gun_LVL3, P::Laser_LVL1, P::Laser_LVL2, P::Laser_LVL3, P::Photon_LVL1, P::Photon_LVL2}},
+        {"guns 1 never get guns 1, nor photons 3",
+         {FireFormation::SINGLE, false, 0, 0},
+         P::Gun_LVL1,
+         false,
+         {P::Gun_LVL2, P::Gun_LVL3, P::Laser_LVL1, P::Laser_LVL2, P::Laser_LVL3, P::Photon_LVL1,
+          P::Photon_LVL2}},
         {"guns 1 take guns 2", {FireFormation::SINGLE, false, 0, 0}, P::Gun_LVL2, true, {}},
-        {"lasers 2 trade guns 3", {FireFormation::SINGLE, false, 1, 1}, P::Gun_LVL3, false,
+        {"lasers 2 trade guns 3",
+         {FireFormation::SINGLE, false, 1, 1},
+         P::Gun_LVL3,
+         false,
          {P::Laser_LVL3, P::Photon_LVL1, P::Photon_LVL2}},
-        {"photons 2 get photons 3 for a laser", {FireFormation::SINGLE, false, 2, 1}, P::Laser_LVL1, false,
+        {"photons 2 get photons 3 for a laser",
+         {FireFormation::SINGLE, false, 2, 1},
+         P::Laser_LVL1,
+         false,
          {P::Photon_LVL3}},
-        {"photons 3 turn a gun into five-way", {FireFormation::SINGLE, false, 2, 2}, P::Gun_LVL1, false, {P::Fiveway}},
-        {"photons 3 turn a laser into five-way", {FireFormation::SINGLE, false, 2, 2}, P::Laser_LVL3, false,
+        {"photons 3 turn a gun into five-way",
+         {FireFormation::SINGLE, false, 2, 2},
+         P::Gun_LVL1,
+         false,
          {P::Fiveway}},
-        {"photons 3 turn photons 3 into five-way", {FireFormation::SINGLE, false, 2, 2}, P::Photon_LVL3, false,
+        {"photons 3 turn a laser into five-way",
+         {FireFormation::SINGLE, false, 2, 2},
+         P::Laser_LVL3,
+         false,
+         {P::Fiveway}},
+        {"photons 3 turn photons 3 into five-way",
+         {FireFormation::SINGLE, false, 2, 2},
+         P::Photon_LVL3,
+         false,
          {P::Fiveway}},
         {"single bombs never appear", {}, P::BombSingle, false, {P::BombRadial, P::BombScatter}},
         {"straight missiles never appear", {}, P::MissileStraight, false, {P::MissileHeat, P::MissileDouble}},
         {"straight missiles take double", {}, P::MissileDouble, true, {}},
-        {"heat missiles trade double for heat", {.missileUpgrade = P::MissileHeat}, P::MissileDouble, false,
+        {"heat missiles trade double for heat",
+         {.missileUpgrade = P::MissileHeat},
+         P::MissileDouble,
+         false,
          {P::MissileHeat}},
-        {"double missiles trade double for heat", {.missileUpgrade = P::MissileDouble}, P::MissileDouble, false,
+        {"double missiles trade double for heat",
+         {.missileUpgrade = P::MissileDouble},
+         P::MissileDouble,
+         false,
          {P::MissileHeat}},
         {"rear fire takes rear fire", {}, P::Behind, true, {}},
         {"rear fire already on is offered ammunition", {.behind = true}, P::Behind, false, {P::Ammo}},
@@ -83,8 +113,10 @@ TEST_F(PickupValidityTest, EachRuleKeepsOrSwapsThePickup) {
         for (int draw = 0; draw < 200; ++draw) {
             P::PICKUPS alternative = P::Gem;
             EXPECT_EQ(rules->PickupIsValidForPlayer(c.pickup, alternative), c.valid);
-            if (c.valid) EXPECT_EQ(alternative, P::Invalid);
-            else seen.insert(alternative);
+            if (c.valid)
+                EXPECT_EQ(alternative, P::Invalid);
+            else
+                seen.insert(alternative);
         }
         EXPECT_EQ(seen, c.alternatives);
     }
@@ -111,11 +143,11 @@ TEST_F(PickupValidityTest, ClassificationFollowsTheKindTable) {
         int level;  // -1: not a weapon
     };
     const std::vector<Row> rows{
-        {P::TwinShot, P::Formation, true, -1},   {P::Gem, P::Other, false, -1},
-        {P::Coin, P::Other, false, -1},          {P::Gun_LVL1, P::Weapon, true, 0},
-        {P::Laser_LVL2, P::Weapon, true, 1},     {P::Photon_LVL3, P::Weapon, true, 2},
-        {P::BombRadial, P::Bomb, true, -1},      {P::MissileHeat, P::Missle, true, -1},
-        {P::Fiveway, P::Formation, true, -1},    {P::Behind, P::Formation, true, -1},
+        {P::TwinShot, P::Formation, true, -1}, {P::Gem, P::Other, false, -1},
+        {P::Coin, P::Other, false, -1},        {P::Gun_LVL1, P::Weapon, true, 0},
+        {P::Laser_LVL2, P::Weapon, true, 1},   {P::Photon_LVL3, P::Weapon, true, 2},
+        {P::BombRadial, P::Bomb, true, -1},    {P::MissileHeat, P::Missle, true, -1},
+        {P::Fiveway, P::Formation, true, -1},  {P::Behind, P::Formation, true, -1},
         {P::Invalid, P::Other, false, -1},
     };
     for (const Row& r : rows) {

@@ -28,8 +28,8 @@ struct Equipment {
 class TemporaryPickupTest : public PickupTest {
 protected:
     Equipment Now() {
-        return {formation().fireFormation, formation().enableBehind, guns().gunsType, guns().gunLevel,
-                rules->MissileType(), rules->BombType()};
+        return {formation().fireFormation, formation().enableBehind, guns().gunsType,
+                guns().gunLevel,           rules->MissileType(),     rules->BombType()};
     }
     Equipment Own() {
         const ShipRunValues& v = *ship->shipValues();
@@ -80,7 +80,8 @@ TEST_F(TemporaryPickupTest, EveryTemporaryPickupChangesItsPartAndEachEndingRever
              t.Steps(1);
          },
          false, true},
-        {"death", [](TemporaryPickupTest& t, P::PICKUPS) { t.ship->OnDeath("test"), t.Steps(1); }, true, true},
+        {"death", [](TemporaryPickupTest& t, P::PICKUPS) { t.ship->OnDeath("test"), t.Steps(1); }, true,
+         true},
     };
     for (const Ending& ending : endings) {
         for (const RevertCase& c : cases) {

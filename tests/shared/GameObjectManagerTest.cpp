@@ -3,10 +3,10 @@
 #include <fstream>
 
 #include "GameFixture.h"
-#include "shared/GameObjectManager.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/pool/ObjectPool.h"
+#include "shared/GameObjectManager.h"
 #include "ship/SlowMotion.h"
 
 namespace brisal::testing {
@@ -29,7 +29,9 @@ protected:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << text;
     }
-    Object* SpawnSpark() { return GameObjectManager::Spawn(TemplateRef("Fx/Spark"), Vec3(0), Quat(1, 0, 0, 0)); }
+    Object* SpawnSpark() {
+        return GameObjectManager::Spawn(TemplateRef("Fx/Spark"), Vec3(0), Quat(1, 0, 0, 0));
+    }
     int Warnings() const { return log_.CountLevel(LogLevel::Warning); }
 
     SaveDataManager* saves_ = nullptr;
@@ -70,7 +72,7 @@ public:
 TEST_F(GameObjectManagerTest, EveryDespawnDueInAFrameHappensInThatFrameAndOnlyOnce) {
     struct Case {
         const char* name;
-        std::vector<float> delays;  // in the order the despawns were asked for; 9 never falls due
+        std::vector<float> delays;     // in the order the despawns were asked for; 9 never falls due
         int parker = -1, parked = -1;  // parking the one parks the other (walked before or after it)
     };
     const Case cases[] = {
@@ -218,7 +220,8 @@ TEST_F(GameObjectManagerTest, DestroyAllCachesEmptiesTheRegisterAndThePools) {
 
 TEST_F(GameObjectManagerTest, AnInstanceDestroyedWithItsParentLeavesNoStaleEntry) {
     Object* parent = engine().CreateObject("Chunk");
-    Object* x = GameObjectManager::Spawn(TemplateRef("Fx/Spark"), Vec3(0), Quat(1, 0, 0, 0), &parent->transform());
+    Object* x =
+        GameObjectManager::Spawn(TemplateRef("Fx/Spark"), Vec3(0), Quat(1, 0, 0, 0), &parent->transform());
     GameObjectManager::Despawn(x, 2);
     Destroy(parent);
     Frames(1);
@@ -233,11 +236,14 @@ TEST_F(GameObjectManagerTest, AnInstanceDestroyedWithItsParentLeavesNoStaleEntry
 TEST_F(GameObjectManagerTest, InstancesUnderAnObjectAboutToGoReturnToThePool) {
     Object* chunk = engine().CreateObject("Chunk");
     Object* holder = engine().CreateObject("SpawnPoint", &chunk->transform());
-    Object* coin = GameObjectManager::Spawn(TemplateRef("Fx/Spark"), Vec3(0), Quat(1, 0, 0, 0), &holder->transform());
+    Object* coin =
+        GameObjectManager::Spawn(TemplateRef("Fx/Spark"), Vec3(0), Quat(1, 0, 0, 0), &holder->transform());
     WriteAsset("Fx/Glow", R"({"name": "Glow"})");
-    Object* inner = GameObjectManager::Spawn(TemplateRef("Fx/Glow"), Vec3(0), Quat(1, 0, 0, 0), &coin->transform());
+    Object* inner =
+        GameObjectManager::Spawn(TemplateRef("Fx/Glow"), Vec3(0), Quat(1, 0, 0, 0), &coin->transform());
     ASSERT_NE(inner, nullptr);
-    Object* waiting = GameObjectManager::Spawn(TemplateRef("Fx/Spark"), Vec3(0), Quat(1, 0, 0, 0), &chunk->transform());
+    Object* waiting =
+        GameObjectManager::Spawn(TemplateRef("Fx/Spark"), Vec3(0), Quat(1, 0, 0, 0), &chunk->transform());
     GameObjectManager::Despawn(waiting, 5);
     Object* elsewhere = SpawnSpark();
     GameObjectManager::ReturnPooledUnder(*chunk);
@@ -273,7 +279,8 @@ TEST_F(GameObjectManagerTest, InstancesUnderAnObjectReturnInTheOrderOfItsTree) {
     std::vector<Object*> sparks;
     std::vector<Object*> parked;
     for (int i = 0; i < 12; ++i) {
-        Object* spark = GameObjectManager::Spawn(TemplateRef("Fx/Spark"), Vec3(0), Quat(1, 0, 0, 0), &chunk->transform());
+        Object* spark =
+            GameObjectManager::Spawn(TemplateRef("Fx/Spark"), Vec3(0), Quat(1, 0, 0, 0), &chunk->transform());
         ASSERT_NE(spark, nullptr);
         spark->AddComponent<ParkOrder>()->order = &parked;
         sparks.push_back(spark);

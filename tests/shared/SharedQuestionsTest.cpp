@@ -17,7 +17,9 @@ struct Question {
     bool (*ask)();
 };
 
-void PrintTo(const Question& q, std::ostream* os) { *os << q.name; }
+void PrintTo(const Question& q, std::ostream* os) {
+    *os << q.name;
+}
 
 class SharedQuestionTest : public EngineTest, public ::testing::WithParamInterface<Question> {};
 

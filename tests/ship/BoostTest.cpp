@@ -64,7 +64,8 @@ TEST_P(BoostTimeline, SpeedAndProtection) {
         RunTo(s.at - 0.1f);
         const float cam0 = camera->transform().position().z, ship0 = ship->transform().position().z;
         RunTo(s.at);
-        EXPECT_NEAR((camera->transform().position().z - cam0) / 0.1f, s.speed, 1e-3f) << "at " << s.at << " s";
+        EXPECT_NEAR((camera->transform().position().z - cam0) / 0.1f, s.speed, 1e-3f)
+            << "at " << s.at << " s";
         EXPECT_NEAR((ship->transform().position().z - ship0) / 0.1f, s.speed, 1e-3f) << "at " << s.at << " s";
         EXPECT_EQ(PlayerBoost::BoostActive, s.boosting) << "at " << s.at << " s";
         EXPECT_EQ(ship->isIndestructable, s.indestructible) << "at " << s.at << " s";
@@ -75,15 +76,28 @@ INSTANTIATE_TEST_SUITE_P(
     Gates, BoostTimeline,
     ::testing::Values(
         // 10 units per second for 2 s, protected for 3.5 s in all.
-        BoostCase{"OneGate", {0}, {{1.9f, 10, true, true}, {2.2f, 2, false, true}, {3.4f, 2, false, true},
-                                   {3.6f, 2, false, false}}},
+        BoostCase{"OneGate",
+                  {0},
+                  {{1.9f, 10, true, true},
+                   {2.2f, 2, false, true},
+                   {3.4f, 2, false, true},
+                   {3.6f, 2, false, false}}},
         // A second gate during the boost starts it again from there.
-        BoostCase{"SecondGateDuringBoost", {0, 1}, {{2.9f, 10, true, true}, {3.2f, 2, false, true},
-                                                    {4.4f, 2, false, true}, {4.6f, 2, false, false}}},
+        BoostCase{"SecondGateDuringBoost",
+                  {0, 1},
+                  {{2.9f, 10, true, true},
+                   {3.2f, 2, false, true},
+                   {4.4f, 2, false, true},
+                   {4.6f, 2, false, false}}},
         // A gate in the first boost's after-protection: its pending end must not cut the new one.
-        BoostCase{"GateDuringProtection", {0, 3}, {{2.5f, 2, false, true}, {3.6f, 10, true, true},
-                                                   {4.9f, 10, true, true}, {5.2f, 2, false, true},
-                                                   {6.4f, 2, false, true}, {6.6f, 2, false, false}}}),
+        BoostCase{"GateDuringProtection",
+                  {0, 3},
+                  {{2.5f, 2, false, true},
+                   {3.6f, 10, true, true},
+                   {4.9f, 10, true, true},
+                   {5.2f, 2, false, true},
+                   {6.4f, 2, false, true},
+                   {6.6f, 2, false, false}}}),
     test_names::ByName{});
 
 using Source = Player::Invulnerability;
@@ -99,7 +113,9 @@ struct HoldCase {
     std::vector<HoldStep> steps;
 };
 
-void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HoldCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InvulnerabilitySources : public BoostTest, public ::testing::WithParamInterface<HoldCase> {};
 
@@ -112,19 +128,23 @@ TEST_P(InvulnerabilitySources, IndestructibleWhileAnyHolds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Overlaps, InvulnerabilitySources,
-    ::testing::Values(
-        HoldCase{"ShieldGateLeftDuringBoost",
-                 {{Source::Boost, true, true}, {Source::ShieldGate, true, true}, {Source::ShieldGate, false, true},
-                  {Source::Boost, false, false}}},
-        HoldCase{"ContinueEndsInsideShieldGate",
-                 {{Source::Continue, true, true}, {Source::ShieldGate, true, true}, {Source::Continue, false, true},
-                  {Source::ShieldGate, false, false}}},
-        HoldCase{"ReleasingTwiceIsHarmless",
-                 {{Source::Manual, true, true}, {Source::Boost, false, true}, {Source::Manual, false, false},
-                  {Source::Manual, false, false}}}),
-    test_names::ByName{});
+INSTANTIATE_TEST_SUITE_P(Overlaps, InvulnerabilitySources,
+                         ::testing::Values(HoldCase{"ShieldGateLeftDuringBoost",
+                                                    {{Source::Boost, true, true},
+                                                     {Source::ShieldGate, true, true},
+                                                     {Source::ShieldGate, false, true},
+                                                     {Source::Boost, false, false}}},
+                                           HoldCase{"ContinueEndsInsideShieldGate",
+                                                    {{Source::Continue, true, true},
+                                                     {Source::ShieldGate, true, true},
+                                                     {Source::Continue, false, true},
+                                                     {Source::ShieldGate, false, false}}},
+                                           HoldCase{"ReleasingTwiceIsHarmless",
+                                                    {{Source::Manual, true, true},
+                                                     {Source::Boost, false, true},
+                                                     {Source::Manual, false, false},
+                                                     {Source::Manual, false, false}}}),
+                         test_names::ByName{});
 
 // The real timers: the continue's 2 s run out during a boost, which still protects the ship.
 TEST_F(BoostTest, ContinueProtectionEndingDoesNotCutABoost) {

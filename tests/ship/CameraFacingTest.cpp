@@ -12,8 +12,8 @@ namespace {
 
 void ExpectNear(const Vec3& got, const Vec3& want, const char* what) {
     EXPECT_NEAR(glm::distance(got, want), 0.f, 1e-4f)
-        << what << ": got (" << got.x << ", " << got.y << ", " << got.z << "), want (" << want.x << ", " << want.y
-        << ", " << want.z << ")";
+        << what << ": got (" << got.x << ", " << got.y << ", " << got.z << "), want (" << want.x << ", "
+        << want.y << ", " << want.z << ")";
 }
 
 // Turns the camera in its frame's ordinary per-frame work.

@@ -4,6 +4,7 @@
 // 19.5:9 phone, with a margin all round; and it frames the resting ship low, under the corridor
 // ahead.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,10 +12,8 @@
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
-#include "KeyEvents.h"
 #include "GameFixture.h"
+#include "KeyEvents.h"
 #include "core/StartGame.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputModule.h"
@@ -128,7 +127,9 @@ TEST_F(CameraFitTest, TheWholeShipStaysOnScreenAtEveryCornerOfTheSteeringBand) {
     EXPECT_LT(closestToAnEdge, 0.15f);
 }
 
-void Hold(int scancode, bool down) { QueueScancode(scancode, down); }
+void Hold(int scancode, bool down) {
+    QueueScancode(scancode, down);
+}
 
 // The fraction of the screen between the ship's drawn model and the nearest edge (negative when
 // part of it is off screen).
@@ -223,8 +224,11 @@ TEST_F(CameraFitTest, TheFieldOfViewFollowsTheAspectRatioKeepingBothExtents) {
 // the picture, and more than half of the picture's height, above the ship, looks at the corridor
 // ahead of it (the ground in front of the ship within the far plane; not sky, not ground passed).
 TEST_F(CameraFitTest, TheRestingShipSitsInTheLowerThirdUnderTheCorridorAhead) {
-    constexpr Screen kShapes[] = {{"16:9", 1920, 1080}, {"19.5:9", 2340, 1080}, {"20:9", 2400, 1080},
-                                  {"16:10", 1920, 1200}, {"4:3", 1600, 1200}};
+    constexpr Screen kShapes[] = {{"16:9", 1920, 1080},
+                                  {"19.5:9", 2340, 1080},
+                                  {"20:9", 2400, 1080},
+                                  {"16:10", 1920, 1200},
+                                  {"4:3", 1600, 1200}};
     for (const char* level : {"generator_0", "generator_1", "generator_2", "generator_3"}) {
         SCOPED_TRACE(level);
         Restart();

@@ -40,7 +40,8 @@ TEST_F(CameraMusicTest, LevelMusicFollowsTheMusicSetting) {
         bool musicOn;
         bool playing;
     };
-    for (const Switch& s : {Switch{true, true}, Switch{true, true}, Switch{false, false}, Switch{true, true}}) {
+    for (const Switch& s :
+         {Switch{true, true}, Switch{true, true}, Switch{false, false}, Switch{true, true}}) {
         SCOPED_TRACE(s.musicOn ? "switched on" : "switched off");
         SaveDataManager::SetMusicEnabled(s.musicOn);
         EXPECT_EQ(music->IsPlaying(), s.playing);

@@ -42,8 +42,8 @@ struct HeldInput {
 };
 
 void PrintTo(const HeldInput& c, std::ostream* os) {
-    *os << c.name << ": scancode " << c.scancode << " keycode " << c.keycode << ", stick " << test_names::Show(c.stick) << ", expect sideways "
-        << c.sideways << ", forward " << c.forward;
+    *os << c.name << ": scancode " << c.scancode << " keycode " << c.keycode << ", stick "
+        << test_names::Show(c.stick) << ", expect sideways " << c.sideways << ", forward " << c.forward;
 }
 
 class DesktopSteeringTable : public DesktopSteeringTest, public ::testing::WithParamInterface<HeldInput> {};
@@ -64,21 +64,22 @@ TEST_P(DesktopSteeringTable, MovesTheShipTheWayItIsHeld) {
     EXPECT_FLOAT_EQ(p->object().transform().position().y, 1.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, DesktopSteeringTable,
-                         ::testing::Values(HeldInput{"RightArrow", scancodes::kRight, kArrowRight, Vec2(0.f), 1, 0},
-                                           HeldInput{"LetterA", scancodes::kA, 'a', Vec2(0.f), -1, 0},
-                                           HeldInput{"UpArrowMovesAlongTheBand", scancodes::kUp, kArrowUp, Vec2(0.f), 0, 1},
-                                           // Other layouts: the key in W's place is forward, whatever it prints.
-                                           HeldInput{"AzertyZInTheWPlace", scancodes::kW, 'z', Vec2(0.f), 0, 1},
-                                           HeldInput{"AzertyWInTheZPlaceDoesNothing", scancodes::kZ, 'w', Vec2(0.f), 0, 0},
-                                           HeldInput{"AzertyQInTheAPlace", scancodes::kA, 'q', Vec2(0.f), -1, 0},
-                                           HeldInput{"DvorakCommaInTheWPlace", scancodes::kW, ',', Vec2(0.f), 0, 1},
-                                           HeldInput{"DvorakWInTheCommaPlaceDoesNothing", scancodes::kComma, 'w', Vec2(0.f), 0, 0},
-                                           HeldInput{"KeycodeWithoutAPlaceDoesNothing", 0, 'w', Vec2(0.f), 0, 0},
-                                           HeldInput{"GamepadDpadRight", 0, keys::kGamepadDpadRight, Vec2(0.f), 1, 0},
-                                           HeldInput{"StickLeft", 0, 0, Vec2(-1, 0), -1, 0},
-                                           HeldInput{"StickInsideTheDeadZone", 0, 0, Vec2(0.1f, 0.1f), 0, 0}),
-                         test_names::ByName{});
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DesktopSteeringTable,
+    ::testing::Values(HeldInput{"RightArrow", scancodes::kRight, kArrowRight, Vec2(0.f), 1, 0},
+                      HeldInput{"LetterA", scancodes::kA, 'a', Vec2(0.f), -1, 0},
+                      HeldInput{"UpArrowMovesAlongTheBand", scancodes::kUp, kArrowUp, Vec2(0.f), 0, 1},
+                      // Other layouts: the key in W's place is forward, whatever it prints.
+                      HeldInput{"AzertyZInTheWPlace", scancodes::kW, 'z', Vec2(0.f), 0, 1},
+                      HeldInput{"AzertyWInTheZPlaceDoesNothing", scancodes::kZ, 'w', Vec2(0.f), 0, 0},
+                      HeldInput{"AzertyQInTheAPlace", scancodes::kA, 'q', Vec2(0.f), -1, 0},
+                      HeldInput{"DvorakCommaInTheWPlace", scancodes::kW, ',', Vec2(0.f), 0, 1},
+                      HeldInput{"DvorakWInTheCommaPlaceDoesNothing", scancodes::kComma, 'w', Vec2(0.f), 0, 0},
+                      HeldInput{"KeycodeWithoutAPlaceDoesNothing", 0, 'w', Vec2(0.f), 0, 0},
+                      HeldInput{"GamepadDpadRight", 0, keys::kGamepadDpadRight, Vec2(0.f), 1, 0},
+                      HeldInput{"StickLeft", 0, 0, Vec2(-1, 0), -1, 0},
+                      HeldInput{"StickInsideTheDeadZone", 0, 0, Vec2(0.1f, 0.1f), 0, 0}),
+    test_names::ByName{});
 
 TEST_F(DesktopSteeringTest, ReleasingTheKeyLiftsTheFingerAndTheShipStops) {
     Player* p = MakeFlyingShip(Vec3(0, 1, 5));

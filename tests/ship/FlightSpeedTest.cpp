@@ -108,7 +108,7 @@ TEST_F(ShipTest, DeadShipStopsTheCamera) {
 
 TEST_F(ShipTest, FirstActivationMeasuresTheCameraOffsetAndSetupRestoresIt) {
     camera->transform().SetPosition(Vec3(0, 3, -2));
-    camera->moveSpeed = 0;  // the first frame flies before the ready pause begins at its end
+    camera->moveSpeed = 0;                // the first frame flies before the ready pause begins at its end
     Player* p = MakeShip(Vec3(0, 1, 5));  // no respawn points: set-up puts it 1 unit back
     Steps(1);
     EXPECT_FLOAT_EQ(camera->zDifference, 7);

@@ -27,7 +27,10 @@ protected:
         return p;
     }
     static int Shield(int level) {
-        return GameDataManager::GetShipDataList()->m_xShipData.front().m_xShieldStatData.at(size_t(level)).m_xValue;
+        return GameDataManager::GetShipDataList()
+            ->m_xShipData.front()
+            .m_xShieldStatData.at(size_t(level))
+            .m_xValue;
     }
 };
 

@@ -20,8 +20,8 @@ struct TiltCase {
 };
 
 void PrintTo(const TiltCase& c, std::ostream* os) {
-    *os << c.name << ": sideways steps " << test_names::Show(c.sidewaysSteps) << ", start roll " << c.startRoll
-        << "; expect target " << c.expectedTarget << ", roll " << c.expectedRoll;
+    *os << c.name << ": sideways steps " << test_names::Show(c.sidewaysSteps) << ", start roll "
+        << c.startRoll << "; expect target " << c.expectedTarget << ", roll " << c.expectedRoll;
 }
 
 class PlayerTiltTable : public ShipTest, public ::testing::WithParamInterface<TiltCase> {};
@@ -39,19 +39,18 @@ TEST_P(PlayerTiltTable, RollsTowardsTheTargetWithoutOvershoot) {
     EXPECT_NEAR(SignedRoll(*p), c.expectedRoll, 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tilt, PlayerTiltTable,
-    ::testing::Values(TiltCase{"EmptyQueueStaysLevel", {}, 0, 0, 0},
-                      TiltCase{"DeadZoneLeavesLevel", {0.005f}, 0, 0, 0},
-                      TiltCase{"DeadZoneLeftSide", {-0.009f}, 0, 0, 0},
-                      TiltCase{"EdgeOfDeadZoneTilts", {0.01f}, 0, -2.5f, -2.5f},
-                      TiltCase{"ClampedRight", {0.2f}, 0, -45, -6},
-                      TiltCase{"ClampedLeft", {-0.2f}, 0, 45, 6},
-                      TiltCase{"LandsExactlyOnTarget", {0.2f}, -43, -45, -45},
-                      TiltCase{"MeanOfTheQueue", {0.1f, 0.f}, 0, -12.5f, -6},
-                      TiltCase{"LevelsOutWhenStraight", {}, 30, 0, 24},
-                      TiltCase{"ReadsRollAbove180AsNegative", {}, 350, 0, -4}),
-    test_names::ByName{});
+INSTANTIATE_TEST_SUITE_P(Tilt, PlayerTiltTable,
+                         ::testing::Values(TiltCase{"EmptyQueueStaysLevel", {}, 0, 0, 0},
+                                           TiltCase{"DeadZoneLeavesLevel", {0.005f}, 0, 0, 0},
+                                           TiltCase{"DeadZoneLeftSide", {-0.009f}, 0, 0, 0},
+                                           TiltCase{"EdgeOfDeadZoneTilts", {0.01f}, 0, -2.5f, -2.5f},
+                                           TiltCase{"ClampedRight", {0.2f}, 0, -45, -6},
+                                           TiltCase{"ClampedLeft", {-0.2f}, 0, 45, 6},
+                                           TiltCase{"LandsExactlyOnTarget", {0.2f}, -43, -45, -45},
+                                           TiltCase{"MeanOfTheQueue", {0.1f, 0.f}, 0, -12.5f, -6},
+                                           TiltCase{"LevelsOutWhenStraight", {}, 30, 0, 24},
+                                           TiltCase{"ReadsRollAbove180AsNegative", {}, 350, 0, -4}),
+                         test_names::ByName{});
 
 // Each physics step rolls by the displacements of the steps before it, then queues its own: a
 // sideways jump between two steps first shows in the roll one step later, and it leaves the

@@ -45,9 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
         RespawnCase{"NoPointsFallsBackBehindTheShip", {}, {}, false, Vec3(0, 1, 4)},
         RespawnCase{"FirstSetupTakesNearestAhead", {Vec3(2, 0, 7), Vec3(-4, 0, 2)}, {}, false, Vec3(2, 0, 7)},
         RespawnCase{"ContinueSkipsPointsAhead", {Vec3(2, 0, 7), Vec3(-4, 0, 2)}, {}, true, Vec3(-4, 0, 2)},
-        RespawnCase{"PointLevelWithTheShipIsNotAhead", {Vec3(3, 1, 5), Vec3(0, 1, 1)}, {}, true, Vec3(3, 1, 5)},
+        RespawnCase{
+            "PointLevelWithTheShipIsNotAhead", {Vec3(3, 1, 5), Vec3(0, 1, 1)}, {}, true, Vec3(3, 1, 5)},
         RespawnCase{"TieKeepsTheEarlierPoint", {Vec3(1, 1, 5), Vec3(-1, 1, 5)}, {}, false, Vec3(1, 1, 5)},
-        RespawnCase{"InactivePointsAreNoCandidates", {Vec3(0, 1, 6), Vec3(0, 1, 1)}, {false, true}, false,
+        RespawnCase{"InactivePointsAreNoCandidates",
+                    {Vec3(0, 1, 6), Vec3(0, 1, 1)},
+                    {false, true},
+                    false,
                     Vec3(0, 1, 1)},
         RespawnCase{"OnlyPointsAheadOnContinueFallsBack", {Vec3(0, 1, 9)}, {}, true, Vec3(0, 1, 4)}),
     test_names::ByName{});

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "../weapons/WeaponsFixture.h"
@@ -94,9 +93,9 @@ INSTANTIATE_TEST_SUITE_P(States, PushTable,
 
 struct BandCase {
     const char* name;
-    Vec3 place;          // x, and z ahead of the camera, where the push finds the ship
-    Vec3 contactOffset;  // from the ship to the point of contact
-    bool indestructible; // a push that would count as head-on only pushes an indestructible ship
+    Vec3 place;           // x, and z ahead of the camera, where the push finds the ship
+    Vec3 contactOffset;   // from the ship to the point of contact
+    bool indestructible;  // a push that would count as head-on only pushes an indestructible ship
     friend void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -142,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BandCase{"SidewaysOverTheRightEdge", Vec3(8.4f, 0, 5), Vec3(-0.8f, 0, 0.2f), false},
                       BandCase{"SidewaysOverTheLeftEdge", Vec3(-8.4f, 0, 5), Vec3(0.8f, 0, 0.2f), false},
                       BandCase{"AheadOverTheFrontEdge", Vec3(0, 0, 8.2f), Vec3(0, 0, -0.9f), false},
-                      BandCase{"BackOverTheRearEdgeWhileTheCameraFliesOn", Vec3(0, 0, 2.3f), Vec3(0.3f, 0, 0.9f), true}),
+                      BandCase{"BackOverTheRearEdgeWhileTheCameraFliesOn", Vec3(0, 0, 2.3f),
+                               Vec3(0.3f, 0, 0.9f), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShipCombatTest, IndestructibleShipSurvivesHeadOn) {

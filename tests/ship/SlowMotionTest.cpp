@@ -79,11 +79,23 @@ INSTANTIATE_TEST_SUITE_P(
     Uses, SlowMotionTimeline,
     ::testing::Values(
         // Ten seconds in all: 9 at once, 0 after nine more, off on the next step, then refilling.
-        TimelineCase{"FullUse", -1, {{0.5f, 9, true}, {4.5f, 5, true}, {9.5f, 0, true}, {10.5f, 1, false},
-                                     {14.9f, 1, false}, {15.1f, 2, false}}},
+        TimelineCase{"FullUse",
+                     -1,
+                     {{0.5f, 9, true},
+                      {4.5f, 5, true},
+                      {9.5f, 0, true},
+                      {10.5f, 1, false},
+                      {14.9f, 1, false},
+                      {15.1f, 2, false}}},
         // Off with 4 s left: 5 at once, 6 five seconds later, and so on up to the capacity.
-        TimelineCase{"SwitchedOffWith4Left", 5.5f, {{5.4f, 4, true}, {5.6f, 5, false}, {10.4f, 5, false},
-                                                    {10.6f, 6, false}, {15.6f, 7, false}, {40.f, 10, false}}}),
+        TimelineCase{"SwitchedOffWith4Left",
+                     5.5f,
+                     {{5.4f, 4, true},
+                      {5.6f, 5, false},
+                      {10.4f, 5, false},
+                      {10.6f, 6, false},
+                      {15.6f, 7, false},
+                      {40.f, 10, false}}}),
     test_names::ByName{});
 
 struct NoStartCase {

@@ -58,9 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
     Steering, SteeringTable,
     ::testing::Values(
         DragCase{"ShortTapMovesNothing", Vec3(0, 1, 4), {Vec2(520, 500)}, Vec3(0, 1, 4)},
-        DragCase{"CrossingTheThresholdSteersByThatMove", Vec3(0, 1, 4), {Vec2(520, 500), Vec2(535, 500)},
+        DragCase{"CrossingTheThresholdSteersByThatMove",
+                 Vec3(0, 1, 4),
+                 {Vec2(520, 500), Vec2(535, 500)},
                  Vec3(0.12f, 1, 4)},
-        DragCase{"TenPixelsRightIsPointZeroEight", Vec3(0, 1, 4), {Vec2(540, 500), Vec2(550, 500)},
+        DragCase{"TenPixelsRightIsPointZeroEight",
+                 Vec3(0, 1, 4),
+                 {Vec2(540, 500), Vec2(550, 500)},
                  Vec3(0.32f + 0.08f, 1, 4)},
         DragCase{"UpMovesForward", Vec3(0, 1, 4), {Vec2(500, 540), Vec2(500, 550)}, Vec3(0, 1, 4.4f)},
         DragCase{"HeightNeverChanges", Vec3(0, 3, 4), {Vec2(540, 540)}, Vec3(0.32f, 3, 4.32f)},
@@ -114,7 +118,14 @@ TEST_F(SteeringTest, TheFingerThatMovedMostRecentlySteers) {
 
 TEST_F(SteeringTest, CancelledFingerFreesItsSlot) {
     Player* p = Ship();
-    script().Press(1, Vec2(300, 500)).Press(2, Vec2(700, 500)).Wait().Cancel(2).Wait().Press(3, Vec2(900, 500)).Wait();
+    script()
+        .Press(1, Vec2(300, 500))
+        .Press(2, Vec2(700, 500))
+        .Wait()
+        .Cancel(2)
+        .Wait()
+        .Press(3, Vec2(900, 500))
+        .Wait();
     Steps(4);
     EXPECT_EQ(p->recognizer()->TrackedTouches().size(), 2u);
     script().MoveTo(3, Vec2(940, 500)).Wait();

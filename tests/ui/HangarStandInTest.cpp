@@ -78,15 +78,17 @@ TEST_F(HangarStandInTest, EveryStandInScreenHasAWayOn) {
         const char* how;  // a button's path, or "back" for the back key
         const char* to;
     };
-    for (const Case& c : {Case{"MainMenu", "MenuCanvas/Hangar", "Hangar"},
-                          Case{"Hangar", "HangarCanvas/Back", "MainMenu"}, Case{"Hangar", "back", "MainMenu"},
-                          Case{"FortuneWheel", "WheelCanvas/ToHangar", "Hangar"},
-                          Case{"FortuneWheel", "back", "Hangar"}}) {
+    for (const Case& c :
+         {Case{"MainMenu", "MenuCanvas/Hangar", "Hangar"}, Case{"Hangar", "HangarCanvas/Back", "MainMenu"},
+          Case{"Hangar", "back", "MainMenu"}, Case{"FortuneWheel", "WheelCanvas/ToHangar", "Hangar"},
+          Case{"FortuneWheel", "back", "Hangar"}}) {
         SCOPED_TRACE(std::string(c.from) + " by " + c.how);
         Go(c.from);
         log_.Clear();
-        if (std::string(c.how) == "back") ui().PressBack();
-        else ASSERT_TRUE(ui().Click(c.how)) << ui().lastError();
+        if (std::string(c.how) == "back")
+            ui().PressBack();
+        else
+            ASSERT_TRUE(ui().Click(c.how)) << ui().lastError();
         ASSERT_TRUE(ArriveAt(c.to, 5));
         EXPECT_TRUE(log_.Contains(std::string("Event: OnEnteredScreen: ") + c.to));
         Frames(2);

@@ -28,10 +28,13 @@ TEST_P(LauncherIconTable, TypesAreClampedIntoThePictureList) {
 
 INSTANTIATE_TEST_SUITE_P(Types, LauncherIconTable,
                          ::testing::Values(IconCase{"First", 0, "first"}, IconCase{"Last", 2, "third"},
-                                           IconCase{"CountMarker", 3, "third"}, IconCase{"Negative", -4, "first"}),
+                                           IconCase{"CountMarker", 3, "third"},
+                                           IconCase{"Negative", -4, "first"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LauncherIcon, AnEmptyListHasNoIndex) { EXPECT_EQ(ClampedIconIndex(1, 0), -1); }
+TEST(LauncherIcon, AnEmptyListHasNoIndex) {
+    EXPECT_EQ(ClampedIconIndex(1, 0), -1);
+}
 
 }  // namespace
 }  // namespace brisal

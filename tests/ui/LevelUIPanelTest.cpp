@@ -84,7 +84,8 @@ protected:
         for (const char* path : {"Animations/ChallengeBanner", "Animations/ChallengeBannerController"}) {
             std::ifstream in(std::string(BRISAL_ASSET_DIR) + "/" + path + ".json");
             ASSERT_TRUE(in.good()) << path;
-            WriteAsset(path, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+            WriteAsset(path,
+                       std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
         }
         Object* services = engine().CreateObject("Services");
         challenges = services->AddComponent<ChallengesManager>();
@@ -93,11 +94,12 @@ protected:
 
         Object* panelObject = engine().CreateObject("Abilities", &canvas->transform());
         hud->m_xSpecialAbilityContainer = ObjectRefTo(panelObject);
-        bomb = AbilityButton(panelObject, "Bomb", hud->m_xBombButton, hud->m_xBombActiveImage, hud->m_xBombCountText);
+        bomb = AbilityButton(panelObject, "Bomb", hud->m_xBombButton, hud->m_xBombActiveImage,
+                             hud->m_xBombCountText);
         missile = AbilityButton(panelObject, "Missile", hud->m_xMissileButton, hud->m_xMissileActiveImage,
                                 hud->m_xMissileCountText);
-        airstrike = AbilityButton(panelObject, "Airstrike", hud->m_xAirstrikeButton, hud->m_xAirstrikeActiveImage,
-                                  hud->m_xAirstrikeCountText);
+        airstrike = AbilityButton(panelObject, "Airstrike", hud->m_xAirstrikeButton,
+                                  hud->m_xAirstrikeActiveImage, hud->m_xAirstrikeCountText);
 
         banner = Widget<Text>(canvas, "Banner", {0, 300}, {900, 70});
         banner->object().AddComponent<Animator>()->controller = "Animations/ChallengeBannerController";
@@ -164,8 +166,8 @@ TEST_F(LevelUIPanelTest, PanelHidesASecondAfterSlowMotionUnlessItRestarts) {
 TEST_F(LevelUIPanelTest, AbilityPressesHighlightOnlyWhatLaunched) {
     MakeFlyingShip();
     int bombs = 3;
-    hud->SetAbilityHooks(LevelUI::Ability::Bomb, {[&] { return bombs > 0 ? (--bombs, true) : false; },
-                                                  [&] { return bombs; }});
+    hud->SetAbilityHooks(LevelUI::Ability::Bomb,
+                         {[&] { return bombs > 0 ? (--bombs, true) : false; }, [&] { return bombs; }});
     // Missiles have no launcher yet: a press launches nothing.
     slow->isActive = true;
     Steps(1);

@@ -1,7 +1,8 @@
 // The display as the level scene builds it, on the booted game: every part the display drives is
 // in the scene, the layout keeps to the safe area, clear of the ship's band and of itself on phone
-// and tablet screens, the counters along the top never cover a target's marker, the fire control is large enough for a thumb, every weapon and rank picture is a
-// drawn sprite, and quitting from the pause panel banks the carried coins.
+// and tablet screens, the counters along the top never cover a target's marker, the fire control is large
+// enough for a thumb, every weapon and rank picture is a drawn sprite, and quitting from the pause panel
+// banks the carried coins.
 
 #include <gtest/gtest.h>
 
@@ -9,23 +10,23 @@
 
 #include "GameFixture.h"
 #include "core/StartGame.h"
+#include "data/PersistentPlayerData.h"
 #include "data/WeaponImageData.h"
 #include "goals/PlayerRankData.h"
-#include "data/PersistentPlayerData.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/input/InputModule.h"
-#include "platform/ui/SpriteLibrary.h"
-#include "platform/ui/UiSystem.h"
-#include "ship/Player.h"
-#include "ui/LevelUI.h"
-#include "ui/PauseMenuUI.h"
-#include "ui/SettingsUI.h"
-#include "platform/ui/UiTestDriver.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/SpriteLibrary.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTestDriver.h"
 #include "ship/FollowCamera.h"
+#include "ship/Player.h"
 #include "ship/PlayerMovePanRecognizer.h"
+#include "ui/LevelUI.h"
+#include "ui/PauseMenuUI.h"
+#include "ui/SettingsUI.h"
 
 namespace brisal::testing {
 namespace {
@@ -64,7 +65,7 @@ struct Shape {
     const char* name;
     Vec2 pixels;
 };
-constexpr Shape kShapes[] = {{"20:9", {2400, 1080}}, {"16:9", {1920, 1080}}, {"18.5:9", {2960, 1440}},
+constexpr Shape kShapes[] = {{"20:9", {2400, 1080}},      {"16:9", {1920, 1080}},   {"18.5:9", {2960, 1440}},
                              {"20:9 small", {1600, 720}}, {"19.5:9", {2340, 1080}}, {"4:3", {1600, 1200}}};
 
 class LevelUISceneTest : public GameTest {
@@ -79,7 +80,8 @@ protected:
     void UseScreen(Vec2 pixels) {
         UiSystem::Current()->SetScreenSize(pixels);
         UiSystem::Current()->Layout();
-        engine().GetSystem<RenderSystem>()->SetScreenSize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+        engine().GetSystem<RenderSystem>()->SetScreenSize(static_cast<int>(pixels.x),
+                                                          static_cast<int>(pixels.y));
         FollowCamera::MainCamera()->refreshFrustum();
     }
     UiRect PartRect(const char* path) {
@@ -136,7 +138,8 @@ TEST_F(LevelUISceneTest, EveryPartOfTheDisplayIsInTheScene) {
     EXPECT_FALSE(hud->m_xSpecialAbilityContainer->activeSelf()) << "no panel outside slow motion";
     EXPECT_FALSE(hud->_skipTutorialPopup->IsShown());
     // The weapon icons show the weapon image data's pictures.
-    for (const UiImage* icon : {hud->_equippedGuns.Get(), hud->_equippedMissiles.Get(), hud->_equippedBombs.Get()}) {
+    for (const UiImage* icon :
+         {hud->_equippedGuns.Get(), hud->_equippedMissiles.Get(), hud->_equippedBombs.Get()}) {
         EXPECT_EQ(icon->sprite.rfind("Weapons/", 0), 0u) << icon->name();
         EXPECT_TRUE(icon->shapes.empty()) << icon->name();
     }
@@ -149,12 +152,13 @@ TEST_F(LevelUISceneTest, LayoutKeepsToTheSafeAreaAndClearOfTheShip) {
     Player* ship = EnterLevel();
     ASSERT_NE(ship, nullptr);
     ASSERT_NE(UiSystem::Current(), nullptr);
-    const char* parts[] = {"Distance", "Shield", "SlowMotion", "Ammo", "GunIcon", "MissileIcon", "BombIcon",
-                           "Coins", "Settings", "Multiplier", "Magnet", "ChallengeBanner", "AbilityPanel",
-                           "SkipTutorial", "SlowMotionButton", "FireButton"};
+    const char* parts[] = {"Distance",     "Shield",       "SlowMotion",       "Ammo",
+                           "GunIcon",      "MissileIcon",  "BombIcon",         "Coins",
+                           "Settings",     "Multiplier",   "Magnet",           "ChallengeBanner",
+                           "AbilityPanel", "SkipTutorial", "SlowMotionButton", "FireButton"};
     // Parts that a flying ship must never pass under.
-    const char* controls[] = {"SlowMotionButton", "FireButton", "AbilityPanel", "AbilityPanel/Bomb",
-                              "AbilityPanel/Missile", "AbilityPanel/Airstrike"};
+    const char* controls[] = {"SlowMotionButton",  "FireButton",           "AbilityPanel",
+                              "AbilityPanel/Bomb", "AbilityPanel/Missile", "AbilityPanel/Airstrike"};
     const Aabb model = RenderedExtent(ship->object());
     const float shipY = ship->transform().position().y;
     const float cameraZ = FollowCamera::MainCamera()->transform().position().z;
@@ -181,7 +185,8 @@ TEST_F(LevelUISceneTest, LayoutKeepsToTheSafeAreaAndClearOfTheShip) {
             const UiRect c = PartRect(control);
             int under = 0;
             for (float x = Band::kMinX; x <= Band::kMaxX + 1e-3f; x += 0.5f)
-                for (float ahead = Band::kMinZAheadOfCamera; ahead <= Band::kMaxZAheadOfCamera + 1e-3f; ahead += 0.5f) {
+                for (float ahead = Band::kMinZAheadOfCamera; ahead <= Band::kMaxZAheadOfCamera + 1e-3f;
+                     ahead += 0.5f) {
                     const Vec3 at(x, shipY, cameraZ + ahead);
                     const auto box = ScreenBox(camera, Aabb{at + model.min, at + model.max});
                     if (box && !Apart(*box, c)) ++under;
@@ -200,13 +205,14 @@ TEST_F(LevelUISceneTest, TheTopBandNeverHidesATargetMarker) {
     ASSERT_NE(ship, nullptr);
     Object* holder = engine().CreateObject("Measured marker");
     holder->SetActive(false);
-    Object* marker = Instantiate("Effects/TargetMarker", Vec3(0, -500, 0), Quat(1, 0, 0, 0), &holder->transform());
+    Object* marker =
+        Instantiate("Effects/TargetMarker", Vec3(0, -500, 0), Quat(1, 0, 0, 0), &holder->transform());
     ASSERT_NE(marker, nullptr);
     const Aabb extent = RenderedExtent(*marker);
     ASSERT_LT(extent.min.x, extent.max.x);
-    const char* counters[] = {"Shield", "Shield/Label", "SlowMotion", "SlowMotion/Label", "Ammo", "Ammo/Label",
-                              "GunIcon", "MissileIcon", "BombIcon", "Coins", "Settings", "Multiplier",
-                              "Magnet", "Distance"};
+    const char* counters[] = {"Shield",     "Shield/Label", "SlowMotion",  "SlowMotion/Label", "Ammo",
+                              "Ammo/Label", "GunIcon",      "MissileIcon", "BombIcon",         "Coins",
+                              "Settings",   "Multiplier",   "Magnet",      "Distance"};
     const Camera& camera = *FollowCamera::MainCamera()->GetComponent<Camera>();
     const float shipZ = ship->transform().position().z;
     for (const Shape& shape : kShapes) {
@@ -221,11 +227,13 @@ TEST_F(LevelUISceneTest, TheTopBandNeverHidesATargetMarker) {
                 for (float z = shipZ; z < shipZ + 80; z += 1) {
                     const Vec3 at(x, spread.height, z);
                     const auto box = ScreenBox(camera, Aabb{at + extent.min, at + extent.max});
-                    if (!box || box->y > shape.pixels.y || box->x > shape.pixels.x || box->xMax() < 0) continue;
+                    if (!box || box->y > shape.pixels.y || box->x > shape.pixels.x || box->xMax() < 0)
+                        continue;
                     ++seen;
                     for (const char* counter : counters)
                         EXPECT_TRUE(Apart(*box, PartRect(counter)))
-                            << counter << " covers a marker at x " << x << ", y " << spread.height << ", " << z - shipZ << " ahead";
+                            << counter << " covers a marker at x " << x << ", y " << spread.height << ", "
+                            << z - shipZ << " ahead";
                 }
         EXPECT_GT(seen, 100);
     }
@@ -273,8 +281,8 @@ TEST_F(LevelUISceneTest, ThumbControlsAreAtLeastNineMillimetresOnPhones) {
         const float pixelsPerMm = p.dpi / 25.4f;
         EXPECT_GE(std::min(r.width, r.height) / pixelsPerMm, 9.f) << p.pixels.x << "x" << p.pixels.y;
         // The other controls a thumb presses mid-flight: the slow motion and the abilities.
-        for (const Button* b : {hud->m_xSlowMotionButton.Get(), hud->m_xBombButton.Get(), hud->m_xMissileButton.Get(),
-                                hud->m_xAirstrikeButton.Get()}) {
+        for (const Button* b : {hud->m_xSlowMotionButton.Get(), hud->m_xBombButton.Get(),
+                                hud->m_xMissileButton.Get(), hud->m_xAirstrikeButton.Get()}) {
             const UiRect c = RectTransform::ComputePlacement(b->object()).rect;
             EXPECT_GE(std::min(c.width, c.height) / pixelsPerMm, 9.f) << b->name() << " on " << p.pixels.x;
         }

@@ -17,7 +17,8 @@ TEST(LevelUIFigures, BarsAndDistanceAtTheirEdges) {
     };
     for (const Case& c : {Case{19.95f, 50.f, 39.9f}, Case{20.f, 50.f, 40.f}, Case{5.f, 0.f, 0.f},
                           Case{3.f, -1.f, 0.f}, Case{60.f, 50.f, 100.f}, Case{-2.f, 50.f, 0.f}}) {
-        EXPECT_NEAR(LevelUI::BarPercent(c.value, c.maximum), c.percent, 1e-3f) << c.value << " of " << c.maximum;
+        EXPECT_NEAR(LevelUI::BarPercent(c.value, c.maximum), c.percent, 1e-3f)
+            << c.value << " of " << c.maximum;
     }
     // Just below the threshold shows the danger look; exactly at it keeps the normal one.
     EXPECT_TRUE(LevelUI::ShowsDangerLook(39.9f, 40.f));

@@ -137,7 +137,8 @@ TEST_F(PauseFlowTest, SettingsTakeThePanelsPlaceAndGiveItBack) {
         EXPECT_FLOAT_EQ(Travelled(), z);
         EXPECT_FALSE(PanelObject()->activeSelf()) << "focus loss does not bring the panel over the overlay";
 
-        if (std::string(how) == "back key") Back();
+        if (std::string(how) == "back key")
+            Back();
         else {
             ASSERT_TRUE(ui().Click("SettingsCanvas/Panel/BackButton")) << ui().lastError();
             Frames(2);
@@ -162,7 +163,8 @@ TEST_F(PauseFlowTest, QuitAsksAndCancellingKeepsThePauseAndTheCoins) {
         PauseWithBack();
         ASSERT_TRUE(ui().Click(std::string(kPanel) + "/Quit")) << ui().lastError();
         ASSERT_TRUE(Popup()->IsShown());
-        EXPECT_EQ(ui().ReadText(std::string(kPopup) + "Body"), "The 12 coins you carry are banked and the run ends.");
+        EXPECT_EQ(ui().ReadText(std::string(kPopup) + "Body"),
+                  "The 12 coins you carry are banked and the run ends.");
         EXPECT_FALSE(ui().IsHittable(std::string(kPanel) + "/Resume")) << "the popup covers the panel";
 
         const std::string h = how;

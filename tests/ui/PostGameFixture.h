@@ -60,10 +60,12 @@ protected:
     }
     // Flies until the ship is alive, unpaused and no longer invulnerable after a continue.
     void FlyOn() {
-        ASSERT_TRUE(FramesUntil([] {
-            const Player* s = Player::UserPlayer();
-            return s && !s->isDead && !s->isPaused && !s->isIndestructable;
-        }, 20));
+        ASSERT_TRUE(FramesUntil(
+            [] {
+                const Player* s = Player::UserPlayer();
+                return s && !s->isDead && !s->isPaused && !s->isIndestructable;
+            },
+            20));
     }
     Player* ship() { return Player::UserPlayer(); }
     PostGameUI* panel() { return engine().FindObjectOfType<PostGameUI>(); }

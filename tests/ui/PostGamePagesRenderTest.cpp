@@ -95,18 +95,21 @@ TEST(PostGamePagesRender, EachPageDrawsItsPanelOverTheLevel) {
         struct Page {
             const char* name;
             std::function<void()> enter;
-            float buttonX, buttonY;  // a bare part of the page's green control, as fractions of the screen from the top left
+            float buttonX, buttonY;  // a bare part of the page's green control, as fractions of the screen
+                                     // from the top left
         };
         const Page pages[] = {
             {"continue", [] {}, 0.615f, 0.64f},
-            {"coin-popup", [&] { ui.Click("PostGameCanvas/Container/ContinuePanel/CoinsContinue"); }, 0.29f, 0.66f},
+            {"coin-popup", [&] { ui.Click("PostGameCanvas/Container/ContinuePanel/CoinsContinue"); }, 0.29f,
+             0.66f},
             {"stats",
              [&] {
                  ui.Click("PostGameCanvas/CoinConfirmationPopup/Panel/Cancel");
                  ui.Click("PostGameCanvas/Container/ContinuePanel/NoThanks");
              },
              0.41f, 0.63f},
-            {"challenges", [&] { ui.Click("PostGameCanvas/Container/GameOverPanel/StatsPage/Next"); }, 0.41f, 0.63f},
+            {"challenges", [&] { ui.Click("PostGameCanvas/Container/GameOverPanel/StatsPage/Next"); }, 0.41f,
+             0.63f},
             {"rank-up",
              [&] {
                  PlayerData::Get()->data.totalStars = 5;
@@ -120,7 +123,8 @@ TEST(PostGamePagesRender, EachPageDrawsItsPanelOverTheLevel) {
             const Image img = shot(p.name);
             // Every page's panel is dark blue, seen left of the middle where the 3D view would be.
             const Rgb panelColour = At(img, 0.235f, 0.5f);
-            EXPECT_LT(panelColour.r + panelColour.g + panelColour.b, 200) << "the view is covered by a dark panel";
+            EXPECT_LT(panelColour.r + panelColour.g + panelColour.b, 200)
+                << "the view is covered by a dark panel";
             EXPECT_GE(panelColour.b, panelColour.r);
             const Rgb button = At(img, p.buttonX, p.buttonY);
             EXPECT_GT(button.g, button.r + 40) << "the green control at its place";

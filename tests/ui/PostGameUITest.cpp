@@ -75,8 +75,8 @@ TEST_F(PostGameTest, TheCountdownFreezesUnderACoverAndResumesAtTheWholeSecond) {
         Frames(1, 0.01f);
     };
     const auto uncover = [this](Cover c) {
-        const std::string button =
-            c == kCoinPopupOpen ? std::string(kCoinPopup) + "/Panel/Cancel" : kContinuePage + "/PausedCover/Resume";
+        const std::string button = c == kCoinPopupOpen ? std::string(kCoinPopup) + "/Panel/Cancel"
+                                                       : kContinuePage + "/PausedCover/Resume";
         ASSERT_TRUE(ui().Click(button)) << ui().lastError();
     };
     struct Case {

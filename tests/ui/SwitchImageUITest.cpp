@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/UiImage.h"
 #include "platform/ui/UiFixture.h"
+#include "platform/ui/UiImage.h"
 #include "ui/SwitchImageUI.h"
 
 namespace brisal::testing {

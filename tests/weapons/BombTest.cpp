@@ -36,13 +36,14 @@ TEST_P(BombArcTable, VelocityAndFlightTime) {
     EXPECT_TRUE(IsFinite(v));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Throws, BombArcTable,
-    ::testing::Values(ArcCase{"ElevenAheadSameHeight", Vec3(0, 2, 0), Vec3(0, 2, 11), 1.f, Vec3(0, 4.905f, 11)},
-                      ArcCase{"ElevenSidewaysTwoBelow", Vec3(0, 2, 0), Vec3(11, 0, 0), 1.f, Vec3(11, 2.905f, 0)},
-                      ArcCase{"StraightBelow", Vec3(0, 3, 5), Vec3(0, 0, 5), 1.f / 11.f,
-                              Vec3(0, -3.f * 11.f + 0.5f * 9.81f / 11.f, 11)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Throws, BombArcTable,
+                         ::testing::Values(ArcCase{"ElevenAheadSameHeight", Vec3(0, 2, 0), Vec3(0, 2, 11),
+                                                   1.f, Vec3(0, 4.905f, 11)},
+                                           ArcCase{"ElevenSidewaysTwoBelow", Vec3(0, 2, 0), Vec3(11, 0, 0),
+                                                   1.f, Vec3(11, 2.905f, 0)},
+                                           ArcCase{"StraightBelow", Vec3(0, 3, 5), Vec3(0, 0, 5), 1.f / 11.f,
+                                                   Vec3(0, -3.f * 11.f + 0.5f * 9.81f / 11.f, 11)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A thrown bomb comes down on its target and bursts there, wherever the projectiles' holder is.
 TEST_F(LaunchersTest, ABombLandsOnItsTarget) {
@@ -121,9 +122,9 @@ TEST_P(ScatterTimingTable, SecondaryBlastsFollowInTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, ScatterTimingTable,
-                         ::testing::Values(ScatterCase{"BeforeTheFirst", 0.49f, 0}, ScatterCase{"First", 0.52f, 1},
-                                           ScatterCase{"Second", 0.77f, 2}, ScatterCase{"Third", 0.93f, 3},
-                                           ScatterCase{"NoFourth", 2.f, 3}),
+                         ::testing::Values(ScatterCase{"BeforeTheFirst", 0.49f, 0},
+                                           ScatterCase{"First", 0.52f, 1}, ScatterCase{"Second", 0.77f, 2},
+                                           ScatterCase{"Third", 0.93f, 3}, ScatterCase{"NoFourth", 2.f, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScatterRadii, TwiceOnceAndTwoThirdsOfTheBombRadius) {

@@ -6,12 +6,12 @@
 #include "KeyEvents.h"
 #include "WeaponsFixture.h"
 #include "data/PlayerData.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Random.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/engine/Layers.h"
 #include "ship/DesktopSteering.h"
 #include "weapons/FireAdjuster.h"
 #include "weapons/Helper.h"
@@ -54,7 +54,8 @@ TEST_P(VolleyTimingTable, FirstVolleyLeavesAfterTheSlowedInterval) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, VolleyTimingTable,
-                         ::testing::Values(VolleyTiming{"FullSpeed", 1.f, 25}, VolleyTiming{"SlowMotionHalf", 0.5f, 50}),
+                         ::testing::Values(VolleyTiming{"FullSpeed", 1.f, 25},
+                                           VolleyTiming{"SlowMotionHalf", 0.5f, 50}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WeaponsTest, FiveWayWithBackFireSpawnsSixAndCostsThePlayerOneUnit) {
@@ -132,7 +133,7 @@ TEST_F(WeaponsTest, EnemyBulletBeyondRangeIsMarkedSpentAndVanishesFiveSecondsLat
     Bullet* b = a->bullets[0].Get();
     b->moveSpeed = 0;
     b->transform().SetPosition(a->transform().position() + Vec3(0, 0, 20.5f));
-    a->fireRate = 0;  // no more shots
+    a->fireRate = 0;      // no more shots
     a->isPaused = false;  // the ship's ready pause
     Steps(1);
     EXPECT_TRUE(b->BulletIsDeactivated);
@@ -168,7 +169,8 @@ TEST_P(EnemyAimTable, ShotsNearTheShipAreAimedAtIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, EnemyAimTable,
-                         ::testing::Values(AimCase{"NineteenDegrees", 19, true}, AimCase{"TwentyOneDegrees", 21, false}),
+                         ::testing::Values(AimCase{"NineteenDegrees", 19, true},
+                                           AimCase{"TwentyOneDegrees", 21, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WeaponsTest, ProbeFanBendsTheShotOntoAnEnemyAndMarksIt) {

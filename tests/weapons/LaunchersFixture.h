@@ -32,13 +32,15 @@ protected:
         WriteAsset("Test/Missile", missile);
         WriteAsset("Test/MissileBlast", R"({"name": "MissileBlast"})");
         for (const char* kind : {"Single", "Scatter", "Radial"})
-            WriteAsset(std::string("Test/Bomb") + kind, R"({"name": "Bomb", "tag": "Bullet", "layer": "Bullet", "components": [
+            WriteAsset(std::string("Test/Bomb") + kind,
+                       R"({"name": "Bomb", "tag": "Bullet", "layer": "Bullet", "components": [
                 {"type": "Rigidbody", "mass": 1, "constraints": 56},
                 {"type": "SphereCollider", "radius": 0.2},
                 {"type": "Bomb"}]})");
         for (const char* blast : {"BlastSingle", "BlastScatter", "BlastSecondary", "BlastRadial", "AirBlast"})
             WriteAsset(std::string("Test/") + blast, std::string(R"({"name": ")") + blast + R"("})");
-        WriteAsset("Test/AirMissile", R"({"name": "AirMissile", "tag": "Bullet", "layer": "Bullet", "components": [
+        WriteAsset("Test/AirMissile",
+                   R"({"name": "AirMissile", "tag": "Bullet", "layer": "Bullet", "components": [
             {"type": "Rigidbody", "mass": 1, "useGravity": false, "constraints": 56},
             {"type": "SphereCollider", "radius": 0.2},
             {"type": "AirstrikeMissile", "explosionTemplate": "Test/AirBlast"}]})");
@@ -85,11 +87,13 @@ protected:
         return e;
     }
 
-    MissileLauncher* MakeMissileLauncher(MissileLauncher::MISSILE_TYPE type, FireFormation::FIRE_FORMATION formation,
-                                         int stock, Vec3 at = Vec3(0, 1, 0)) {
+    MissileLauncher* MakeMissileLauncher(MissileLauncher::MISSILE_TYPE type,
+                                         FireFormation::FIRE_FORMATION formation, int stock,
+                                         Vec3 at = Vec3(0, 1, 0)) {
         Object* ship = MakeCarrier("Player", at);
         ship->GetComponent<FireFormation>()->SetFormation(formation);
-        MissileLauncher* m = engine().CreateObject("Launchers", &ship->transform())->AddComponent<MissileLauncher>();
+        MissileLauncher* m =
+            engine().CreateObject("Launchers", &ship->transform())->AddComponent<MissileLauncher>();
         m->missileTemplateStraight = m->missileTemplateHeatSeeking = m->missileTemplateHeatSeekingX2 =
             TemplateRef("Test/Missile");
         m->type = type;

@@ -7,8 +7,8 @@
 #include "LaunchersFixture.h"
 #include "platform/input/KeyCodes.h"
 #include "ship/DesktopSteering.h"
-#include "weapons/Abilities.h"
 #include "ship/SlowMotion.h"
+#include "weapons/Abilities.h"
 
 namespace brisal {
 namespace {
@@ -27,9 +27,9 @@ struct ButtonCase {
     MT type;
     FF formation;
     int stock;
-    bool launched;       // what the button reports
-    bool choosing;       // the choosing state opened
-    int missilesAway;    // straight away at once
+    bool launched;     // what the button reports
+    bool choosing;     // the choosing state opened
+    int missilesAway;  // straight away at once
     int stockAfter;
     bool slowMotionAfter;
 };
@@ -55,12 +55,13 @@ TEST_P(MissileButtonTable, LaunchesOrOpensTheChoosingState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, MissileButtonTable,
-    ::testing::Values(ButtonCase{"StraightFiveWayWithTwoLeft", MT::STRAIGHT, FF::FIVEWAY, 2, true, false, 5, 0, false},
-                      ButtonCase{"StraightNoneLeft", MT::STRAIGHT, FF::SINGLE, 0, false, false, 0, 0, true},
-                      ButtonCase{"HeatOpensChoosing", MT::HEAT, FF::TWIN, 3, true, true, 0, 3, true},
-                      ButtonCase{"DoubleOpensChoosing", MT::DOUBLE, FF::SINGLE, 1, true, true, 0, 1, true},
-                      ButtonCase{"HeatNoneLeft", MT::HEAT, FF::SINGLE, 0, false, false, 0, 0, true},
-                      ButtonCase{"MaxLaunchesLikeStraight", MT::MAX, FF::SINGLE, 1, true, false, 1, 0, false}),
+    ::testing::Values(
+        ButtonCase{"StraightFiveWayWithTwoLeft", MT::STRAIGHT, FF::FIVEWAY, 2, true, false, 5, 0, false},
+        ButtonCase{"StraightNoneLeft", MT::STRAIGHT, FF::SINGLE, 0, false, false, 0, 0, true},
+        ButtonCase{"HeatOpensChoosing", MT::HEAT, FF::TWIN, 3, true, true, 0, 3, true},
+        ButtonCase{"DoubleOpensChoosing", MT::DOUBLE, FF::SINGLE, 1, true, true, 0, 1, true},
+        ButtonCase{"HeatNoneLeft", MT::HEAT, FF::SINGLE, 0, false, false, 0, 0, true},
+        ButtonCase{"MaxLaunchesLikeStraight", MT::MAX, FF::SINGLE, 1, true, false, 1, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tap on the highlighted target launches one missile per fire point for one from the stock;
@@ -147,7 +148,8 @@ TEST_P(HomingTurnTable, TurnsAFixedAngleEachPhysicsStep) {
     const long long firstStep = FixedSteps();
     while (FixedSteps() - firstStep < 10) engine().Step(c.frameSeconds);
     const long long steps = FixedSteps() - firstStep;
-    EXPECT_NEAR(DegreesBetween(m->transform().forward(), Vec3(0, 0, 1)), 2.f * c.speedFactor * float(steps), 1e-2f);
+    EXPECT_NEAR(DegreesBetween(m->transform().forward(), Vec3(0, 0, 1)), 2.f * c.speedFactor * float(steps),
+                1e-2f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, HomingTurnTable,
@@ -180,7 +182,8 @@ TEST_P(MissileDamageTable, DealsTheTemplatesDamageOrTwiceIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MissileDamageTable,
-                         ::testing::Values(DamageCase{"Heat", MT::HEAT, 20}, DamageCase{"Double", MT::DOUBLE, 40}),
+                         ::testing::Values(DamageCase{"Heat", MT::HEAT, 20},
+                                           DamageCase{"Double", MT::DOUBLE, 40}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Touching the target and passing within 0.5 units of it in the same step is one explosion.
@@ -274,7 +277,8 @@ TEST_P(AbilityKeyTable, KeysPressTheButtonsDuringSlowMotion) {
     if (c.slowMotion) RunSlowMotion(*slow);
     Object* ship = MakeCarrier("Player", Vec3(0, 1, 5));
     engine().CreateObject("OuterTrigger", &ship->transform())->AddComponent<PlayerOuterTrigger>();
-    MissileLauncher* m = engine().CreateObject("Launchers", &ship->transform())->AddComponent<MissileLauncher>();
+    MissileLauncher* m =
+        engine().CreateObject("Launchers", &ship->transform())->AddComponent<MissileLauncher>();
     m->missileTemplateStraight = TemplateRef("Test/Missile");
     ship->AddComponent<Player>();
     ship->AddComponent<DesktopSteering>();
@@ -292,16 +296,17 @@ TEST_P(AbilityKeyTable, KeysPressTheButtonsDuringSlowMotion) {
     EXPECT_EQ(DesktopSteering::KeyboardUsed(), c.abilityKey);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, AbilityKeyTable,
-                         ::testing::Values(KeyCase{"MissileKeyInSlowMotion", true, scancodes::k1, '1', 1},
-                                           KeyCase{"MissileKeyOutsideSlowMotion", false, scancodes::k1, '1', 0},
-                                           KeyCase{"BombKeyLaunchesNoMissile", true, scancodes::k2, '2', 0},
-                                           // AZERTY's top row prints & and é unshifted: still 1 and 2.
-                                           KeyCase{"AzertyAmpersandIsTheMissileKey", true, scancodes::k1, '&', 1},
-                                           KeyCase{"DigitOneElsewhereIsNoMissileKey", true, scancodes::kA, '1', 0, false},
-                                           KeyCase{"GamepadXIsTheMissileButton", true, 0, keys::kGamepadX, 1},
-                                           KeyCase{"GamepadYLaunchesNoMissile", true, 0, keys::kGamepadY, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AbilityKeyTable,
+    ::testing::Values(KeyCase{"MissileKeyInSlowMotion", true, scancodes::k1, '1', 1},
+                      KeyCase{"MissileKeyOutsideSlowMotion", false, scancodes::k1, '1', 0},
+                      KeyCase{"BombKeyLaunchesNoMissile", true, scancodes::k2, '2', 0},
+                      // AZERTY's top row prints & and é unshifted: still 1 and 2.
+                      KeyCase{"AzertyAmpersandIsTheMissileKey", true, scancodes::k1, '&', 1},
+                      KeyCase{"DigitOneElsewhereIsNoMissileKey", true, scancodes::kA, '1', 0, false},
+                      KeyCase{"GamepadXIsTheMissileButton", true, 0, keys::kGamepadX, 1},
+                      KeyCase{"GamepadYLaunchesNoMissile", true, 0, keys::kGamepadY, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brisal

@@ -29,7 +29,8 @@ protected:
         DeclareTestLayers();
         GameObjectManager::Initialise();
         bulletsHolder = engine().CreateObject("Bullets");
-        for (const std::string& name : Guns::GetBulletResourceNames()) WriteBullet(Guns::BulletTemplatePath(name), "Bullet");
+        for (const std::string& name : Guns::GetBulletResourceNames())
+            WriteBullet(Guns::BulletTemplatePath(name), "Bullet");
         WriteBullet("Weapons/Bullets/enemyBullet", "EnemyBullet");
     }
 

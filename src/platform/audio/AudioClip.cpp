@@ -35,7 +35,9 @@ const std::vector<std::int16_t>& AudioClip::Samples() const {
     return samples_;
 }
 
-bool AudioClip::IsRendered() const { return rendered_; }
+bool AudioClip::IsRendered() const {
+    return rendered_;
+}
 
 double AudioClip::Duration() const {
     return format_.sampleRate > 0 ? static_cast<double>(frames_) / format_.sampleRate : 0.0;

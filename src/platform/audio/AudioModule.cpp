@@ -17,7 +17,9 @@ AudioModule::~AudioModule() {
     if (device_) device_->StopAll();
 }
 
-void AudioModule::OnRender() { device_->Update(Engine::Get().clock().unscaledDeltaTime); }
+void AudioModule::OnRender() {
+    device_->Update(Engine::Get().clock().unscaledDeltaTime);
+}
 
 AudioModule& InstallAudio(Engine& engine, AudioBackend backend) {
     if (AudioModule* existing = engine.GetSystem<AudioModule>()) return *existing;

@@ -14,7 +14,9 @@ void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { player_.Stop(); }
+void AudioSource::OnDisable() {
+    player_.Stop();
+}
 
 void AudioSource::ApplySettings() {
     if (clip != loadedClip_) {
@@ -43,7 +45,9 @@ void AudioSource::PlayOneShot(const std::string& resourcePath, float volumeScale
     player_.PlayOneShot(Audio().clips().Get(resourcePath), volumeScale);
 }
 
-void AudioSource::Stop() { player_.Stop(); }
+void AudioSource::Stop() {
+    player_.Stop();
+}
 
 void AudioSource::SetMute(bool m) {
     mute = m;

@@ -153,7 +153,8 @@ constexpr double kMaxFrequency = 22050.0;
 // A list longer than a clip may hold is read up to its limit, with a warning for the log.
 using Warnings = std::vector<std::string>;
 
-std::size_t Capped(const Reader& r, std::size_t count, std::size_t limit, std::string_view what, Warnings& warnings) {
+std::size_t Capped(const Reader& r, std::size_t count, std::size_t limit, std::string_view what,
+                   Warnings& warnings) {
     if (count <= limit) return count;
     warnings.push_back(fmt::format("{}: {} {}, more than the {} a clip may have; only the first {} are used",
                                    r.Pointer(), count, what, limit, limit));
@@ -240,7 +241,8 @@ Music ReadMusic(const Reader& r, Warnings& warnings) {
     Music music;
     music.tempo = r.Member("tempo").Number(20.0, 400.0);
     Reader tracks = r.Member("tracks");
-    std::size_t count = Capped(tracks, tracks.NonEmptyArraySize(), ClipParser::kMaxTracks, "tracks", warnings);
+    std::size_t count =
+        Capped(tracks, tracks.NonEmptyArraySize(), ClipParser::kMaxTracks, "tracks", warnings);
     for (std::size_t i = 0; i < count; ++i) {
         Reader t = tracks.Element(i);
         music.tracks.push_back(ReadTrack(t, warnings));
@@ -263,7 +265,8 @@ ClipDefinition ReadClip(const Reader& root, Warnings& warnings) {
         return clip;
     }
     Reader layers = root.Member("layers");
-    std::size_t count = Capped(layers, layers.NonEmptyArraySize(), ClipParser::kMaxLayers, "layers", warnings);
+    std::size_t count =
+        Capped(layers, layers.NonEmptyArraySize(), ClipParser::kMaxLayers, "layers", warnings);
     for (std::size_t i = 0; i < count; ++i) clip.layers.push_back(ReadLayer(layers.Element(i)));
     return clip;
 }

@@ -3,9 +3,9 @@
 // a value out of range or an unreadable note stops the read with one message naming the JSON
 // location ("/layers/0/wave: expected one of sine, square, triangle, saw, noise").
 
+#include <cstddef>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
-#include <cstddef>
 #include <string>
 #include <vector>
 

@@ -22,8 +22,8 @@ public:
     void SetKeepSamples(bool keep) { keepSamples_ = keep; }
     const std::vector<std::int16_t>& Samples() const { return kept_; }
 
-    int Peak() const { return peak_; }                           // largest |sample| so far
-    long long FullScaleSamples() const { return fullScale_; }    // samples at +32767 or -32768
+    int Peak() const { return peak_; }                         // largest |sample| so far
+    long long FullScaleSamples() const { return fullScale_; }  // samples at +32767 or -32768
     long long FramesRendered() const { return frames_; }
     double SecondsRendered() const;
 

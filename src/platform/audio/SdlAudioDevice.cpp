@@ -90,7 +90,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(const std::string& driver, 
     g_mixer.QuerySpec(&rate, &format, &channels);
     const char* current = SDL_GetCurrentAudioDriver();
     g_open = true;
-    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(AudioFormat{rate, channels}, current ? current : "?"));
+    std::unique_ptr<SdlAudioDevice> device(
+        new SdlAudioDevice(AudioFormat{rate, channels}, current ? current : "?"));
     // The library's channels stay idle: the hook writes the whole of every buffer it is asked for.
     g_mixer.HookMusic(&SdlAudioDevice::Fill, device.get());
     return device;

@@ -12,8 +12,7 @@ constexpr float kFullScale = 32767.0f;
 
 }  // namespace
 
-VoiceMixer::VoiceMixer(AudioFormat format, MixerSettings settings)
-    : format_(format), settings_(settings) {
+VoiceMixer::VoiceMixer(AudioFormat format, MixerSettings settings) : format_(format), settings_(settings) {
     format_.channels = std::max(format_.channels, 1);
     format_.sampleRate = std::max(format_.sampleRate, 1);
     settings_.ceiling = std::clamp(settings_.ceiling, 0.01f, 1.0f);
@@ -131,7 +130,8 @@ void VoiceMixer::Limit(std::int16_t* out, std::size_t frames) {
             gain = limiterGain_;
         }
         for (std::size_t c = 0; c < channels; ++c)
-            out[c] = static_cast<std::int16_t>(std::lround(std::clamp(src[c] * gain, -kFullScale, kFullScale)));
+            out[c] =
+                static_cast<std::int16_t>(std::lround(std::clamp(src[c] * gain, -kFullScale, kFullScale)));
     }
 }
 

@@ -23,10 +23,10 @@
 namespace brisal {
 
 struct MixerSettings {
-    float masterGain = 0.8f;    // every voice's level is scaled by this before the limiter
-    float ceiling = 0.891f;     // the limiter's largest output, as a share of full scale (-1 dBFS)
+    float masterGain = 0.8f;       // every voice's level is scaled by this before the limiter
+    float ceiling = 0.891f;        // the limiter's largest output, as a share of full scale (-1 dBFS)
     float releaseSeconds = 0.25f;  // how long the gain takes to come most of the way back up
-    bool limiter = true;        // off only to hear (or measure) what the sum would do unguarded
+    bool limiter = true;           // off only to hear (or measure) what the sum would do unguarded
 };
 
 class VoiceMixer {

@@ -88,7 +88,9 @@ bool Component::IsRoutineRunning(std::string_view name) const {
     return object_ && !name.empty() && object_->engine().IsRoutineRunning(*this, name);
 }
 
-void Component::StopAllRoutines() { object_->engine().StopRoutines(*this, {}); }
+void Component::StopAllRoutines() {
+    object_->engine().StopRoutines(*this, {});
+}
 
 void Component::Invoke(std::string_view method, float delaySeconds) {
     const TypeInfo* info = typeInfo_;
@@ -113,9 +115,13 @@ void Component::CancelInvoke(std::string_view method) {
     if (!method.empty()) object_->engine().CancelInvokes(*this, method);
 }
 
-void Component::CancelInvoke() { object_->engine().CancelInvokes(*this, {}); }
+void Component::CancelInvoke() {
+    object_->engine().CancelInvokes(*this, {});
+}
 
-bool Component::IsInvoking(std::string_view method) const { return object_->engine().IsInvoking(*this, method); }
+bool Component::IsInvoking(std::string_view method) const {
+    return object_->engine().IsInvoking(*this, method);
+}
 
 bool Component::CallMethod(std::string_view method) {
     if (!typeInfo_) return false;

@@ -45,19 +45,25 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy() && !destroyed_; }
+    bool IsActiveAndEnabled() const {
+        return enabled_ && object_ && object_->activeInHierarchy() && !destroyed_;
+    }
     bool IsCreated() const { return created_; }
     bool IsStarted() const { return started_; }
     bool IsBeingDestroyed() const { return destroyed_; }
 
     template <typename T>
-    T* GetComponent() const { return object_->GetComponent<T>(); }
+    T* GetComponent() const {
+        return object_->GetComponent<T>();
+    }
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         return object_->GetComponentInChildren<T>(includeInactive);
     }
     template <typename T>
-    T* GetComponentInParent() const { return object_->GetComponentInParent<T>(); }
+    T* GetComponentInParent() const {
+        return object_->GetComponentInParent<T>();
+    }
 
     // Stepwise routines: the first step runs at once, inside this call.
     RoutineHandle StartRoutine(Routine routine) { return StartRoutine({}, std::move(routine)); }
@@ -128,9 +134,9 @@ private:
     bool started_ : 1 = false;
     bool enableCalled_ : 1 = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ : 1 = false;
-    bool startQueued_ : 1 = false;  // in the engine's start queue, so a re-enable does not queue it again
-    std::uint8_t unusedHooks_ = 0;  // hooks found to be the empty base ones
-    std::int32_t registrySlot_ = -1;                      // index in the engine's component list
+    bool startQueued_ : 1 = false;    // in the engine's start queue, so a re-enable does not queue it again
+    std::uint8_t unusedHooks_ = 0;    // hooks found to be the empty base ones
+    std::int32_t registrySlot_ = -1;  // index in the engine's component list
     std::int32_t hookSlot_[kStepHookCount] = {-1, -1, -1};  // index in each step list, -1 if absent
 };
 
@@ -139,9 +145,12 @@ void ActivateComponent(Component& c);
 
 template <int Hook>
 bool Component::CallVirtual(Component& c) {
-    if constexpr (Hook == kUpdateHook) c.OnUpdate();
-    else if constexpr (Hook == kFixedUpdateHook) c.OnFixedUpdate();
-    else c.OnLateUpdate();
+    if constexpr (Hook == kUpdateHook)
+        c.OnUpdate();
+    else if constexpr (Hook == kFixedUpdateHook)
+        c.OnFixedUpdate();
+    else
+        c.OnLateUpdate();
     return (c.unusedHooks_ & kHookBit[Hook]) == 0;
 }
 
@@ -160,19 +169,34 @@ template <typename T>
 constexpr StepCalls DirectStepCalls() {
     using Hook = void (Component::*)();
     StepCalls calls{{&Component::CallVirtual<Component::kFixedUpdateHook>,
-                                &Component::CallVirtual<Component::kUpdateHook>,
-                                &Component::CallVirtual<Component::kLateUpdateHook>}};
+                     &Component::CallVirtual<Component::kUpdateHook>,
+                     &Component::CallVirtual<Component::kLateUpdateHook>}};
     if constexpr (requires { &T::OnFixedUpdate; }) {
-        if constexpr (std::is_same_v<decltype(&T::OnFixedUpdate), Hook>) calls.call[Component::kFixedUpdateHook] = nullptr;
-        else calls.call[Component::kFixedUpdateHook] = [](Component& c) { static_cast<T&>(c).T::OnFixedUpdate(); return true; };
+        if constexpr (std::is_same_v<decltype(&T::OnFixedUpdate), Hook>)
+            calls.call[Component::kFixedUpdateHook] = nullptr;
+        else
+            calls.call[Component::kFixedUpdateHook] = [](Component& c) {
+                static_cast<T&>(c).T::OnFixedUpdate();
+                return true;
+            };
     }
     if constexpr (requires { &T::OnUpdate; }) {
-        if constexpr (std::is_same_v<decltype(&T::OnUpdate), Hook>) calls.call[Component::kUpdateHook] = nullptr;
-        else calls.call[Component::kUpdateHook] = [](Component& c) { static_cast<T&>(c).T::OnUpdate(); return true; };
+        if constexpr (std::is_same_v<decltype(&T::OnUpdate), Hook>)
+            calls.call[Component::kUpdateHook] = nullptr;
+        else
+            calls.call[Component::kUpdateHook] = [](Component& c) {
+                static_cast<T&>(c).T::OnUpdate();
+                return true;
+            };
     }
     if constexpr (requires { &T::OnLateUpdate; }) {
-        if constexpr (std::is_same_v<decltype(&T::OnLateUpdate), Hook>) calls.call[Component::kLateUpdateHook] = nullptr;
-        else calls.call[Component::kLateUpdateHook] = [](Component& c) { static_cast<T&>(c).T::OnLateUpdate(); return true; };
+        if constexpr (std::is_same_v<decltype(&T::OnLateUpdate), Hook>)
+            calls.call[Component::kLateUpdateHook] = nullptr;
+        else
+            calls.call[Component::kLateUpdateHook] = [](Component& c) {
+                static_cast<T&>(c).T::OnLateUpdate();
+                return true;
+            };
     }
     return calls;
 }
@@ -191,8 +215,10 @@ const StepCalls* StepCallsOf() {
 template <typename T>
 std::unique_ptr<T> MakeComponent() {
     static_assert(std::is_base_of_v<Component, T>);
-    if constexpr (SlabArena::Fits(sizeof(T), alignof(T))) return std::unique_ptr<T>(new (SlabArena::ForType<T>()) T());
-    else return std::unique_ptr<T>(new T());
+    if constexpr (SlabArena::Fits(sizeof(T), alignof(T)))
+        return std::unique_ptr<T>(new (SlabArena::ForType<T>()) T());
+    else
+        return std::unique_ptr<T>(new T());
 }
 
 }  // namespace brisal

@@ -18,7 +18,9 @@ namespace {
 constexpr std::size_t kMinSlotBytes = 16;
 constexpr std::size_t kMaskWords = SlabArena::kSlabBytes / kMinSlotBytes / 64;
 
-std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+std::size_t RoundUp(std::size_t n, std::size_t to) {
+    return (n + to - 1) / to * to;
+}
 }  // namespace
 
 struct SlabArena::Slab {
@@ -38,12 +40,12 @@ SlabArena::~SlabArena() {
     for (Slab* s : slabs_) {
         BRISAL_UNPOISON(s, kSlabBytes);
         s->~Slab();
-        ::operator delete(static_cast<void*>(s), std::align_val_t{kSlabBytes});
+        ::operator delete (static_cast<void*>(s), std::align_val_t{kSlabBytes});
     }
 }
 
 SlabArena::Slab* SlabArena::NewSlab() {
-    void* raw = ::operator new(kSlabBytes, std::align_val_t{kSlabBytes});
+    void* raw = ::operator new (kSlabBytes, std::align_val_t{kSlabBytes});
     Slab* slab = new (raw) Slab{this};
     for (std::size_t i = 0; i < capacity_; ++i) slab->freeSlots[i / 64] |= std::uint64_t{1} << (i % 64);
     BRISAL_POISON(static_cast<char*>(raw) + firstSlot_, kSlabBytes - firstSlot_);
@@ -77,7 +79,8 @@ void SlabArena::Free(void* slot) {
     const auto address = reinterpret_cast<std::uintptr_t>(slot);
     Slab* slab = reinterpret_cast<Slab*>(address & ~std::uintptr_t{kSlabBytes - 1});
     SlabArena& arena = *slab->arena;
-    const std::size_t index = (address - reinterpret_cast<std::uintptr_t>(slab) - arena.firstSlot_) / arena.slotBytes_;
+    const std::size_t index =
+        (address - reinterpret_cast<std::uintptr_t>(slab) - arena.firstSlot_) / arena.slotBytes_;
     slab->freeSlots[index / 64] |= std::uint64_t{1} << (index % 64);
     --slab->used;
     --arena.live_;
@@ -100,7 +103,7 @@ void SlabArena::Release(Slab* slab) {
     slabs_.erase(slabs_.begin() + static_cast<std::ptrdiff_t>(IndexOf(slab)));
     BRISAL_UNPOISON(slab, kSlabBytes);
     slab->~Slab();
-    ::operator delete(static_cast<void*>(slab), std::align_val_t{kSlabBytes});
+    ::operator delete (static_cast<void*>(slab), std::align_val_t{kSlabBytes});
 }
 
 SlabArena& SlabArena::ForSize(std::size_t size, std::size_t align) {

@@ -23,7 +23,9 @@ public:
     // Larger slots, or stricter alignments, are not worth a slab; they take the heap.
     static constexpr std::size_t kMaxSlotBytes = kSlabBytes / 8;
     static constexpr std::size_t kMaxAlign = 64;
-    static constexpr bool Fits(std::size_t size, std::size_t align) { return size <= kMaxSlotBytes && align <= kMaxAlign; }
+    static constexpr bool Fits(std::size_t size, std::size_t align) {
+        return size <= kMaxSlotBytes && align <= kMaxAlign;
+    }
 
     SlabArena(std::size_t slotBytes, std::size_t align);
     ~SlabArena();
@@ -55,9 +57,9 @@ private:
     std::size_t IndexOf(const Slab* slab) const;
 
     std::size_t slotBytes_;
-    std::size_t firstSlot_;  // offset of slot 0 past the header
-    std::size_t capacity_;   // slots a slab holds
-    std::vector<Slab*> slabs_;  // in address order, so reuse fills the lowest addresses first
+    std::size_t firstSlot_;       // offset of slot 0 past the header
+    std::size_t capacity_;        // slots a slab holds
+    std::vector<Slab*> slabs_;    // in address order, so reuse fills the lowest addresses first
     std::size_t searchFrom_ = 0;  // no slab before this index has a free slot
     std::size_t emptySlabs_ = 0;
     std::size_t live_ = 0;

@@ -1,11 +1,11 @@
 #include "platform/engine/ContentJson.h"
 
-#include "platform/engine/JsonDepth.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <fstream>
+
+#include "platform/engine/JsonDepth.h"
 
 namespace brisal {
 
@@ -55,8 +55,10 @@ std::string WithoutExceptionTag(const char* what) {
 }  // namespace
 
 ContentJson ParseContentJson(std::string_view text) {
-    if (text.size() > kMaxContentBytes) return {std::nullopt, fmt::format("larger than {} bytes", kMaxContentBytes)};
-    if (JsonNestsDeeperThan(text, kMaxContentDepth, /*ignoreComments=*/true)) return {std::nullopt, fmt::format("nested deeper than {} levels", kMaxContentDepth)};
+    if (text.size() > kMaxContentBytes)
+        return {std::nullopt, fmt::format("larger than {} bytes", kMaxContentBytes)};
+    if (JsonNestsDeeperThan(text, kMaxContentDepth, /*ignoreComments=*/true))
+        return {std::nullopt, fmt::format("nested deeper than {} levels", kMaxContentDepth)};
     try {
         return {json::parse(text, nullptr, true, /*ignore_comments=*/true), {}};
     } catch (const json::parse_error& e) {

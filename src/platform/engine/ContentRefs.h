@@ -99,9 +99,12 @@ private:
 template <>
 struct JsonCodec<TemplateRef> {
     static void Read(const nlohmann::json& j, TemplateRef& out, ReadContext& ctx) {
-        if (j.is_null()) out = TemplateRef();
-        else if (j.is_string()) out = TemplateRef(j.get<std::string>());
-        else ctx.Expected("a template resource path", j);
+        if (j.is_null())
+            out = TemplateRef();
+        else if (j.is_string())
+            out = TemplateRef(j.get<std::string>());
+        else
+            ctx.Expected("a template resource path", j);
     }
     static nlohmann::json Write(const TemplateRef& v) { return v.path(); }
 };
@@ -109,9 +112,12 @@ struct JsonCodec<TemplateRef> {
 template <typename T>
 struct JsonCodec<AssetRef<T>> {
     static void Read(const nlohmann::json& j, AssetRef<T>& out, ReadContext& ctx) {
-        if (j.is_null()) out = AssetRef<T>();
-        else if (j.is_string()) out = AssetRef<T>(j.get<std::string>());
-        else ctx.Expected("an asset resource path", j);
+        if (j.is_null())
+            out = AssetRef<T>();
+        else if (j.is_string())
+            out = AssetRef<T>(j.get<std::string>());
+        else
+            ctx.Expected("an asset resource path", j);
     }
     static nlohmann::json Write(const AssetRef<T>& v) { return v.path(); }
 };
@@ -133,7 +139,8 @@ struct JsonCodec<ComponentRef<T>> : ObjectRefCodec<ComponentRef<T>> {};
 
 // Instantiates a template at a world position and rotation under an optional parent. Null (after
 // an error in the log) when the template cannot be loaded.
-Object* Instantiate(const TemplateRef& templ, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+Object* Instantiate(const TemplateRef& templ, const Vec3& position, const Quat& rotation,
+                    Transform* parent = nullptr);
 Object* Instantiate(std::string_view resourcePath, const Vec3& position, const Quat& rotation,
                     Transform* parent = nullptr);
 // An already loaded template (kept by its caller, as the pool does), at a world position and
@@ -143,7 +150,8 @@ Object* Instantiate(const Template& templ, const Vec3* position, const Quat* rot
 Object* Instantiate(const TemplateRef& templ, Transform* parent = nullptr);
 Object* Instantiate(std::string_view resourcePath, Transform* parent = nullptr);
 // A copy of a live object tree (its registered component fields), placed like a template.
-Object* Instantiate(const Object& original, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+Object* Instantiate(const Object& original, const Vec3& position, const Quat& rotation,
+                    Transform* parent = nullptr);
 
 // A template's instance built a slice at a time and left unplaced: none of its hooks run and it
 // takes no part in frames until Place puts it in the world, where it comes alive at once, the same

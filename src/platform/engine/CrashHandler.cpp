@@ -29,12 +29,18 @@ alignas(16) char g_altStack[kAltStackBytes];
 
 const char* SignalName(int signal) {
     switch (signal) {
-        case SIGSEGV: return "SIGSEGV (invalid memory access)";
-        case SIGABRT: return "SIGABRT (aborted)";
-        case SIGBUS: return "SIGBUS (bus error)";
-        case SIGFPE: return "SIGFPE (arithmetic error)";
-        case SIGILL: return "SIGILL (illegal instruction)";
-        default: return "a fatal signal";
+        case SIGSEGV:
+            return "SIGSEGV (invalid memory access)";
+        case SIGABRT:
+            return "SIGABRT (aborted)";
+        case SIGBUS:
+            return "SIGBUS (bus error)";
+        case SIGFPE:
+            return "SIGFPE (arithmetic error)";
+        case SIGILL:
+            return "SIGILL (illegal instruction)";
+        default:
+            return "a fatal signal";
     }
 }
 
@@ -47,7 +53,9 @@ void WriteAll(int fd, const char* text, size_t size) {
     }
 }
 
-void WriteText(int fd, const char* text) { WriteAll(fd, text, std::strlen(text)); }
+void WriteText(int fd, const char* text) {
+    WriteAll(fd, text, std::strlen(text));
+}
 
 void Report(int fd, int signal, void* const* frames, int count) {
     WriteText(fd, "[error] Crash: the game was stopped by ");
@@ -79,7 +87,7 @@ bool CrashHandler::Install() {
     // backtrace() loads the unwinder on first use, which allocates: do that now, not in a crash.
     void* warmUp[1];
     backtrace(warmUp, 1);
-    stack_t alt {};
+    stack_t alt{};
     alt.ss_sp = g_altStack;
     alt.ss_size = sizeof g_altStack;
     sigaltstack(&alt, nullptr);
@@ -93,6 +101,8 @@ bool CrashHandler::Install() {
 #endif
 }
 
-bool CrashHandler::Installed() { return g_installed; }
+bool CrashHandler::Installed() {
+    return g_installed;
+}
 
 }  // namespace brisal

@@ -50,14 +50,30 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-long long Time::frameCount() { return Engine::Get().clock().frameCount; }
-float Time::deltaTime() { return Engine::Get().clock().deltaTime; }
-float Time::unscaledDeltaTime() { return Engine::Get().clock().unscaledDeltaTime; }
-double Time::time() { return Engine::Get().clock().time; }
-double Time::unscaledTime() { return Engine::Get().clock().unscaledTime; }
-float Time::fixedDeltaTime() { return Engine::Get().clock().fixedDeltaTime; }
-float Time::timeScale() { return Engine::Get().clock().timeScale; }
-double Time::fixedTime() { return Engine::Get().clock().fixedTime; }
+long long Time::frameCount() {
+    return Engine::Get().clock().frameCount;
+}
+float Time::deltaTime() {
+    return Engine::Get().clock().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return Engine::Get().clock().unscaledDeltaTime;
+}
+double Time::time() {
+    return Engine::Get().clock().time;
+}
+double Time::unscaledTime() {
+    return Engine::Get().clock().unscaledTime;
+}
+float Time::fixedDeltaTime() {
+    return Engine::Get().clock().fixedDeltaTime;
+}
+float Time::timeScale() {
+    return Engine::Get().clock().timeScale;
+}
+double Time::fixedTime() {
+    return Engine::Get().clock().fixedTime;
+}
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (g_current) Log::Error("Engine: a second engine was made while one exists; the newest one is current");
@@ -96,7 +112,9 @@ Engine& Engine::Get() {
     return *g_current;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 // ---- frame -------------------------------------------------------------------------------------
 
@@ -183,7 +201,9 @@ void Engine::RunHook() {
     --hookDepth_;
 }
 
-void Engine::RunUpdatePass() { RunHook<Component::kUpdateHook>(); }
+void Engine::RunUpdatePass() {
+    RunHook<Component::kUpdateHook>();
+}
 
 void Engine::QueueStart(Component& c) {
     if (c.startQueued_) return;
@@ -244,7 +264,8 @@ void Engine::Unregister(Component& c) {
 void Engine::CompactRegistry() {
     if (!componentsDirty_ || hookDepth_ > 0) return;
     std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->registrySlot_ = static_cast<std::int32_t>(i);
+    for (size_t i = 0; i < components_.size(); ++i)
+        components_[i]->registrySlot_ = static_cast<std::int32_t>(i);
     for (int h = 0; h < Component::kStepHookCount; ++h) {
         std::erase_if(hooks_[h], [](const HookEntry& e) { return e.component() == nullptr; });
         for (size_t i = 0; i < hooks_[h].size(); ++i)
@@ -268,8 +289,10 @@ Object* Engine::CreateUnplacedObject(std::string name) {
 
 Object* Engine::CreateObject(std::string name, Transform* parent) {
     Object* o = CreateUnplacedObject(std::move(name));
-    if (parent) o->transform().SetParent(parent, false);
-    else o->scene_ = scenes_->DefaultSceneForNewObjects();
+    if (parent)
+        o->transform().SetParent(parent, false);
+    else
+        o->scene_ = scenes_->DefaultSceneForNewObjects();
     Place(*o);
     return o;
 }
@@ -445,7 +468,8 @@ void Engine::ReleaseObject(Object& object) {
     object.activeInHierarchy_ = false;
     for (auto& c : object.components_) Unregister(*c);
     // From the back: teardown releases the newest objects first, and so do most destroys in flight.
-    auto it = std::find_if(objects_.rbegin(), objects_.rend(), [&](const auto& p) { return p.get() == &object; });
+    auto it =
+        std::find_if(objects_.rbegin(), objects_.rend(), [&](const auto& p) { return p.get() == &object; });
     if (it == objects_.rend()) return;
     std::unique_ptr<Object> owned = std::move(*it);
     *it = std::move(objects_.back());
@@ -494,12 +518,18 @@ bool Engine::IsRoutineRunning(const Component& owner, std::string_view name) con
 static bool WaitIsOver(const RoutineWait& w, RoutineWait::Kind phase, const Clock& c) {
     using K = RoutineWait::Kind;
     switch (w.kind) {
-        case K::None: return true;
-        case K::EndOfFrame: return phase == K::EndOfFrame;
-        case K::FixedStep: return phase == K::FixedStep && c.fixedStepCount > w.setFixedStep;
-        case K::NextFrame: return phase == K::Seconds && c.frameCount > w.setFrame;
-        case K::Seconds: return phase == K::Seconds && c.frameCount > w.setFrame && c.time + 1e-6 >= w.untilTime;
-        case K::Until: return phase == K::Seconds && c.frameCount > w.setFrame && w.condition && w.condition();
+        case K::None:
+            return true;
+        case K::EndOfFrame:
+            return phase == K::EndOfFrame;
+        case K::FixedStep:
+            return phase == K::FixedStep && c.fixedStepCount > w.setFixedStep;
+        case K::NextFrame:
+            return phase == K::Seconds && c.frameCount > w.setFrame;
+        case K::Seconds:
+            return phase == K::Seconds && c.frameCount > w.setFrame && c.time + 1e-6 >= w.untilTime;
+        case K::Until:
+            return phase == K::Seconds && c.frameCount > w.setFrame && w.condition && w.condition();
     }
     return false;
 }
@@ -529,7 +559,8 @@ void Engine::CompactRoutines() {
     std::erase_if(invokes_, [](const auto& i) { return i->cancelled; });
 }
 
-void Engine::AddInvoke(Component& owner, std::string name, double delay, double repeat, std::function<void()> call) {
+void Engine::AddInvoke(Component& owner, std::string name, double delay, double repeat,
+                       std::function<void()> call) {
     auto e = std::make_unique<InvokeEntry>();
     e->owner = Ref<Component>(&owner);
     e->name = std::move(name);

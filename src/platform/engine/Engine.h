@@ -25,7 +25,7 @@ class SceneManager;
 class Resources;
 
 struct EngineOptions {
-    std::string assetDir;      // empty: the build's asset folder
+    std::string assetDir;        // empty: the build's asset folder
     std::uint32_t seed = 12345;  // fixed, so tests repeat; the app passes the clock's or --seed's
 };
 
@@ -87,7 +87,8 @@ public:
     int RunningRoutineCount() const;
     // Whether a routine of this name started by owner has neither ended nor been stopped.
     bool IsRoutineRunning(const Component& owner, std::string_view name) const;
-    void AddInvoke(Component& owner, std::string name, double delay, double repeat, std::function<void()> call);
+    void AddInvoke(Component& owner, std::string name, double delay, double repeat,
+                   std::function<void()> call);
     void CancelInvokes(Component& owner, std::string_view name);  // empty name: all of them
     bool IsInvoking(const Component& owner, std::string_view name) const;
 
@@ -212,11 +213,21 @@ private:
 };
 
 // Shorthands for game code.
-inline Object* FindObject(std::string_view name) { return Engine::Get().Find(name); }
-inline Object* FindWithTag(std::string_view tag) { return Engine::Get().FindWithTag(tag); }
-inline void Destroy(Object* object, float delay = 0) { Engine::Get().Destroy(object, delay); }
-inline void Destroy(Component* component, float delay = 0) { Engine::Get().Destroy(component, delay); }
-inline void DontDestroyOnLoad(Object* object) { Engine::Get().DontDestroyOnLoad(object); }
+inline Object* FindObject(std::string_view name) {
+    return Engine::Get().Find(name);
+}
+inline Object* FindWithTag(std::string_view tag) {
+    return Engine::Get().FindWithTag(tag);
+}
+inline void Destroy(Object* object, float delay = 0) {
+    Engine::Get().Destroy(object, delay);
+}
+inline void Destroy(Component* component, float delay = 0) {
+    Engine::Get().Destroy(component, delay);
+}
+inline void DontDestroyOnLoad(Object* object) {
+    Engine::Get().DontDestroyOnLoad(object);
+}
 template <typename T>
 T* FindObjectOfType(bool includeInactive = false) {
     return Engine::Get().FindObjectOfType<T>(includeInactive);

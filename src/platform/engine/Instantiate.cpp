@@ -1,6 +1,5 @@
-#include <nlohmann/json.hpp>
-
 #include <deque>
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <unordered_set>
 
@@ -58,7 +57,9 @@ std::vector<Building>& BuildStack() {
 
 class BuildingTemplate {
 public:
-    BuildingTemplate(const std::string* path, const Transform* parent) { BuildStack().push_back({path, parent}); }
+    BuildingTemplate(const std::string* path, const Transform* parent) {
+        BuildStack().push_back({path, parent});
+    }
     ~BuildingTemplate() { BuildStack().pop_back(); }
     BuildingTemplate(const BuildingTemplate&) = delete;
     BuildingTemplate& operator=(const BuildingTemplate&) = delete;
@@ -75,14 +76,17 @@ std::string WhyNotUnder(const std::string* path, const Transform* parent) {
         for (const Transform* t = from; t; t = t->parent()) {
             const Object& o = t->object();
             if (o.sourceTemplate() == path)
-                return fmt::format("it would be made inside an instance of itself (\"{}\"), and so on without end",
-                                   o.name());
+                return fmt::format(
+                    "it would be made inside an instance of itself (\"{}\"), and so on without end",
+                    o.name());
             if (o.sourceTemplate()) ++nesting;
         }
     }
     for (const Building& building : BuildStack())
-        if (building.path == path) return "it is being made already, and making it makes it again without end";
-    if (nesting >= kMaxTemplateNesting) return fmt::format("templates nest more than {} deep here", kMaxTemplateNesting);
+        if (building.path == path)
+            return "it is being made already, and making it makes it again without end";
+    if (nesting >= kMaxTemplateNesting)
+        return fmt::format("templates nest more than {} deep here", kMaxTemplateNesting);
     return {};
 }
 
@@ -91,8 +95,10 @@ void ReadLayer(const json& j, Object& o, ReadContext& ctx) {
         o.SetLayer(j.get<int>());
     } else if (j.is_string()) {
         const int layer = Layers::NameToLayer(j.get<std::string>());
-        if (layer < 0) ctx.Error("unknown layer \"" + j.get<std::string>() + "\"");
-        else o.SetLayer(layer);
+        if (layer < 0)
+            ctx.Error("unknown layer \"" + j.get<std::string>() + "\"");
+        else
+            o.SetLayer(layer);
     } else {
         ctx.Expected("a layer name", j);
     }
@@ -125,7 +131,8 @@ struct Expanded {
 };
 
 // Whether an instance of source may be made under parent; logs the first refusal of this node.
-bool MayNestUnder(const std::string* source, const std::string& path, ReadContext& ctx, const Transform* parent) {
+bool MayNestUnder(const std::string* source, const std::string& path, ReadContext& ctx,
+                  const Transform* parent) {
     const std::string why = WhyNotUnder(source, parent);
     if (why.empty()) return true;
     if (Engine::Get().resources().FirstReport("nested " + ctx.file() + ctx.Pointer()))
@@ -145,7 +152,8 @@ const Template::NestedMerge* CachedMerge(const json& node, const Template* owner
 // A child naming "template" is an instance of that template with the child's members on top. The
 // merge is made once and kept in the owner template's cache (or in `merged` for nodes outside any
 // template, such as a scene's); any other node is built from as it stands, uncopied.
-Expanded ExpandNested(const json& node, ReadContext& ctx, const Transform* parent, json& merged, const Template* owner) {
+Expanded ExpandNested(const json& node, ReadContext& ctx, const Transform* parent, json& merged,
+                      const Template* owner) {
     if (!node.contains("template")) return {&node};
     auto scope = ctx.Enter("template");
     if (const Template::NestedMerge* hit = CachedMerge(node, owner)) {
@@ -185,16 +193,18 @@ struct BuiltNode {
 size_t ChildrenToBuild(const json& kids, ReadContext& ctx) {
     const size_t count = std::min(kids.size(), kMaxChildren);
     if (count < kids.size())
-        ctx.Warning(fmt::format("{} children, more than the {} an object may have; only the first {} are built",
-                                kids.size(), kMaxChildren, kMaxChildren));
+        ctx.Warning(
+            fmt::format("{} children, more than the {} an object may have; only the first {} are built",
+                        kids.size(), kMaxChildren, kMaxChildren));
     return count;
 }
 
 void BuildComponents(const json& list, Object& o, ReadContext& ctx) {
     const size_t count = std::min(list.size(), kMaxComponents);
     if (count < list.size())
-        ctx.Warning(fmt::format("{} components, more than the {} an object may have; only the first {} are added",
-                                list.size(), kMaxComponents, kMaxComponents));
+        ctx.Warning(
+            fmt::format("{} components, more than the {} an object may have; only the first {} are added",
+                        list.size(), kMaxComponents, kMaxComponents));
     for (size_t i = 0; i < count; ++i) {
         auto scope = ctx.Enter(i);
         BuildComponent(list[i], o, ctx);
@@ -217,7 +227,8 @@ BuiltNode BuildOne(const json& rawNode, ReadContext& ctx, Transform* parent, con
     const Template* childOwner = expanded.node == &merged ? nullptr : owner;
     if (++ctx.objectsBuilt > kMaxObjectsPerFile) {
         if (ctx.objectsBuilt == kMaxObjectsPerFile + 1)
-            ctx.Warning(fmt::format("more than {} objects in one file; the rest are not built", kMaxObjectsPerFile));
+            ctx.Warning(
+                fmt::format("more than {} objects in one file; the rest are not built", kMaxObjectsPerFile));
         return {};
     }
     const json& node = *expanded.node;
@@ -266,8 +277,10 @@ BuiltNode BuildOne(const json& rawNode, ReadContext& ctx, Transform* parent, con
             }
             t.SetLocalScale(s);
         } else if (key == "components") {
-            if (v.is_array()) BuildComponents(v, *o, ctx);
-            else ctx.Expected("an array of components", v);
+            if (v.is_array())
+                BuildComponents(v, *o, ctx);
+            else
+                ctx.Expected("an array of components", v);
         } else if (key == "children") {
             if (!v.is_array()) ctx.Expected("an array of objects", v);
         } else {
@@ -302,7 +315,9 @@ Object* BuildObjectTree(const json& rawNode, ReadContext& ctx, Transform* parent
     return BuildNode(rawNode, ctx, parent, nullptr, nullptr);
 }
 
-const std::string* InternTemplatePath(std::string_view templatePath) { return Intern(templatePath); }
+const std::string* InternTemplatePath(std::string_view templatePath) {
+    return Intern(templatePath);
+}
 
 bool MayInstantiateUnder(std::string_view templatePath, const Transform* parent) {
     return MayInstantiateUnder(Intern(templatePath), parent);
@@ -328,7 +343,8 @@ void ResolveObjectRefs(ReadContext& ctx, Object* root, const std::vector<Object*
             const std::string head = path.substr(0, slash);
             for (Object* r : sceneRoots) {
                 if (r->name() != head) continue;
-                Transform* t = slash == std::string::npos ? &r->transform() : r->transform().Find(path.substr(slash + 1));
+                Transform* t = slash == std::string::npos ? &r->transform()
+                                                          : r->transform().Find(path.substr(slash + 1));
                 if (t) target = &t->object();
                 if (target) break;
             }
@@ -341,7 +357,8 @@ void ResolveObjectRefs(ReadContext& ctx, Object* root, const std::vector<Object*
 namespace {
 // Puts a built tree in its place and runs its life cycle. The caller holds the template's entry on
 // the build stack, so what the tree's start-up hooks instantiate sees where it is made.
-void PlaceBuilt(Object& root, ReadContext& ctx, const Vec3* position, const Quat* rotation, Transform* parent) {
+void PlaceBuilt(Object& root, ReadContext& ctx, const Vec3* position, const Quat* rotation,
+                Transform* parent) {
     ResolveObjectRefs(ctx, &root);
     if (parent) root.transform().SetParent(parent, position == nullptr);
     if (position) root.transform().SetPosition(*position);
@@ -350,8 +367,8 @@ void PlaceBuilt(Object& root, ReadContext& ctx, const Vec3* position, const Quat
     Engine::Get().Place(root);
 }
 
-Object* InstantiateAs(const Template& templ, const std::string* source, const Vec3* position, const Quat* rotation,
-                      Transform* parent) {
+Object* InstantiateAs(const Template& templ, const std::string* source, const Vec3* position,
+                      const Quat* rotation, Transform* parent) {
     if (source && !MayInstantiateUnder(*source, parent)) return nullptr;
     const BuildingTemplate building(source, parent);
     ReadContext ctx(templ.path + ".json");
@@ -387,8 +404,8 @@ struct StagedInstance::Impl {
         if (!isRoot && (!parent || !root)) return false;  // something destroyed the tree meanwhile
         ctx.SetParts(std::move(next.where));
         json& merged = merges.emplace_back();
-        const BuiltNode built =
-            BuildOne(*next.node, ctx, isRoot ? nullptr : &parent->transform(), isRoot ? source : nullptr, next.owner, merged);
+        const BuiltNode built = BuildOne(*next.node, ctx, isRoot ? nullptr : &parent->transform(),
+                                         isRoot ? source : nullptr, next.owner, merged);
         if (merged.is_null()) merges.pop_back();
         if (isRoot) {
             if (!built.object) return false;
@@ -420,7 +437,9 @@ StagedInstance::StagedInstance(std::shared_ptr<const Template> templ) {
     if (templ) impl_ = std::make_unique<Impl>(std::move(templ));
 }
 
-StagedInstance::~StagedInstance() { Discard(); }
+StagedInstance::~StagedInstance() {
+    Discard();
+}
 
 StagedInstance::StagedInstance(StagedInstance&&) noexcept = default;
 
@@ -448,9 +467,13 @@ int StagedInstance::Build(int maxObjects) {
     return built;
 }
 
-bool StagedInstance::complete() const { return impl_ && !impl_->failed && impl_->pending.empty() && impl_->root; }
+bool StagedInstance::complete() const {
+    return impl_ && !impl_->failed && impl_->pending.empty() && impl_->root;
+}
 
-bool StagedInstance::failed() const { return impl_ && (impl_->failed || (impl_->pending.empty() && !impl_->root)); }
+bool StagedInstance::failed() const {
+    return impl_ && (impl_->failed || (impl_->pending.empty() && !impl_->root));
+}
 
 const std::string& StagedInstance::path() const {
     static const std::string none;
@@ -482,7 +505,8 @@ Object* Instantiate(const Template& templ, const Vec3* position, const Quat* rot
 }
 
 namespace {
-Object* InstantiatePath(std::string_view path, const Vec3* position, const Quat* rotation, Transform* parent) {
+Object* InstantiatePath(std::string_view path, const Vec3* position, const Quat* rotation,
+                        Transform* parent) {
     auto templ = Engine::Get().resources().LoadTemplate(path);
     if (!templ) {
         Log::Warning("Instantiate: template \"{}\" could not be loaded", path);
@@ -512,7 +536,9 @@ Object* Instantiate(const TemplateRef& templ, Transform* parent) {
     return InstantiatePath(templ.path(), nullptr, nullptr, parent);
 }
 
-Object* Instantiate(std::string_view path, Transform* parent) { return InstantiatePath(path, nullptr, nullptr, parent); }
+Object* Instantiate(std::string_view path, Transform* parent) {
+    return InstantiatePath(path, nullptr, nullptr, parent);
+}
 
 json DescribeObjectTree(const Object& o) {
     json node = json::object();
@@ -522,7 +548,8 @@ json DescribeObjectTree(const Object& o) {
     node["active"] = o.activeSelf();
     const Transform& t = o.transform();
     node["position"] = JsonCodec<Vec3>::Write(t.localPosition());
-    node["rotation"] = json::array({t.localRotation().x, t.localRotation().y, t.localRotation().z, t.localRotation().w});
+    node["rotation"] =
+        json::array({t.localRotation().x, t.localRotation().y, t.localRotation().z, t.localRotation().w});
     node["scale"] = JsonCodec<Vec3>::Write(t.localScale());
     json comps = json::array();
     for (const auto& c : o.components()) {

@@ -96,7 +96,8 @@ struct JsonCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
             // Only a member: anything else is replaced here, before it is ever held as a T.
             constexpr long long first = static_cast<long long>(EnumRange<T>::first);
             constexpr long long last = static_cast<long long>(EnumRange<T>::last);
-            const bool member = j.is_number_integer() && j.get<long long>() >= first && j.get<long long>() <= last;
+            const bool member =
+                j.is_number_integer() && j.get<long long>() >= first && j.get<long long>() <= last;
             if (member) {
                 out = static_cast<T>(static_cast<U>(j.get<long long>()));
                 return;
@@ -128,8 +129,9 @@ struct JsonCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
         if (!j.is_number()) return ctx.Expected("a number", j);
         if (!FitsFloat<T>(j))
-            return ctx.Error(fmt::format("expected a number from {} to {}, got {}", std::numeric_limits<T>::lowest(),
-                                         std::numeric_limits<T>::max(), j.dump()));
+            return ctx.Error(fmt::format("expected a number from {} to {}, got {}",
+                                         std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max(),
+                                         j.dump()));
         out = j.get<T>();
     }
     static nlohmann::json Write(T v) { return v; }
@@ -215,8 +217,9 @@ struct JsonCodec<std::vector<T>> {
         if (!j.is_array()) return ctx.Expected("an array", j);
         const size_t count = std::min(j.size(), kMaxListEntries);
         if (count < j.size())
-            ctx.Warning(fmt::format("{} entries, more than the {} a list may hold; only the first {} are read",
-                                    j.size(), kMaxListEntries, kMaxListEntries));
+            ctx.Warning(
+                fmt::format("{} entries, more than the {} a list may hold; only the first {} are read",
+                            j.size(), kMaxListEntries, kMaxListEntries));
         std::vector<T> v(count);
         for (size_t i = 0; i < count; ++i) {
             auto scope = ctx.Enter(i);

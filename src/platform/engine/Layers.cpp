@@ -22,16 +22,21 @@ bool Layers::Declare(const std::vector<std::string>& names) {
     if (names[0] != "Default") return refuse("layer 0 must be \"Default\", got \"" + names[0] + "\"");
     for (size_t i = 0; i < names.size(); ++i) {
         if (names[i].empty()) return refuse("layer " + std::to_string(i) + " has no name");
-        if (std::find(names.begin(), names.begin() + static_cast<long>(i), names[i]) != names.begin() + static_cast<long>(i))
+        if (std::find(names.begin(), names.begin() + static_cast<long>(i), names[i]) !=
+            names.begin() + static_cast<long>(i))
             return refuse("layer \"" + names[i] + "\" is declared twice");
     }
     Names() = names;
     return true;
 }
 
-void Layers::Reset() { Names() = {"Default"}; }
+void Layers::Reset() {
+    Names() = {"Default"};
+}
 
-int Layers::Count() { return static_cast<int>(Names().size()); }
+int Layers::Count() {
+    return static_cast<int>(Names().size());
+}
 
 int Layers::NameToLayer(std::string_view name) {
     const auto& names = Names();
@@ -42,7 +47,8 @@ int Layers::NameToLayer(std::string_view name) {
 
 std::string Layers::LayerToName(int layer) {
     const auto& names = Names();
-    return layer >= 0 && layer < static_cast<int>(names.size()) ? names[static_cast<size_t>(layer)] : std::string();
+    return layer >= 0 && layer < static_cast<int>(names.size()) ? names[static_cast<size_t>(layer)]
+                                                                : std::string();
 }
 
 unsigned Layers::MaskOf(std::string_view name) {

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <string>
 
@@ -43,12 +43,13 @@ void CloseFile(LogState& s) {
 
 // "2027-01-03T22:40:01.123Z ": when the line was written, for whoever reads the file.
 void AppendTimestamp(fmt::memory_buffer& line) {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    std::tm utc {};
+    std::tm utc{};
     ::gmtime_r(&now.tv_sec, &utc);
-    fmt::format_to(std::back_inserter(line), "{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z ", utc.tm_year + 1900,
-                   utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, now.tv_nsec / 1000000);
+    fmt::format_to(std::back_inserter(line), "{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z ",
+                   utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                   now.tv_nsec / 1000000);
 }
 
 bool AppendLine(int fd, std::string_view line) {
@@ -65,7 +66,8 @@ bool AppendLine(int fd, std::string_view line) {
 int ReplaceWithOwnFile(const std::string& path, std::string& why) {
     const std::string fresh = path + ".new";
     ::unlink(fresh.c_str());
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd =
+        ::open(fresh.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         why = std::strerror(errno);
         return -1;
@@ -101,9 +103,10 @@ int OpenLogFile(const std::string& path, long long& size, std::string& why, std:
             why = fmt::format("it has {} links and cannot be replaced ({})", info.st_nlink, why);
             return -1;
         }
-        note = fmt::format("Log: {} had {} links (it shared its bytes with another file); it was replaced by a "
-                           "file of its own",
-                           path, info.st_nlink);
+        note = fmt::format(
+            "Log: {} had {} links (it shared its bytes with another file); it was replaced by a "
+            "file of its own",
+            path, info.st_nlink);
         info.st_size = 0;
     }
     ::fcntl(fd, F_SETFL, O_APPEND);  // a regular file: writes may block as usual
@@ -124,16 +127,20 @@ void Rotate(LogState& s) {
     }
     // Left unrotated it would grow without end: a log that cannot be bounded is closed.
     if (s.file < 0)
-        Log::Write(LogLevel::Warning, fmt::format("Log: cannot start a new log file {} ({}); it is closed", s.path, why));
+        Log::Write(LogLevel::Warning,
+                   fmt::format("Log: cannot start a new log file {} ({}); it is closed", s.path, why));
 }
 
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -154,7 +161,8 @@ void Log::Write(LogLevel level, std::string_view text) {
             // A full disk or a failing card costs the log file, never the game.
             const std::string why = std::strerror(errno);
             CloseFile(s);
-            Write(LogLevel::Warning, fmt::format("Log: cannot write to the log file ({}); it is closed", why));
+            Write(LogLevel::Warning,
+                  fmt::format("Log: cannot write to the log file ({}); it is closed", why));
         }
     }
     for (LogCapture* c : s.captures)
@@ -166,8 +174,12 @@ bool Log::Heard(LogLevel level) {
     return (s.echo && level >= s.minEcho) || s.file >= 0 || !s.captures.empty();
 }
 
-void Log::SetEchoToStderr(bool on) { State().echo = on; }
-void Log::SetMinimumEchoLevel(LogLevel level) { State().minEcho = level; }
+void Log::SetEchoToStderr(bool on) {
+    State().echo = on;
+}
+void Log::SetMinimumEchoLevel(LogLevel level) {
+    State().minEcho = level;
+}
 
 void Log::OpenFile(const std::string& path) {
     LogState& s = State();
@@ -184,18 +196,26 @@ void Log::OpenFile(const std::string& path) {
     if (!note.empty()) Write(LogLevel::Warning, note);
 }
 
-void Log::SetMostFileBytes(long long bytes) { State().mostFileBytes = bytes > 0 ? bytes : kDefaultMostFileBytes; }
+void Log::SetMostFileBytes(long long bytes) {
+    State().mostFileBytes = bytes > 0 ? bytes : kDefaultMostFileBytes;
+}
 
-int Log::FileDescriptorForCrash() { return g_crashFd.load(); }
+int Log::FileDescriptorForCrash() {
+    return g_crashFd.load();
+}
 
-LogCapture::LogCapture(Keep keep) : keep_(keep) { State().captures.push_back(this); }
+LogCapture::LogCapture(Keep keep) : keep_(keep) {
+    State().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& v = State().captures;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool LogCapture::ContainsSubstring(std::string_view text) const {
     return std::any_of(lines_.begin(), lines_.end(),
@@ -203,11 +223,13 @@ bool LogCapture::ContainsSubstring(std::string_view text) const {
 }
 
 int LogCapture::Count(std::string_view text) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 int LogCapture::CountLevel(LogLevel level) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
 }
 
 std::vector<std::string> LogCapture::Errors() const {

@@ -50,6 +50,8 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
     return glm::quat_cast(glm::mat3(x, y, z));
 }
 
-bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace brisal

@@ -7,7 +7,8 @@
 
 namespace brisal {
 
-Object::Object(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)), transform_(*this) {}
+Object::Object(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)), transform_(*this) {}
 
 Object::~Object() = default;
 
@@ -22,7 +23,9 @@ Scene* Object::scene() const {
     return o->scene_;
 }
 
-bool Object::IsLive(const Component* c) { return !c->IsBeingDestroyed(); }
+bool Object::IsLive(const Component* c) {
+    return !c->IsBeingDestroyed();
+}
 
 void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;

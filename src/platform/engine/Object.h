@@ -91,7 +91,8 @@ public:
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && IsLive(c.get())) visit(*t);
-        for (Transform* c : transform_.children()) c->object().ForEachComponentInChildren<T>(visit, includeInactive);
+        for (Transform* c : transform_.children())
+            c->object().ForEachComponentInChildren<T>(visit, includeInactive);
     }
     template <typename T>
     T* GetComponentInParent() const {
@@ -135,9 +136,9 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when the object is placed and activated
     bool destroyRequested_ = false;
-    bool placed_ = false;             // the engine has run its first activation pass
+    bool placed_ = false;  // the engine has run its first activation pass
     int poolSlot_ = -1;
-    Scene* scene_ = nullptr;          // for root objects; children use their root's
+    Scene* scene_ = nullptr;  // for root objects; children use their root's
     const std::string* sourceTemplate_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

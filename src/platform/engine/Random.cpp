@@ -8,7 +8,9 @@ std::mt19937& Gen() {
 }
 }  // namespace
 
-void Random::Seed(std::uint32_t seed) { Gen().seed(seed); }
+void Random::Seed(std::uint32_t seed) {
+    Gen().seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -18,11 +20,16 @@ int Random::Range(int minInclusive, int maxExclusive) {
 float Random::Range(float minInclusive, float maxInclusive) {
     if (maxInclusive <= minInclusive) return minInclusive;
     // uniform_real_distribution is half-open; nextafter makes the upper bound reachable.
-    return std::uniform_real_distribution<float>(minInclusive, std::nextafter(maxInclusive, maxInclusive + 1.f))(Gen());
+    return std::uniform_real_distribution<float>(minInclusive,
+                                                 std::nextafter(maxInclusive, maxInclusive + 1.f))(Gen());
 }
 
-float Random::Value() { return Range(0.f, 1.f); }
+float Random::Value() {
+    return Range(0.f, 1.f);
+}
 
-std::mt19937& Random::Generator() { return Gen(); }
+std::mt19937& Random::Generator() {
+    return Gen();
+}
 
 }  // namespace brisal

@@ -2,11 +2,10 @@
 // Where a value being read from content came from, so errors can name the file and the JSON
 // location ("LevelGenerators/generator_0.json: /components/1/speed: expected a number, got a string").
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace brisal {
 

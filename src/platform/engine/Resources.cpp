@@ -15,7 +15,8 @@ namespace {
 constexpr size_t kMaxBaseChain = 16;
 }  // namespace
 
-Resources::Resources(std::string assetDir) : assetDir_(assetDir.empty() ? std::string(BRISAL_ASSET_DIR) : std::move(assetDir)) {}
+Resources::Resources(std::string assetDir)
+    : assetDir_(assetDir.empty() ? std::string(BRISAL_ASSET_DIR) : std::move(assetDir)) {}
 
 Resources::~Resources() {
     for (auto& p : pending_)
@@ -27,7 +28,8 @@ std::string Resources::FileFor(std::string_view resourcePath, std::string_view e
     bool ok = !resourcePath.empty() && rel.is_relative();
     for (const auto& part : rel) ok = ok && part != ".." && part != ".";
     if (!ok) {
-        Log::Error("Resources: refused resource path \"{}\" (it must stay inside the asset folder)", resourcePath);
+        Log::Error("Resources: refused resource path \"{}\" (it must stay inside the asset folder)",
+                   resourcePath);
         return {};
     }
     return assetDir_ + "/" + std::string(resourcePath) + std::string(extension);
@@ -43,15 +45,18 @@ Resources::Parsed Resources::ReadAndParse(const std::string& resourcePath) const
     const std::string file = FileFor(resourcePath);
     if (file.empty()) return {nullptr, "refused path"};
     ContentText text = ReadContentFile(file);
-    if (text.missing) return {nullptr, fmt::format("{}.json: missing resource (looked for {})", resourcePath, file)};
-    if (!text.bytes) return {nullptr, fmt::format("{}.json: cannot be read: {} ({})", resourcePath, text.error, file)};
+    if (text.missing)
+        return {nullptr, fmt::format("{}.json: missing resource (looked for {})", resourcePath, file)};
+    if (!text.bytes)
+        return {nullptr, fmt::format("{}.json: cannot be read: {} ({})", resourcePath, text.error, file)};
     return ParseBytes(resourcePath, *text.bytes);
 }
 
 Resources::Parsed Resources::ParseBytes(const std::string& resourcePath, std::string_view bytes) {
     ContentJson parsed = ParseContentJson(bytes);
     if (!parsed.json && parsed.byte > 0)
-        return {nullptr, fmt::format("{}.json: bad JSON at byte {}: {}", resourcePath, parsed.byte, parsed.error)};
+        return {nullptr,
+                fmt::format("{}.json: bad JSON at byte {}: {}", resourcePath, parsed.byte, parsed.error)};
     if (!parsed.json) return {nullptr, fmt::format("{}.json: {}", resourcePath, parsed.error)};
     // Made non-const (and handed out as const) so that a template can take the tree over once the
     // cache is its only other holder; see TakeParsed.
@@ -112,8 +117,8 @@ json MergeTemplate(const json& base, const json& variant) {
                 bool merged = false;
                 for (size_t i = 0; i < out[key].size() && !merged; ++i) {
                     const json& existing = out[key][i];
-                    if (used[i] || !comp.contains("type") || !existing.is_object() || !existing.contains("type") ||
-                        existing["type"] != comp["type"])
+                    if (used[i] || !comp.contains("type") || !existing.is_object() ||
+                        !existing.contains("type") || existing["type"] != comp["type"])
                         continue;
                     out[key][i].update(comp);
                     used[i] = merged = true;
@@ -123,10 +128,13 @@ json MergeTemplate(const json& base, const json& variant) {
         } else if (key == "children" && it->is_array() && out.contains(key) && out[key].is_array()) {
             for (const auto& child : *it) {
                 auto match = std::find_if(out[key].begin(), out[key].end(), [&](const json& c) {
-                    return child.contains("name") && c.is_object() && c.contains("name") && c["name"] == child["name"];
+                    return child.contains("name") && c.is_object() && c.contains("name") &&
+                           c["name"] == child["name"];
                 });
-                if (match != out[key].end()) *match = MergeTemplate(*match, child);
-                else out[key].push_back(child);
+                if (match != out[key].end())
+                    *match = MergeTemplate(*match, child);
+                else
+                    out[key].push_back(child);
             }
         } else {
             out[key] = *it;
@@ -135,7 +143,8 @@ json MergeTemplate(const json& base, const json& variant) {
     return out;
 }
 
-std::shared_ptr<const Template> Resources::ResolveTemplate(const std::string& path, std::vector<std::string>& chain) {
+std::shared_ptr<const Template> Resources::ResolveTemplate(const std::string& path,
+                                                           std::vector<std::string>& chain) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second;
     if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
         Log::Error("{}.json: /base: template variants form a loop", path);
@@ -155,13 +164,17 @@ std::shared_ptr<const Template> Resources::ResolveTemplate(const std::string& pa
     json root = parsed->contains("base") ? *parsed : TakeParsed(path, std::move(parsed));
     if (root.contains("base")) {
         if (!root["base"].is_string()) {
-            Log::Error("{}.json: /base: expected a resource path string, got {}", path, JsonTypeName(root["base"]));
+            Log::Error("{}.json: /base: expected a resource path string, got {}", path,
+                       JsonTypeName(root["base"]));
         } else {
             chain.push_back(path);
             auto base = ResolveTemplate(root["base"].get<std::string>(), chain);
             chain.pop_back();
-            if (base) root = MergeTemplate(base->root, root);
-            else Log::Warning("{}.json: /base: base template \"{}\" could not be loaded", path, root["base"].get<std::string>());
+            if (base)
+                root = MergeTemplate(base->root, root);
+            else
+                Log::Warning("{}.json: /base: base template \"{}\" could not be loaded", path,
+                             root["base"].get<std::string>());
         }
         root.erase("base");
     }
@@ -244,8 +257,8 @@ std::shared_ptr<void> Resources::LoadAssetOfType(std::string_view resourcePath, 
         // Content can name one file where two kinds of asset are expected; handing the first kind
         // out as the second would be reading one record as another.
         const TypeInfo* other = TypeRegistry::Get().FindByType(cached->second.type);
-        Log::Error("{}.json: asked for as a {} but already loaded as a {}; given a default {}", key, info->name,
-                   other ? other->name : std::string("record of another type"), info->name);
+        Log::Error("{}.json: asked for as a {} but already loaded as a {}; given a default {}", key,
+                   info->name, other ? other->name : std::string("record of another type"), info->name);
         return info->createRecord();
     }
     std::shared_ptr<void> asset = info->createRecord();
@@ -295,6 +308,8 @@ int Resources::UnloadUnusedAssets() {
     return released;
 }
 
-int Resources::CachedCount() const { return static_cast<int>(json_.size() + templates_.size() + assets_.size()); }
+int Resources::CachedCount() const {
+    return static_cast<int>(json_.size() + templates_.size() + assets_.size());
+}
 
 }  // namespace brisal

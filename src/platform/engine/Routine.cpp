@@ -41,8 +41,12 @@ FrameStore& Store() {
 }
 
 // The size class of a frame, and the bytes every frame of that class gets.
-std::size_t ClassOf(std::size_t size) { return (size + RoutineFrames::kStep - 1) / RoutineFrames::kStep - 1; }
-std::size_t BytesOf(std::size_t sizeClass) { return (sizeClass + 1) * RoutineFrames::kStep; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + RoutineFrames::kStep - 1) / RoutineFrames::kStep - 1;
+}
+std::size_t BytesOf(std::size_t sizeClass) {
+    return (sizeClass + 1) * RoutineFrames::kStep;
+}
 
 }  // namespace
 
@@ -70,8 +74,12 @@ void RoutineFrames::Free(void* frame, std::size_t size) noexcept {
     store.bytes += BytesOf(c);
 }
 
-std::size_t RoutineFrames::KeptFrames() { return t_storeGone ? 0 : Store().frames; }
-std::size_t RoutineFrames::KeptBytes() { return t_storeGone ? 0 : Store().bytes; }
+std::size_t RoutineFrames::KeptFrames() {
+    return t_storeGone ? 0 : Store().frames;
+}
+std::size_t RoutineFrames::KeptBytes() {
+    return t_storeGone ? 0 : Store().bytes;
+}
 void RoutineFrames::Release() {
     if (!t_storeGone) Store().Release();
 }

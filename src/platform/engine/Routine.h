@@ -100,7 +100,9 @@ public:
 
     struct promise_type {
         static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::Free(frame, size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFrames::Free(frame, size);
+        }
 
         RoutineRoot ownRoot;
         RoutineRoot* root = &ownRoot;
@@ -118,9 +120,15 @@ public:
             r.untilTime = w.seconds;  // made absolute by StampWait
             return {std::move(r)};
         }
-        WaitAwaiter<WaitNextFrame> await_transform(WaitNextFrame) { return {Kind(RoutineWait::Kind::NextFrame)}; }
-        WaitAwaiter<WaitEndOfFrame> await_transform(WaitEndOfFrame) { return {Kind(RoutineWait::Kind::EndOfFrame)}; }
-        WaitAwaiter<WaitFixedStep> await_transform(WaitFixedStep) { return {Kind(RoutineWait::Kind::FixedStep)}; }
+        WaitAwaiter<WaitNextFrame> await_transform(WaitNextFrame) {
+            return {Kind(RoutineWait::Kind::NextFrame)};
+        }
+        WaitAwaiter<WaitEndOfFrame> await_transform(WaitEndOfFrame) {
+            return {Kind(RoutineWait::Kind::EndOfFrame)};
+        }
+        WaitAwaiter<WaitFixedStep> await_transform(WaitFixedStep) {
+            return {Kind(RoutineWait::Kind::FixedStep)};
+        }
         WaitAwaiter<WaitUntil> await_transform(WaitUntil w) {
             RoutineWait r = Kind(RoutineWait::Kind::Until);
             r.condition = std::move(w.condition);
@@ -128,7 +136,9 @@ public:
         }
         // Anything that reports completion (a background load, a scene load).
         template <typename T>
-            requires requires(const T& t) { { t->IsDone() } -> std::convertible_to<bool>; }
+        requires requires(const T& t) {
+            { t->IsDone() } -> std::convertible_to<bool>;
+        }
         WaitAwaiter<WaitUntil> await_transform(const T& request) {
             RoutineWait r = Kind(RoutineWait::Kind::Until);
             r.condition = [request] { return request->IsDone(); };

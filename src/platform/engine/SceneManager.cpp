@@ -20,7 +20,8 @@ std::vector<Object*> Scene::GetRootObjects() const {
     return out;
 }
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine), kept_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+SceneManager::SceneManager(Engine& engine)
+    : engine_(engine), kept_(std::make_unique<Scene>("DontDestroyOnLoad")) {
     kept_->loaded_ = true;
 }
 
@@ -70,7 +71,9 @@ std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(std::string_view na
     return op;
 }
 
-bool SceneManager::UnloadScene(std::string_view name) { return UnloadSceneAsync(name) != nullptr; }
+bool SceneManager::UnloadScene(std::string_view name) {
+    return UnloadSceneAsync(name) != nullptr;
+}
 
 std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(std::string_view name) {
     if (!GetSceneByName(name)) {
@@ -122,8 +125,10 @@ void SceneManager::UnloadNow(Scene& scene) {
     if (active_ == owned.get()) {
         active_ = nullptr;
         if (replacing_) return;
-        if (!loaded_.empty()) SetActiveScene(loaded_.front().get());
-        else activeSceneChanged.Raise(owned.get(), nullptr);
+        if (!loaded_.empty())
+            SetActiveScene(loaded_.front().get());
+        else
+            activeSceneChanged.Raise(owned.get(), nullptr);
     }
 }
 
@@ -133,8 +138,10 @@ void SceneManager::ReportEmptyScene(ReadContext& ctx, bool empty) {
     if (!empty) return;
     auto scope = ctx.Enter("objects");
     // The first scene is the only thing that can start the game: built empty, nothing ever runs.
-    if (first) ctx.Error("the first scene builds no objects, so nothing will run");
-    else ctx.Warning("the scene builds no objects");
+    if (first)
+        ctx.Error("the first scene builds no objects, so nothing will run");
+    else
+        ctx.Warning("the scene builds no objects");
 }
 
 void SceneManager::LoadNow(const std::string& name, LoadSceneMode mode, const json*) {
@@ -163,8 +170,10 @@ void SceneManager::LoadNow(const std::string& name, LoadSceneMode mode, const js
         for (auto it = parsed->begin(); it != parsed->end(); ++it) {
             auto scope = ctx.Enter(it.key());
             if (it.key() == "settings") {
-                if (it->is_object()) scene->settings_ = *it;
-                else ctx.Expected("an object", *it);
+                if (it->is_object())
+                    scene->settings_ = *it;
+                else
+                    ctx.Expected("an object", *it);
             } else if (it.key() == "objects") {
                 if (!it->is_array()) {
                     ctx.Expected("an array of objects", *it);

@@ -4,11 +4,10 @@
 // at its end; background loads parse off the main thread and can hold activation back.
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/Signal.h"
 
@@ -62,7 +61,8 @@ public:
     ~SceneManager();
 
     void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-    std::shared_ptr<SceneOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<SceneOperation> LoadSceneAsync(std::string_view name,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
     // Unloads a loaded scene at the end of the frame; false if no such scene is loaded.
     bool UnloadScene(std::string_view name);
     std::shared_ptr<SceneOperation> UnloadSceneAsync(std::string_view name);

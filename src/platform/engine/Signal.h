@@ -36,7 +36,7 @@ public:
 
     void Raise(Args... args) {
         {
-            const Depth depth(raising_);  // undone even if a callback throws
+            const Depth depth(raising_);     // undone even if a callback throws
             const size_t n = slots_.size();  // nothing is added to slots_ while raising
             for (size_t i = 0; i < n; ++i)
                 if (slots_[i].connected) slots_[i].callback(args...);

@@ -7,9 +7,9 @@ namespace brisal {
 
 struct Clock {
     long long frameCount = 0;
-    double time = 0;           // scaled seconds since start
-    double unscaledTime = 0;   // wall or simulated seconds, ignoring the time scale
-    float deltaTime = 0;       // this frame's scaled delta (the fixed step inside physics steps)
+    double time = 0;          // scaled seconds since start
+    double unscaledTime = 0;  // wall or simulated seconds, ignoring the time scale
+    float deltaTime = 0;      // this frame's scaled delta (the fixed step inside physics steps)
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.f / 3.f;  // longer frames are cut so physics never spirals

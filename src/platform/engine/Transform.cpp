@@ -1,7 +1,6 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/Object.h"
@@ -56,7 +55,9 @@ const Quat& Transform::inverseRotation() const {
     return inverseRotation_;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorld()[3]);
+}
 
 Quat Transform::rotation() const {
     if (rotationDirty_) {
@@ -66,7 +67,9 @@ Quat Transform::rotation() const {
     return worldRotation_;
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 // The parent's inverse is cached: placing many objects under one parent inverts its matrix once.
 Vec3 Transform::LocalPositionFor(const Vec3& world) const {
@@ -77,9 +80,13 @@ Quat Transform::LocalRotationFor(const Quat& world) const {
     return parent_ ? parent_->inverseRotation() * world : world;
 }
 
-void Transform::SetPosition(const Vec3& p) { SetLocalPosition(LocalPositionFor(p)); }
+void Transform::SetPosition(const Vec3& p) {
+    SetLocalPosition(LocalPositionFor(p));
+}
 
-void Transform::SetRotation(const Quat& q) { SetLocalRotation(LocalRotationFor(q)); }
+void Transform::SetRotation(const Quat& q) {
+    SetLocalRotation(LocalRotationFor(q));
+}
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     localPosition_ = LocalPositionFor(p);
@@ -87,9 +94,13 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     MarkDirty();
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1.f)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(localToWorld() * Vec4(local, 1.f));
+}
 
-Vec3 Transform::InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1.f)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(worldToLocal() * Vec4(world, 1.f));
+}
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
     const Vec3 dir = target - position();
@@ -122,8 +133,10 @@ void Transform::DetachFromParent() {
     if (!parent_) return;
     auto& sib = parent_->children_;
     // A pool's holder hands out its most recently parked child first: look at the last one first.
-    if (!sib.empty() && sib.back() == this) sib.pop_back();
-    else sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    if (!sib.empty() && sib.back() == this)
+        sib.pop_back();
+    else
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
 }
 

@@ -77,7 +77,9 @@ nlohmann::json TypeRegistry::WriteFields(const TypeInfo& info, const void* targe
     return out;
 }
 
-const TypeInfo* FindRegisteredType(std::type_index type) { return TypeRegistry::Get().FindByType(type); }
+const TypeInfo* FindRegisteredType(std::type_index type) {
+    return TypeRegistry::Get().FindByType(type);
+}
 
 void ReadRegistered(const TypeInfo& info, void* target, const nlohmann::json& j, ReadContext& ctx) {
     TypeRegistry::Get().ReadFields(info, target, j, ctx);

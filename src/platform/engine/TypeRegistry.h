@@ -10,13 +10,12 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/ReadContext.h"
 
@@ -54,8 +53,10 @@ constexpr Require<M> AboveZero(M fallback) {
 template <typename M>
 Require<M> NotEmpty(M fallback = M()) {
     return {[](const M& v) {
-                if constexpr (requires { v.empty(); }) return !v.empty();
-                else return static_cast<bool>(v);
+                if constexpr (requires { v.empty(); })
+                    return !v.empty();
+                else
+                    return static_cast<bool>(v);
             },
             "a path or name that is not empty", std::move(fallback)};
 }
@@ -74,8 +75,8 @@ public:
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, std::function<void(Component&)>> methods;
     std::function<std::unique_ptr<Component>()> createComponent;  // component types only
-    const StepCalls* stepCalls = nullptr;  // how the per-step passes call this type's hooks
-    std::function<std::shared_ptr<void>()> createRecord;           // record and asset types
+    const StepCalls* stepCalls = nullptr;                 // how the per-step passes call this type's hooks
+    std::function<std::shared_ptr<void>()> createRecord;  // record and asset types
     // The address field readers expect for a component of this type. Component types use single
     // inheritance, so base-type fields read through the same address.
     std::function<void*(Component*)> fromComponent;
@@ -102,7 +103,9 @@ public:
         Builder& Field(std::string name, M C::*member, Require<M> rule);
         template <typename C>
         Builder& Method(std::string name, void (C::*method)()) {
-            info_.methods[std::move(name)] = [method](brisal::Component& c) { (static_cast<T&>(c).*method)(); };
+            info_.methods[std::move(name)] = [method](brisal::Component& c) {
+                (static_cast<T&>(c).*method)();
+            };
             return *this;
         }
         // Inherits the fields and methods registered for a base class.
@@ -119,7 +122,8 @@ public:
     template <typename T>
     Builder<T> Component(std::string name) {
         TypeInfo& info = Add(std::move(name), typeid(T));
-        if constexpr (std::is_default_constructible_v<T>) info.createComponent = [] { return MakeComponent<T>(); };
+        if constexpr (std::is_default_constructible_v<T>)
+            info.createComponent = [] { return MakeComponent<T>(); };
         info.fromComponent = [](brisal::Component* c) { return static_cast<void*>(static_cast<T*>(c)); };
         info.stepCalls = StepCallsOf<T>();
         return Builder<T>(info);

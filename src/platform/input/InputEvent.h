@@ -8,16 +8,16 @@
 namespace brisal {
 
 enum class InputEventType {
-    TouchDown,   // a finger (or the left mouse button) went down
+    TouchDown,  // a finger (or the left mouse button) went down
     TouchMove,
     TouchUp,
     TouchCancel,
     KeyDown,
     KeyUp,
-    Back,        // the device's back key (Escape, Android back)
-    FocusLost,   // the window lost the keyboard focus, was minimised or went to the background
-    GamepadAxis, // axis 0 = left stick x, 1 = left stick y (value in [-1, 1]); 2 = right trigger,
-                 // 3 = left trigger ([0, 1])
+    Back,         // the device's back key (Escape, Android back)
+    FocusLost,    // the window lost the keyboard focus, was minimised or went to the background
+    GamepadAxis,  // axis 0 = left stick x, 1 = left stick y (value in [-1, 1]); 2 = right trigger,
+                  // 3 = left trigger ([0, 1])
 };
 
 struct InputEvent {
@@ -25,8 +25,8 @@ struct InputEvent {
     std::int64_t fingerId = 0;  // the mouse is finger 0
     float x = 0.f;
     float y = 0.f;
-    int key = 0;                // what the key stands for: SDL keycode values; see KeyCodes.h
-    int scancode = 0;           // where the key sits on the keyboard: SDL scancode values
+    int key = 0;       // what the key stands for: SDL keycode values; see KeyCodes.h
+    int scancode = 0;  // where the key sits on the keyboard: SDL scancode values
     int axis = 0;
     float value = 0.f;
 };

@@ -248,9 +248,12 @@ void InputSystem::SetAxis(int axis, float value) {
         Log::Warning("[Input] Gamepad axis {} value is not finite; ignored", axis);
         return;
     }
-    if (axis == 2) rightTrigger_ = std::clamp(value, 0.f, 1.f);
-    else if (axis == 3) leftTrigger_ = std::clamp(value, 0.f, 1.f);
-    else leftStick_[axis] = std::clamp(value, -1.f, 1.f);
+    if (axis == 2)
+        rightTrigger_ = std::clamp(value, 0.f, 1.f);
+    else if (axis == 3)
+        leftTrigger_ = std::clamp(value, 0.f, 1.f);
+    else
+        leftStick_[axis] = std::clamp(value, -1.f, 1.f);
 }
 
 float InputSystem::PixelsPerCm() const {

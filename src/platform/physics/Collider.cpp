@@ -10,7 +10,9 @@
 
 namespace brisal {
 namespace {
-PhysicsWorld* WorldOf(const Component& c) { return c.object().engine().GetSystem<PhysicsWorld>(); }
+PhysicsWorld* WorldOf(const Component& c) {
+    return c.object().engine().GetSystem<PhysicsWorld>();
+}
 }  // namespace
 
 Rigidbody* FindRigidbody(const Object& o) {
@@ -89,7 +91,9 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-Vec3 Collider::WorldCenter() const { return transform().TransformPoint(center_); }
+Vec3 Collider::WorldCenter() const {
+    return transform().TransformPoint(center_);
+}
 
 ColliderShape Collider::WorldShape() const {
     ColliderShape s = LocalShape();

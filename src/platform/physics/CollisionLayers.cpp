@@ -121,7 +121,8 @@ std::optional<CollisionLayers> ReadCollisionLayers(const nlohmann::json& j, Read
 bool ApplyCollisionLayers(Engine& engine, std::string_view resourcePath) {
     const std::shared_ptr<const nlohmann::json> j = engine.resources().LoadJson(resourcePath);
     if (!j) {
-        Log::Error("Collision layers: {} could not be read; every layer but \"Default\" is unknown", resourcePath);
+        Log::Error("Collision layers: {} could not be read; every layer but \"Default\" is unknown",
+                   resourcePath);
         return false;
     }
     ReadContext ctx(std::string(resourcePath) + ".json");

@@ -1,9 +1,9 @@
 // Which pairs may touch, and turning Bullet's contact manifolds into trigger enter and exit and
 // contact events, tracked step to step by collider pair.
 
-#include <algorithm>
-
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
 
 #include "platform/engine/Component.h"
 #include "platform/physics/Collider.h"
@@ -16,9 +16,13 @@ namespace {
 // Bullet keeps points a little apart from touching; these count as touching.
 constexpr float kContactSlop = 0.01f;
 
-std::uint64_t KeyOf(std::uint32_t a, std::uint32_t b) { return (static_cast<std::uint64_t>(a) << 32) | b; }
+std::uint64_t KeyOf(std::uint32_t a, std::uint32_t b) {
+    return (static_cast<std::uint64_t>(a) << 32) | b;
+}
 
-bool ByKey(const TouchPair& p, std::uint64_t key) { return p.key < key; }
+bool ByKey(const TouchPair& p, std::uint64_t key) {
+    return p.key < key;
+}
 
 void AddPoint(TouchPair& p, const ContactPoint& c) {
     if (p.count < Collision::kMaxContacts) p.points[p.count++] = c;
@@ -31,7 +35,9 @@ bool PhysicsWorld::Impl::LayersCollide(int a, int b) const {
     return layers.Meets(a, b);
 }
 
-bool PhysicsWorld::Impl::IsTrigger(const PhysicsHandle& h) { return h.collider && h.collider->owner->isTrigger(); }
+bool PhysicsWorld::Impl::IsTrigger(const PhysicsHandle& h) {
+    return h.collider && h.collider->owner->isTrigger();
+}
 
 bool PhysicsWorld::Impl::Allowed(const PhysicsHandle* a, const PhysicsHandle* b) const {
     if (!a || !b || !a->live || !b->live) return false;
@@ -48,24 +54,28 @@ namespace {
 
 // Whether two convex shapes overlap: GJK on their cores, then their margins (a sphere's core is
 // its centre, a capsule's its segment). No penetration depth is worked out.
-bool ConvexOverlap(const btConvexShape& s0, const btTransform& t0, const btConvexShape& s1, const btTransform& t1) {
+bool ConvexOverlap(const btConvexShape& s0, const btTransform& t0, const btConvexShape& s1,
+                   const btTransform& t1) {
     btGjkEpaSolver2::sResults result;
     if (!btGjkEpaSolver2::Distance(&s0, t0, &s1, t1, t1.getOrigin() - t0.getOrigin(), result))
         return true;  // the cores overlap (or GJK could not tell, which happens only when they touch)
     return result.distance < s0.getMargin() + s1.getMargin();
 }
 
-bool BoxesOverlap(const btCollisionShape& s0, const btTransform& t0, const btCollisionShape& s1, const btTransform& t1) {
+bool BoxesOverlap(const btCollisionShape& s0, const btTransform& t0, const btCollisionShape& s1,
+                  const btTransform& t1) {
     btVector3 min0, max0, min1, max1;
     s0.getAabb(t0, min0, max0);
     s1.getAabb(t1, min1, max1);
     return TestAabbAgainstAabb2(min0, max0, min1, max1);
 }
 
-bool ShapesOverlap(const btCollisionShape& s0, const btTransform& t0, const btCollisionShape& s1, const btTransform& t1) {
+bool ShapesOverlap(const btCollisionShape& s0, const btTransform& t0, const btCollisionShape& s1,
+                   const btTransform& t1) {
     if (!BoxesOverlap(s0, t0, s1, t1)) return false;
     if (!s0.isConvex() || !s1.isConvex()) return true;  // only convex shapes are made; boxes decide otherwise
-    return ConvexOverlap(static_cast<const btConvexShape&>(s0), t0, static_cast<const btConvexShape&>(s1), t1);
+    return ConvexOverlap(static_cast<const btConvexShape&>(s0), t0, static_cast<const btConvexShape&>(s1),
+                         t1);
 }
 
 }  // namespace
@@ -106,7 +116,8 @@ void PhysicsWorld::Impl::ScanTouches() {
         if (!o.a->state() || !o.b->state()) continue;
         const bool swapped = o.a->state()->id > o.b->state()->id;
         TouchPair p;
-        p.key = swapped ? KeyOf(o.b->state()->id, o.a->state()->id) : KeyOf(o.a->state()->id, o.b->state()->id);
+        p.key =
+            swapped ? KeyOf(o.b->state()->id, o.a->state()->id) : KeyOf(o.a->state()->id, o.b->state()->id);
         p.a = swapped ? o.b : o.a;
         p.b = swapped ? o.a : o.b;
         p.trigger = true;
@@ -127,8 +138,8 @@ void PhysicsWorld::Impl::ScanTouches() {
             const bool trigger = c0->isTrigger() || c1->isTrigger();
             if (pt.getDistance() > (trigger ? 0.f : kContactSlop)) continue;
             const bool swapped = c0->state()->id > c1->state()->id;
-            const std::uint64_t key = swapped ? KeyOf(c1->state()->id, c0->state()->id)
-                                              : KeyOf(c0->state()->id, c1->state()->id);
+            const std::uint64_t key =
+                swapped ? KeyOf(c1->state()->id, c0->state()->id) : KeyOf(c0->state()->id, c1->state()->id);
             if (scratch.empty() || scratch.back().key != key) {
                 TouchPair p;
                 p.key = key;
@@ -139,11 +150,13 @@ void PhysicsWorld::Impl::ScanTouches() {
             }
             // Bullet's normal points from body 1 towards body 0.
             const Vec3 normal = FromBt(pt.m_normalWorldOnB);
-            AddPoint(scratch.back(), {(FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f,
-                                      swapped ? -normal : normal, pt.getDistance()});
+            AddPoint(scratch.back(),
+                     {(FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f,
+                      swapped ? -normal : normal, pt.getDistance()});
         }
     }
-    std::sort(scratch.begin(), scratch.end(), [](const TouchPair& x, const TouchPair& y) { return x.key < y.key; });
+    std::sort(scratch.begin(), scratch.end(),
+              [](const TouchPair& x, const TouchPair& y) { return x.key < y.key; });
     // One entry per collider pair, with the points of all its manifolds.
     size_t out = 0;
     for (size_t i = 0; i < scratch.size(); ++i) {
@@ -169,7 +182,8 @@ void PhysicsWorld::Impl::DiffTouches() {
         } else {
             scratch[j].entered = touching[i].entered;
             if (!scratch[j].entered)
-                events.push_back({Event::Enter, scratch[j].key, scratch[j].a, scratch[j].b, scratch[j].trigger});
+                events.push_back(
+                    {Event::Enter, scratch[j].key, scratch[j].a, scratch[j].b, scratch[j].trigger});
             ++i;
             ++j;
         }

@@ -44,9 +44,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         Collider* c = impl.ColliderAt(HandleOf(r.m_collisionObject), child);
         if (!c || !InMask(*c, mask) || (triggers == TriggerQuery::Ignore && c->isTrigger()))
             return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace
-                                     ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RaycastHit hit;
         hit.collider = c;
         hit.object = &c->object();
@@ -73,7 +73,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    OverlapCallback(PhysicsWorld::Impl& impl, unsigned mask, TriggerQuery triggers, std::vector<Collider*>& out)
+    OverlapCallback(PhysicsWorld::Impl& impl, unsigned mask, TriggerQuery triggers,
+                    std::vector<Collider*>& out)
         : impl(impl), mask(mask), triggers(triggers), out(out) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -85,7 +86,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         const bool firstIsQuery = w0->getCollisionObject() == &impl.queryObject;
         const btCollisionObjectWrapper* other = firstIsQuery ? w1 : w0;
         Collider* c = impl.ColliderAt(HandleOf(other->getCollisionObject()), firstIsQuery ? index1 : index0);
-        if (!c || !c->state() || !InMask(*c, mask) || (triggers == TriggerQuery::Ignore && c->isTrigger())) return 0;
+        if (!c || !c->state() || !InMask(*c, mask) || (triggers == TriggerQuery::Ignore && c->isTrigger()))
+            return 0;
         if (c->state()->queryStamp == impl.queryStamp) return 0;  // each collider once
         c->state()->queryStamp = impl.queryStamp;
         out.push_back(c);
@@ -139,15 +141,18 @@ void CastAmong(const std::vector<const btDbvtProxy*>& candidates, const btVector
         btScalar tmin = 1;
         if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(),
+                                        cb);
     }
 }
 
 // Checks a ray; logs and refuses what cannot be cast.
 bool UsableRay(const Vec3& origin, const Vec3& direction, float maxDistance, Vec3& unit) {
     if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
-        Log::Error("Physics: ray cast refused: origin ({}, {}, {}), direction ({}, {}, {}) or length {} is not a number",
-                   origin.x, origin.y, origin.z, direction.x, direction.y, direction.z, maxDistance);
+        Log::Error(
+            "Physics: ray cast refused: origin ({}, {}, {}), direction ({}, {}, {}) or length {} is not a "
+            "number",
+            origin.x, origin.y, origin.z, direction.x, direction.y, direction.z, maxDistance);
         return false;
     }
     const float len = glm::length(direction);
@@ -194,7 +199,8 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, std::vec
     const btVector3 from = ToBt(origin), to = ToBt(origin + unit * maxDistance);
     RayCallback cb(*impl_, from, to, maxDistance, layerMask, triggers, &out);
     impl_->world->rayTest(from, to, cb);
-    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(out.begin(), out.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return static_cast<int>(out.size());
 }
 
@@ -208,14 +214,16 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
 int PhysicsWorld::RaycastFan(const Vec3& origin, std::span<const Vec3> directions, std::span<RaycastHit> hits,
                              float maxDistance, unsigned layerMask, TriggerQuery triggers) {
     if (hits.size() < directions.size()) {
-        Log::Error("Physics: ray fan refused: {} directions but room for {} hits", directions.size(), hits.size());
+        Log::Error("Physics: ray fan refused: {} directions but room for {} hits", directions.size(),
+                   hits.size());
         return 0;
     }
     std::fill(hits.begin(), hits.end(), RaycastHit{});
     if (directions.empty()) return 0;
     Vec3 unit;
     // A bad origin or length spoils every ray of the fan: said once, not once a ray.
-    if ((!IsFinite(origin) || !(maxDistance > 0)) && !UsableRay(origin, directions[0], maxDistance, unit)) return 0;
+    if ((!IsFinite(origin) || !(maxDistance > 0)) && !UsableRay(origin, directions[0], maxDistance, unit))
+        return 0;
     maxDistance = std::min(maxDistance, kUnlimited);
     Impl& m = *impl_;
     // The ends of the usable rays, and the box that holds every one of them.
@@ -252,12 +260,12 @@ int PhysicsWorld::RaycastFan(const Vec3& origin, std::span<const Vec3> direction
     return found;
 }
 
-int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, unsigned layerMask,
-                                TriggerQuery triggers) {
+int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
+                                unsigned layerMask, TriggerQuery triggers) {
     out.clear();
     if (!IsFinite(center) || !(radius >= 0)) {
-        Log::Error("Physics: overlap sphere refused: centre ({}, {}, {}) or radius {} is unusable", center.x, center.y,
-                   center.z, radius);
+        Log::Error("Physics: overlap sphere refused: centre ({}, {}, {}) or radius {} is unusable", center.x,
+                   center.y, center.z, radius);
         return 0;
     }
     Impl& m = *impl_;

@@ -18,8 +18,7 @@ constexpr float kBoxMargin = 0.04f;
 
 BodyState* FindBody(const Collider& c) {
     for (const Object* o = &c.object(); o; o = o->parent())
-        if (Rigidbody* r = FindRigidbody(*o))
-            return r->state() && r->state()->enabled ? r->state() : nullptr;
+        if (Rigidbody* r = FindRigidbody(*o)) return r->state() && r->state()->enabled ? r->state() : nullptr;
     return nullptr;
 }
 
@@ -45,7 +44,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
 }
 
 bool PoseIsFinite(const Vec3& p, const Quat& q) {
-    return IsFinite(p) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+    return IsFinite(p) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
+           std::isfinite(q.w);
 }
 
 btTransform RelativePose(const BodyState& bs, const Collider& c) {
@@ -71,7 +71,8 @@ void PhysicsWorld::Impl::Sync() {
         ColliderState& cs = *colliders[i];
         if (!cs.enabled) continue;
         const bool moved = cs.owner->transform().hasChanged;
-        if (!cs.shape || cs.shapeDirty || (moved && cs.owner->WorldShape() != cs.builtShape)) RebuildShape(cs);
+        if (!cs.shape || cs.shapeDirty || (moved && cs.owner->WorldShape() != cs.builtShape))
+            RebuildShape(cs);
         if (cs.needsResolve) Resolve(cs);
     }
     for (auto& bs : bodies) {
@@ -149,7 +150,9 @@ void PhysicsWorld::Impl::Resolve(ColliderState& cs) {
     cs.object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     cs.handle.owningBody = body;
     PlaceStandalone(cs);
-    if (fresh) world->addCollisionObject(cs.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    if (fresh)
+        world->addCollisionObject(cs.object.get(), btBroadphaseProxy::AllFilter,
+                                  btBroadphaseProxy::AllFilter);
     // Its owning body may have changed: the pairs are made again under the new rules.
     if (cs.handle.live) RemovePairs(*cs.object);
     cs.handle.live = false;
@@ -175,7 +178,8 @@ void PhysicsWorld::Impl::RebuildShape(ColliderState& cs) {
 void PhysicsWorld::Impl::RebuildCompound(BodyState& bs) {
     bs.shapeDirty = false;
     btCompoundShape& compound = *bs.compound;
-    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     for (ColliderState* cs : bs.children)
         if (cs->shape) compound.addChildShape(RelativePose(bs, *cs->owner), cs->shape.get());
     compound.recalculateLocalAabb();
@@ -207,8 +211,10 @@ void PhysicsWorld::Impl::ApplySettings(BodyState& bs) {
     rb.setGravity(r.useGravity() && !r.isKinematic() ? ToBt(owner.gravity()) : btVector3(0, 0, 0));
     const int c = r.constraints();
     using namespace RigidbodyConstraints;
-    rb.setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
-    rb.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+    rb.setLinearFactor(
+        btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
+    rb.setAngularFactor(
+        btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
     // Drag d slows a body by a factor e^-d per second; Bullet's damping is the fraction lost per second.
     rb.setDamping(1 - std::exp(-r.drag()), 1 - std::exp(-r.angularDrag()));
     rb.updateInertiaTensor();
@@ -220,8 +226,10 @@ void PhysicsWorld::Impl::Teleport(BodyState& bs) {
     const Quat q = t.rotation();
     if (!PoseIsFinite(p, q)) {
         if (!bs.badPoseLogged)
-            Log::Error("Physics: \"{}\" has a position or rotation that is not a number; its body stays where it was",
-                       bs.owner->object().name());
+            Log::Error(
+                "Physics: \"{}\" has a position or rotation that is not a number; its body stays where it "
+                "was",
+                bs.owner->object().name());
         bs.badPoseLogged = true;
         return;
     }
@@ -238,8 +246,10 @@ void PhysicsWorld::Impl::PlaceStandalone(ColliderState& cs) {
     const Quat q = cs.owner->transform().rotation();
     if (!PoseIsFinite(p, q)) {
         if (!cs.badPoseLogged)
-            Log::Error("Physics: \"{}\" has a position or rotation that is not a number; its collider stays where it was",
-                       cs.owner->object().name());
+            Log::Error(
+                "Physics: \"{}\" has a position or rotation that is not a number; its collider stays where "
+                "it was",
+                cs.owner->object().name());
         cs.badPoseLogged = true;
         return;
     }
@@ -259,7 +269,8 @@ void PhysicsWorld::Impl::SetLive(PhysicsHandle& h, btCollisionObject& o, bool li
 
 void PhysicsWorld::Impl::RemovePairs(btCollisionObject& o) {
     if (o.getBroadphaseHandle())
-        world->getPairCache()->removeOverlappingPairsContainingProxy(o.getBroadphaseHandle(), dispatcher.get());
+        world->getPairCache()->removeOverlappingPairsContainingProxy(o.getBroadphaseHandle(),
+                                                                     dispatcher.get());
 }
 
 // Re-inserts the object's box so the broadphase looks for its pairs again even if it did not move.

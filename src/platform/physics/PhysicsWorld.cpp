@@ -18,7 +18,9 @@ void* CountingAlloc(size_t size) {
     g_libraryAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size);
 }
-void CountingFree(void* p) { std::free(p); }
+void CountingFree(void* p) {
+    std::free(p);
+}
 
 // Bullet allocates through its own hook; counting there lets the benchmarks see its heap use.
 void InstallAllocationCounter() {
@@ -40,7 +42,8 @@ struct PairFilter : btOverlapFilterCallback {
 };
 
 struct Dispatcher : btCollisionDispatcher {
-    Dispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl) : btCollisionDispatcher(config), impl(impl) {}
+    Dispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl)
+        : btCollisionDispatcher(config), impl(impl) {}
     PhysicsWorld::Impl& impl;
 };
 
@@ -84,7 +87,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     dispatcher->setNearCallback(NearCallback);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      config.get());
     filter = std::make_unique<PairFilter>(*this);
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     // Static colliders update their boxes when they are moved, not every step.
@@ -112,11 +116,15 @@ PhysicsWorld::Impl::~Impl() {
     bodies.clear();
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) { SetGravity(gravity_); }
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
+    SetGravity(gravity_);
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::OnFixedStep() { Simulate(Engine::Get().clock().fixedDeltaTime); }
+void PhysicsWorld::OnFixedStep() {
+    Simulate(Engine::Get().clock().fixedDeltaTime);
+}
 
 void PhysicsWorld::SetGravity(const Vec3& g) {
     if (!IsFinite(g)) {
@@ -136,7 +144,9 @@ void PhysicsWorld::SetLayerMatrix(const LayerMatrix& matrix) {
         if (matrix.Row(a) & ~old.Row(a)) return impl_->FindPairsAgain();
 }
 
-const LayerMatrix& PhysicsWorld::layerMatrix() const { return impl_->layers; }
+const LayerMatrix& PhysicsWorld::layerMatrix() const {
+    return impl_->layers;
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) {
@@ -156,14 +166,24 @@ void PhysicsWorld::Impl::FindPairsAgain() {
         if (bs->handle.live) ForceAabbUpdate(*bs->rb);
 }
 
-bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !impl_->LayersCollide(a, b); }
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    return !impl_->LayersCollide(a, b);
+}
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
 
-int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->colliders.size()); }
-int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::ColliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
 
-std::uint64_t PhysicsWorld::LibraryAllocationCount() { return g_libraryAllocations.load(); }
+std::uint64_t PhysicsWorld::LibraryAllocationCount() {
+    return g_libraryAllocations.load();
+}
 
 void PhysicsWorld::Simulate(float dt) {
     if (!(dt > 0)) return;
@@ -357,6 +377,8 @@ PhysicsWorld& InstallPhysics(Engine& engine) {
     return *engine.AddSystem(std::make_unique<PhysicsWorld>());
 }
 
-PhysicsWorld& Physics() { return InstallPhysics(Engine::Get()); }
+PhysicsWorld& Physics() {
+    return InstallPhysics(Engine::Get());
+}
 
 }  // namespace brisal

@@ -45,14 +45,14 @@ public:
     // mask. Refuses (false, with a log line) a ray that is not finite, has no direction or no length.
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kUnlimited,
                  unsigned layerMask = Layers::kAll, TriggerQuery triggers = TriggerQuery::Collide);
-    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kUnlimited, unsigned layerMask = Layers::kAll,
-                 TriggerQuery triggers = TriggerQuery::Collide);
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kUnlimited,
+                 unsigned layerMask = Layers::kAll, TriggerQuery triggers = TriggerQuery::Collide);
     // Every hit along the ray, nearest first; fills out (cleared first) and returns the count.
     int RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& out,
                    float maxDistance = kUnlimited, unsigned layerMask = Layers::kAll,
                    TriggerQuery triggers = TriggerQuery::Collide);
-    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kUnlimited,
-                                       unsigned layerMask = Layers::kAll,
+    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
+                                       float maxDistance = kUnlimited, unsigned layerMask = Layers::kAll,
                                        TriggerQuery triggers = TriggerQuery::Collide);
     // The first hit of each of several rays from one origin (the guns' probe fans), as one Raycast
     // per direction would find it, for the price of one broadphase search: the colliders of the
@@ -64,8 +64,8 @@ public:
                    float maxDistance = kUnlimited, unsigned layerMask = Layers::kAll,
                    TriggerQuery triggers = TriggerQuery::Collide);
     // Every collider touching the sphere, each once; fills out (cleared first), returns the count.
-    int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, unsigned layerMask = Layers::kAll,
-                      TriggerQuery triggers = TriggerQuery::Collide);
+    int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
+                      unsigned layerMask = Layers::kAll, TriggerQuery triggers = TriggerQuery::Collide);
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, unsigned layerMask = Layers::kAll,
                                          TriggerQuery triggers = TriggerQuery::Collide);
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/engine/Ref.h"
-#include "platform/physics/Collision.h"
 #include "platform/physics/ColliderShape.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace brisal {
@@ -174,8 +174,14 @@ struct PhysicsWorld::Impl {
 
 PhysicsHandle* HandleOf(const btCollisionObject* o);
 btTransform ToBt(const Vec3& p, const Quat& q);
-inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
 }  // namespace brisal

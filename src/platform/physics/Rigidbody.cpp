@@ -8,9 +8,13 @@
 
 namespace brisal {
 namespace {
-PhysicsWorld* WorldOf(const Component& c) { return c.object().engine().GetSystem<PhysicsWorld>(); }
+PhysicsWorld* WorldOf(const Component& c) {
+    return c.object().engine().GetSystem<PhysicsWorld>();
+}
 
-btVector3 Masked(const btVector3& v, const btVector3& factor) { return v * factor; }
+btVector3 Masked(const btVector3& v, const btVector3& factor) {
+    return v * factor;
+}
 }  // namespace
 
 PhysicsWorld* Rigidbody::JoinedWorld() const {
@@ -22,11 +26,14 @@ Rigidbody::~Rigidbody() {
     if (PhysicsWorld* w = JoinedWorld()) w->Forget(*this);
 }
 
-bool Rigidbody::Live() const { return state_ && state_->enabled; }
+bool Rigidbody::Live() const {
+    return state_ && state_->enabled;
+}
 
 void Rigidbody::SetMass(float mass) {
     if (!(mass > 0) || !std::isfinite(mass)) {
-        Log::Warning("Rigidbody on \"{}\": mass {} must be a positive number; keeping {}", name(), mass, mass_);
+        Log::Warning("Rigidbody on \"{}\": mass {} must be a positive number; keeping {}", name(), mass,
+                     mass_);
         return;
     }
     mass_ = mass;
@@ -64,7 +71,9 @@ void Rigidbody::SetAngularDrag(float drag) {
     if (PhysicsWorld* w = JoinedWorld()) w->BodySettingsChanged(*this);
 }
 
-Vec3 Rigidbody::velocity() const { return Live() ? FromBt(state_->rb->getLinearVelocity()) : velocity_; }
+Vec3 Rigidbody::velocity() const {
+    return Live() ? FromBt(state_->rb->getLinearVelocity()) : velocity_;
+}
 
 Vec3 Rigidbody::angularVelocity() const {
     return Live() ? FromBt(state_->rb->getAngularVelocity()) : angularVelocity_;
@@ -101,10 +110,18 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     btRigidBody& rb = *state_->rb;
     const btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: rb.applyCentralForce(f); break;
-        case ForceMode::Acceleration: rb.applyCentralForce(f * mass_); break;
-        case ForceMode::Impulse: rb.applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: rb.setLinearVelocity(rb.getLinearVelocity() + f * rb.getLinearFactor()); break;
+        case ForceMode::Force:
+            rb.applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            rb.applyCentralForce(f * mass_);
+            break;
+        case ForceMode::Impulse:
+            rb.applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            rb.setLinearVelocity(rb.getLinearVelocity() + f * rb.getLinearFactor());
+            break;
     }
 }
 
@@ -121,9 +138,15 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     btRigidBody& rb = *state_->rb;
     const btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: rb.applyTorque(t); break;
-        case ForceMode::Acceleration: rb.applyTorque(rb.getInvInertiaTensorWorld().inverse() * t); break;
-        case ForceMode::Impulse: rb.applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            rb.applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            rb.applyTorque(rb.getInvInertiaTensorWorld().inverse() * t);
+            break;
+        case ForceMode::Impulse:
+            rb.applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
             rb.setAngularVelocity(rb.getAngularVelocity() + t * rb.getAngularFactor());
             break;
@@ -138,7 +161,9 @@ void Rigidbody::MovePosition(const Vec3& position) {
     transform().SetPosition(position);
 }
 
-void Rigidbody::MoveRotation(const Quat& rotation) { transform().SetRotation(rotation); }
+void Rigidbody::MoveRotation(const Quat& rotation) {
+    transform().SetRotation(rotation);
+}
 
 void Rigidbody::OnEnable() {
     if (!(mass_ > 0) || !std::isfinite(mass_)) {

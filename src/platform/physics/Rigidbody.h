@@ -82,9 +82,9 @@ private:
     int constraints_ = RigidbodyConstraints::None;
     float drag_ = 0.f;
     float angularDrag_ = 0.05f;
-    Vec3 velocity_{0.f};         // kept while the body is not in the world
+    Vec3 velocity_{0.f};  // kept while the body is not in the world
     Vec3 angularVelocity_{0.f};
-    BodyState* state_ = nullptr;  // owned by the physics world
+    BodyState* state_ = nullptr;     // owned by the physics world
     PhysicsWorld* world_ = nullptr;  // kept from the first enable; the world outlives its bodies
     // The world this body takes part in, or null when it takes part in none.
     PhysicsWorld* JoinedWorld() const;

@@ -8,7 +8,9 @@ void SphereCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
-void SphereCollider::ValidateDimensions() { radius_ = CheckNonNegative(radius_, "radius"); }
+void SphereCollider::ValidateDimensions() {
+    radius_ = CheckNonNegative(radius_, "radius");
+}
 
 ColliderShape SphereCollider::LocalShape() const {
     ColliderShape s;

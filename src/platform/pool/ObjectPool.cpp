@@ -46,7 +46,8 @@ TemplatePool& ObjectPool::PoolFor(std::string_view path) {
 // The ref remembers its pool until the registry is emptied.
 TemplatePool& ObjectPool::PoolFor(const TemplateRef& templ) {
     TemplateRef::PoolSlot& slot = templ.poolSlot();
-    if (slot.generation == generation_ && slot.pool) return *static_cast<TemplatePool*>(const_cast<void*>(slot.pool));
+    if (slot.generation == generation_ && slot.pool)
+        return *static_cast<TemplatePool*>(const_cast<void*>(slot.pool));
     TemplatePool& pool = PoolFor(std::string_view(templ.path()));
     slot = {&pool, generation_};
     return pool;
@@ -96,7 +97,8 @@ std::uint32_t ObjectPool::NewEntry(Object* o, TemplatePool& pool) {
 // The entry is in no list of its pool when it is freed.
 void ObjectPool::FreeEntry(std::uint32_t index) {
     Entry& e = entries_[index];
-    if (Object* o = e.ref.Get(); o && o->poolSlotInternal() == static_cast<int>(index)) o->SetPoolSlotInternal(-1);
+    if (Object* o = e.ref.Get(); o && o->poolSlotInternal() == static_cast<int>(index))
+        o->SetPoolSlotInternal(-1);
     e = Entry{};
     freeEntries_.push_back(index);
 }
@@ -131,7 +133,8 @@ Object* ObjectPool::Spawn(std::string_view path, const Vec3& position, const Qua
 
 Object* ObjectPool::Spawn(TemplatePool& pool, const Vec3& position, const Quat& rotation, Transform* parent) {
     if (!IsFinite(position)) {
-        Log::Error("ObjectPool: Spawn of \"{}\" at a position that is not a number; nothing made", pool.path());
+        Log::Error("ObjectPool: Spawn of \"{}\" at a position that is not a number; nothing made",
+                   pool.path());
         return nullptr;
     }
     if (!MayInstantiateUnder(pool.interned_, parent)) return nullptr;
@@ -276,7 +279,8 @@ void ObjectPool::DestroyAll() {
     // What the prewarm counts in content are tuned by.
     for (const auto& [path, pool] : pools_)
         if (pool->prewarmed_ > 0 && pool->made_ > pool->prewarmed_)
-            Log::Info("ObjectPool: \"{}\" made {} instances, {} prewarmed", path, pool->made_, pool->prewarmed_);
+            Log::Info("ObjectPool: \"{}\" made {} instances, {} prewarmed", path, pool->made_,
+                      pool->prewarmed_);
     for (Entry& e : entries_)
         if (Object* o = e.ref.Get()) o->SetPoolSlotInternal(-1);
     if (Object* r = root_.Get()) Engine::Get().Destroy(r);

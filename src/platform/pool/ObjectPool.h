@@ -39,7 +39,8 @@ public:
     Object* Spawn(std::string_view resourcePath, const Vec3& position, const Quat& rotation,
                   Transform* parent = nullptr);
     // The same through a handle from Handle(), which spares the look-up by path on every spawn.
-    Object* Spawn(TemplatePool& pool, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+    Object* Spawn(TemplatePool& pool, const Vec3& position, const Quat& rotation,
+                  Transform* parent = nullptr);
     // The template's pool (made empty on first use); valid until DestroyAll.
     TemplatePool& Handle(std::string_view resourcePath) { return PoolFor(resourcePath); }
     // Parks an instance this pool handed out. Refused with a log line for anything else.

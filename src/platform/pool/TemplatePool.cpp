@@ -1,5 +1,6 @@
-#include "platform/engine/Resources.h"
 #include "platform/pool/TemplatePool.h"
+
+#include "platform/engine/Resources.h"
 
 namespace brisal {
 

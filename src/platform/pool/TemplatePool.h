@@ -38,7 +38,7 @@ private:
     // reuse; each handed-out one knows its place in spawned_.
     std::vector<std::uint32_t> parked_;
     std::vector<std::uint32_t> spawned_;
-    size_t sweepAt_ = 64;           // spawned_ size at which destroyed instances are next swept out
+    size_t sweepAt_ = 64;  // spawned_ size at which destroyed instances are next swept out
     int made_ = 0;
     int prewarmed_ = 0;
     bool outgrowLogged_ = false;  // a prewarmed pool says once that flight needed more

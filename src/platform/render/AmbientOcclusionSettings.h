@@ -9,10 +9,14 @@ enum class AoSampleCount { Lowest, Low, Medium, High };
 
 constexpr int AoSamples(AoSampleCount count) {
     switch (count) {
-        case AoSampleCount::Lowest: return 4;
-        case AoSampleCount::Low: return 8;
-        case AoSampleCount::Medium: return 16;
-        case AoSampleCount::High: return 32;
+        case AoSampleCount::Lowest:
+            return 4;
+        case AoSampleCount::Low:
+            return 8;
+        case AoSampleCount::Medium:
+            return 16;
+        case AoSampleCount::High:
+            return 32;
     }
     return 4;
 }
@@ -20,8 +24,8 @@ constexpr int AoSamples(AoSampleCount count) {
 struct AmbientOcclusionSettings {
     bool enabled = true;
     AoSampleCount sampleCount = AoSampleCount::Medium;
-    float radius = 0.6f;     // world units around each pixel that can occlude it
-    float intensity = 1.f;   // scaled again by the quality preset's effect strength
+    float radius = 0.6f;    // world units around each pixel that can occlude it
+    float intensity = 1.f;  // scaled again by the quality preset's effect strength
 };
 
 }  // namespace brisal

@@ -19,11 +19,13 @@ PixelRect Camera::PixelViewport() const {
     const RenderSystem* rs = Engine::Get().GetSystem<RenderSystem>();
     const float w = rs ? static_cast<float>(rs->screenWidth()) : 1920.f;
     const float h = rs ? static_cast<float>(rs->screenHeight()) : 1080.f;
-    return {viewportRect.x * w, viewportRect.y * h, std::max(1.f, viewportRect.z * w), std::max(1.f, viewportRect.w * h)};
+    return {viewportRect.x * w, viewportRect.y * h, std::max(1.f, viewportRect.z * w),
+            std::max(1.f, viewportRect.w * h)};
 }
 
 CameraView Camera::View() const {
-    return CameraView::Perspective(transform().localToWorld(), fieldOfView, PixelViewport(), nearClipPlane, farClipPlane);
+    return CameraView::Perspective(transform().localToWorld(), fieldOfView, PixelViewport(), nearClipPlane,
+                                   farClipPlane);
 }
 
 const std::array<Plane, 6>& Camera::ViewPlanes() const {

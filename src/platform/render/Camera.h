@@ -17,13 +17,13 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
     Color backgroundColor{0.45f, 0.62f, 0.85f, 1.f};
-    bool clearColor = true;            // false: keep what earlier cameras drew (depth only)
-    float depth = 0;                   // cameras draw in increasing depth
+    bool clearColor = true;  // false: keep what earlier cameras drew (depth only)
+    float depth = 0;         // cameras draw in increasing depth
     unsigned cullingMask = 0xffffffffu;
-    Vec4 viewportRect{0, 0, 1, 1};     // x, y, width, height as fractions of the screen
+    Vec4 viewportRect{0, 0, 1, 1};  // x, y, width, height as fractions of the screen
     bool ambientOcclusion = true;
-    int ambientOcclusionSamples = 2;   // 0 lowest, 1 low, 2 medium, 3 high
-    std::string targetTexture;         // a name the UI shows as a raw image; empty draws to the screen
+    int ambientOcclusionSamples = 2;  // 0 lowest, 1 low, 2 medium, 3 high
+    std::string targetTexture;        // a name the UI shows as a raw image; empty draws to the screen
 
     // The camera tagged "MainCamera" (active), else null.
     static Camera* main();
@@ -37,7 +37,9 @@ public:
     PixelRect PixelViewport() const;
 
     AoSampleCount AmbientOcclusionSampleCount() const;
-    void SetAmbientOcclusionSampleCount(AoSampleCount count) { ambientOcclusionSamples = static_cast<int>(count); }
+    void SetAmbientOcclusionSampleCount(AoSampleCount count) {
+        ambientOcclusionSamples = static_cast<int>(count);
+    }
     AmbientOcclusionSettings AmbientOcclusion() const;
 
 private:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace brisal {
@@ -20,7 +19,9 @@ Mat4 RigidPart(const Mat4& world) {
     return rigid;
 }
 
-Vec4 Row(const Mat4& m, int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); }
+Vec4 Row(const Mat4& m, int i) {
+    return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
+}
 
 Plane MakePlane(const Vec4& p) {
     const float length = glm::length(Vec3(p));
@@ -34,7 +35,9 @@ float SafeAspect(const PixelRect& viewport) {
 
 }  // namespace
 
-CameraView::CameraView() { Finish(); }
+CameraView::CameraView() {
+    Finish();
+}
 
 Mat4 CameraView::PerspectiveMatrix(float fovYDegrees, float aspect, float nearPlane, float farPlane) {
     const float fov = std::clamp(fovYDegrees, 0.01f, 179.f) * kDeg2Rad;

@@ -1,7 +1,6 @@
 #include "platform/render/GlAmbientOcclusion.h"
 
 #include <algorithm>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/GlTexture.h"
@@ -30,7 +29,9 @@ void ViewportAndScissor(const PixelRect& r) {
 }
 
 // Row r of a column-major matrix.
-Vec4 Row(const Mat4& m, int r) { return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]); }
+Vec4 Row(const Mat4& m, int r) {
+    return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
+}
 
 }  // namespace
 

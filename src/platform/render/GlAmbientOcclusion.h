@@ -3,15 +3,15 @@
 // normals with a hemisphere kernel and a noise tile, and a blur, both at half the scene's size; then
 // the result is brought up to full size along depth edges and multiplied onto the camera's colour.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
-#include <functional>
 
 #include "platform/render/AmbientOcclusionSettings.h"
+#include "platform/render/Geometry.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlSceneTarget.h"
-#include "platform/render/Geometry.h"
 
 namespace brisal {
 

@@ -23,8 +23,9 @@ void PointInstanceAttributes(GLuint instanceBuffer, std::size_t first) {
     }
     for (int i = 0; i < 3; ++i) {
         glEnableVertexAttribArray(8 + i);
-        glVertexAttribPointer(8 + i, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + (16 + std::size_t(i) * 3) * sizeof(float)));
+        glVertexAttribPointer(
+            8 + i, 3, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(base + (16 + std::size_t(i) * 3) * sizeof(float)));
         glVertexAttribDivisor(8 + i, 1);
     }
 }
@@ -37,16 +38,21 @@ void GlMeshCache::Upload(Entry& entry, const Mesh& mesh) {
     glBindVertexArray(entry.gl.vao);
     glBindBuffer(GL_ARRAY_BUFFER, entry.gl.vbo);
     const auto& vertices = mesh.Vertices();
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     PointInstanceAttributes(instanceBuffer_, 0);
     glBindVertexArray(0);
     entry.gl.vertexCount = GLsizei(vertices.size());

@@ -11,11 +11,15 @@ namespace {
 
 std::string InfoLog(GLuint object, bool isShader) {
     GLint length = 0;
-    if (isShader) glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    else glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (isShader)
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(std::size_t(length > 1 ? length : 1), '\0');
-    if (isShader) glGetShaderInfoLog(object, GLsizei(text.size()), nullptr, text.data());
-    else glGetProgramInfoLog(object, GLsizei(text.size()), nullptr, text.data());
+    if (isShader)
+        glGetShaderInfoLog(object, GLsizei(text.size()), nullptr, text.data());
+    else
+        glGetProgramInfoLog(object, GLsizei(text.size()), nullptr, text.data());
     std::string out(text.data());
     while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
     return out;
@@ -39,8 +43,8 @@ GLuint Compile(std::string_view program, GLenum stage, const std::string& source
 
 }  // namespace
 
-GlProgram::GlProgram(std::string_view name, const std::string& vertexSource, const std::string& fragmentSource,
-                     const GlProgramCache* cache) {
+GlProgram::GlProgram(std::string_view name, const std::string& vertexSource,
+                     const std::string& fragmentSource, const GlProgramCache* cache) {
     const bool cached = cache && cache->Enabled();
     const std::uint64_t key = cached ? cache->KeyFor(vertexSource, fragmentSource) : 0;
     if (cached && (id_ = cache->Load(key)) != 0) return;

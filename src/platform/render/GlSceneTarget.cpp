@@ -8,12 +8,15 @@ namespace {
 
 void CheckComplete(const char* what) {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) Log::Error("Renderer: {} framebuffer incomplete (0x{:x})", what, status);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("Renderer: {} framebuffer incomplete (0x{:x})", what, status);
 }
 
 }  // namespace
 
-GlSceneTarget::~GlSceneTarget() { Release(); }
+GlSceneTarget::~GlSceneTarget() {
+    Release();
+}
 
 void GlSceneTarget::Release() {
     const GLuint textures[] = {color_, normal_, depth_, ao_[0], ao_[1], aoDepth_};
@@ -54,9 +57,13 @@ void GlSceneTarget::Resize(int width, int height) {
     CheckComplete("scene colour");
 }
 
-void GlSceneTarget::BindGeometry() const { glBindFramebuffer(GL_FRAMEBUFFER, geometryFbo_); }
+void GlSceneTarget::BindGeometry() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, geometryFbo_);
+}
 
-void GlSceneTarget::BindColor() const { glBindFramebuffer(GL_FRAMEBUFFER, colorFbo_); }
+void GlSceneTarget::BindColor() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, colorFbo_);
+}
 
 void GlSceneTarget::BindColorOnly() {
     if (!colorOnlyFbo_) {

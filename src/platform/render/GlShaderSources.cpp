@@ -321,11 +321,18 @@ void main() { outColor = vColor * texture(uTexture, vUv); }
 
 std::string Source(std::string_view name) {
     static const std::map<std::string_view, const char*> sources = {
-        {"lit.vert", kLitVert},         {"lit.frag", kLitFrag},          {"fallback.frag", kFallbackFrag},
+        {"lit.vert", kLitVert},
+        {"lit.frag", kLitFrag},
+        {"fallback.frag", kFallbackFrag},
         {"fallback.vert", kFallbackVert},
-        {"shadow.vert", kShadowVert},   {"shadow.frag", kShadowFrag},    {"fullscreen.vert", kFullscreenVert},
-        {"ssao.frag", kSsaoFrag},       {"blur.frag", kBlurFrag},        {"aoapply.frag", kAoApplyFrag},
-        {"overlay.vert", kOverlayVert}, {"overlay.frag", kOverlayFrag},
+        {"shadow.vert", kShadowVert},
+        {"shadow.frag", kShadowFrag},
+        {"fullscreen.vert", kFullscreenVert},
+        {"ssao.frag", kSsaoFrag},
+        {"blur.frag", kBlurFrag},
+        {"aoapply.frag", kAoApplyFrag},
+        {"overlay.vert", kOverlayVert},
+        {"overlay.frag", kOverlayFrag},
     };
     auto it = sources.find(name);
     return it == sources.end() ? std::string() : std::string(it->second);

@@ -8,7 +8,9 @@
 
 namespace brisal {
 
-GlShadowMap::~GlShadowMap() { Release(); }
+GlShadowMap::~GlShadowMap() {
+    Release();
+}
 
 void GlShadowMap::Release() {
     if (depth_) glDeleteTextures(1, &depth_);
@@ -35,20 +37,24 @@ void GlShadowMap::Resize(int size) {
         Log::Error("Renderer: shadow map framebuffer incomplete at {}x{}", size, size);
 }
 
-void GlShadowMap::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+void GlShadowMap::Bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
 
 float GlShadowMap::SweepPast(const Aabb& box, const Aabb& receivers, const Vec3& direction, float limit) {
     float length = limit;
     for (int a = 0; a < 3; ++a) {
         // Once the box's trailing side has crossed the receivers' far side on one axis, it is past.
-        if (direction[a] < -1e-6f) length = std::min(length, (box.max[a] - receivers.min[a]) / -direction[a]);
-        else if (direction[a] > 1e-6f) length = std::min(length, (receivers.max[a] - box.min[a]) / direction[a]);
+        if (direction[a] < -1e-6f)
+            length = std::min(length, (box.max[a] - receivers.min[a]) / -direction[a]);
+        else if (direction[a] > 1e-6f)
+            length = std::min(length, (receivers.max[a] - box.min[a]) / direction[a]);
     }
     return std::max(length, 0.f);
 }
 
-bool GlShadowMap::ShadowCanReach(const std::array<Plane, 6>& viewPlanes, const Aabb& box, const Vec3& direction,
-                                 float length) {
+bool GlShadowMap::ShadowCanReach(const std::array<Plane, 6>& viewPlanes, const Aabb& box,
+                                 const Vec3& direction, float length) {
     for (const Plane& plane : viewPlanes) {
         const Vec3 farthest(plane.normal.x >= 0.f ? box.max.x : box.min.x,
                             plane.normal.y >= 0.f ? box.max.y : box.min.y,

@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cmath>
+#include <ctime>
+#include <glm/gtc/type_ptr.hpp>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
-
-#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine/Log.h"
 #include "platform/render/GlAmbientOcclusion.h"
@@ -82,21 +81,20 @@ std::string WithDefine(std::string source, std::string_view defines) {
 enum LitVariant : unsigned { kLitCutout = 1, kLitTextured = 2, kLitFourShadowTaps = 4, kLitVariants = 8 };
 
 constexpr std::string_view kLitNames[kLitVariants] = {
-    "lit",          "lit cutout",          "lit textured",          "lit cutout textured",
-    "lit taps4",    "lit cutout taps4",    "lit textured taps4",    "lit cutout textured taps4"};
-constexpr std::string_view kLitDefines[kLitVariants] = {
-    "",
-    "ALPHA_CUTOFF",
-    "TEXTURED",
-    "ALPHA_CUTOFF TEXTURED",
-    "SHADOW_TAPS4",
-    "ALPHA_CUTOFF SHADOW_TAPS4",
-    "TEXTURED SHADOW_TAPS4",
-    "ALPHA_CUTOFF TEXTURED SHADOW_TAPS4"};
+    "lit",       "lit cutout",       "lit textured",       "lit cutout textured",
+    "lit taps4", "lit cutout taps4", "lit textured taps4", "lit cutout textured taps4"};
+constexpr std::string_view kLitDefines[kLitVariants] = {"",
+                                                        "ALPHA_CUTOFF",
+                                                        "TEXTURED",
+                                                        "ALPHA_CUTOFF TEXTURED",
+                                                        "SHADOW_TAPS4",
+                                                        "ALPHA_CUTOFF SHADOW_TAPS4",
+                                                        "TEXTURED SHADOW_TAPS4",
+                                                        "ALPHA_CUTOFF TEXTURED SHADOW_TAPS4"};
 
 GLuint MakeColorTexture(const Image& image, bool repeat) {
-    const GLuint t = MakeGlTexture(kRgba8, image.width, image.height, GL_LINEAR, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE,
-                                   image.rgba.data());
+    const GLuint t = MakeGlTexture(kRgba8, image.width, image.height, GL_LINEAR,
+                                   repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE, image.rgba.data());
     if (repeat) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glGenerateMipmap(GL_TEXTURE_2D);
@@ -119,7 +117,9 @@ void AppendInstance(std::vector<float>& out, const Mat4& world) {
     out.insert(out.end(), n, n + 9);
 }
 
-bool OnLayer(const DrawItem& item, std::uint32_t mask) { return (mask >> (unsigned(item.layer) & 31u)) & 1u; }
+bool OnLayer(const DrawItem& item, std::uint32_t mask) {
+    return (mask >> (unsigned(item.layer) & 31u)) & 1u;
+}
 
 PixelRect Scaled(const PixelRect& r, float sx, float sy) {
     return PixelRect{std::floor(r.x * sx), std::floor(r.y * sy), std::max(1.f, std::round(r.width * sx)),
@@ -223,8 +223,8 @@ GlProgram& GlesRenderer::Impl::Program(std::optional<GlProgram>& slot, std::stri
                                        std::string_view define) {
     if (!slot) {
         const std::string base(name.substr(0, name.find(' ')));
-        slot.emplace(name, WithDefine(Source(base + ".vert"), define), WithDefine(Source(base + ".frag"), define),
-                     programCache.get());
+        slot.emplace(name, WithDefine(Source(base + ".vert"), define),
+                     WithDefine(Source(base + ".frag"), define), programCache.get());
     }
     return *slot;
 }
@@ -242,7 +242,8 @@ bool GlesRenderer::Impl::PlainLitValid(const QualityPreset& preset) {
 GlProgram& GlesRenderer::Impl::Lit(unsigned variant) {
     GlProgram& p = LitProgram(variant);
     if (p.Valid()) return p;
-    if (!std::exchange(reportedLitMissing, true)) Log::Error("Renderer: lit shader unavailable; drawing every mesh in magenta");
+    if (!std::exchange(reportedLitMissing, true))
+        Log::Error("Renderer: lit shader unavailable; drawing every mesh in magenta");
     return Program(fallback, "fallback");
 }
 
@@ -267,8 +268,8 @@ void GlesRenderer::Impl::Init() {
               QualityPresets::Get(quality).name);
 
     const auto* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
-    programCache = std::make_unique<GlProgramCache>(options.programCacheDir,
-                                                    std::string(vendor ? vendor : "") + "|" + device + "|" + version);
+    programCache = std::make_unique<GlProgramCache>(
+        options.programCacheDir, std::string(vendor ? vendor : "") + "|" + device + "|" + version);
 
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &emptyVao);
@@ -287,11 +288,14 @@ void GlesRenderer::Impl::Init() {
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
     const GLsizei stride = sizeof(Vertex2D);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex2D, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex2D, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
     glBindVertexArray(0);
     valid = true;
 }
@@ -320,13 +324,16 @@ GLuint GlesRenderer::Impl::Lookup(TextureId id) {
         if (entry.target) return entry.target->ColorTexture();
         if (!entry.pending.Empty()) {
             // Uploaded when first drawn with, so images made at start-up cost nothing until shown.
-            if (!entry.texture) entry.texture = MakeColorTexture(entry.pending, false);
-            else UploadPixels(entry.texture, entry.pending);
+            if (!entry.texture)
+                entry.texture = MakeColorTexture(entry.pending, false);
+            else
+                UploadPixels(entry.texture, entry.pending);
             entry.pending = Image();
         }
         return entry.texture;
     }
-    if (reportedMissing.insert(id).second) Log::Error("Renderer: texture {} does not exist; drawing white", id);
+    if (reportedMissing.insert(id).second)
+        Log::Error("Renderer: texture {} does not exist; drawing white", id);
     return white;
 }
 
@@ -341,7 +348,8 @@ GLuint GlesRenderer::Impl::TextureFor(const Material& m) {
     if (m.TextureName().empty()) return white;
     auto it = procedural.find(m.TextureName());
     if (it == procedural.end())
-        it = procedural.emplace(m.TextureName(), MakeColorTexture(procedural::Make(m.TextureName()), true)).first;
+        it = procedural.emplace(m.TextureName(), MakeColorTexture(procedural::Make(m.TextureName()), true))
+                 .first;
     return it->second;
 }
 
@@ -359,7 +367,8 @@ void GlesRenderer::Impl::Collect(const RenderFrame& frame, const CameraPass& cam
         }
         ++stats.itemsDrawn;
         if (item.receiveShadows) {
-            receivers = anyReceiver ? Aabb{glm::min(receivers.min, box.min), glm::max(receivers.max, box.max)} : box;
+            receivers =
+                anyReceiver ? Aabb{glm::min(receivers.min, box.min), glm::max(receivers.max, box.max)} : box;
             anyReceiver = true;
         }
         const Material* material = item.material ? item.material.get() : &kDefault;
@@ -378,7 +387,8 @@ void GlesRenderer::Impl::OrderOpaqueFrontToBack() {
     std::sort(opaque.begin(), opaque.end(), [](const Visible& a, const Visible& b) {
         if (a.material != b.material) return a.material < b.material;
         if (a.item->mesh->Id() != b.item->mesh->Id()) return a.item->mesh->Id() < b.item->mesh->Id();
-        if (a.item->receiveShadows != b.item->receiveShadows) return a.item->receiveShadows < b.item->receiveShadows;
+        if (a.item->receiveShadows != b.item->receiveShadows)
+            return a.item->receiveShadows < b.item->receiveShadows;
         return a.reach < b.reach;
     });
     runs.clear();
@@ -391,7 +401,8 @@ void GlesRenderer::Impl::OrderOpaqueFrontToBack() {
     std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.reach < b.reach; });
     ordered.clear();
     for (const Run& run : runs)
-        ordered.insert(ordered.end(), opaque.begin() + std::ptrdiff_t(run.begin), opaque.begin() + std::ptrdiff_t(run.end));
+        ordered.insert(ordered.end(), opaque.begin() + std::ptrdiff_t(run.begin),
+                       opaque.begin() + std::ptrdiff_t(run.end));
     opaque.swap(ordered);
 }
 
@@ -399,13 +410,13 @@ bool GlesRenderer::Impl::DrawShadowMap(const RenderFrame& frame, const CameraPas
                                        const QualityPreset& preset, Mat4& lightViewProjection) {
     if (preset.shadowMapSize <= 0 || !frame.light.shadows) return false;
     if (!PlainLitValid(preset) || !Program(shadowProgram, "shadow").Valid()) return false;
-    const CameraView light =
-        GlShadowMap::FitLight(camera.view, frame.light.direction, frame.light.shadowDistance, preset.shadowMapSize);
+    const CameraView light = GlShadowMap::FitLight(camera.view, frame.light.direction,
+                                                   frame.light.shadowDistance, preset.shadowMapSize);
     lightViewProjection = light.ViewProjection();
     // A caster counts when it is inside the light's volume and its shadow, running on along the
     // light until it has passed every visible receiver, can land on something this camera sees.
     const Vec3 along = glm::length(frame.light.direction) > 1e-6f ? glm::normalize(frame.light.direction)
-                                                                   : Vec3(0.f, -1.f, 0.f);
+                                                                  : Vec3(0.f, -1.f, 0.f);
     const float depth = light.Far() - light.Near();
     casters.clear();
     for (const DrawItem& item : frame.items) {
@@ -433,12 +444,14 @@ bool GlesRenderer::Impl::DrawShadowMap(const RenderFrame& frame, const CameraPas
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.f);
     shadowProgram->Use();
-    glUniformMatrix4fv(shadowProgram->Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniformMatrix4fv(shadowProgram->Uniform("uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection));
 
     instances.clear();
     for (const DrawItem* item : casters) AppendInstance(instances, item->world);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(float)), instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(float)), instances.data(),
+                 GL_STREAM_DRAW);
     for (std::size_t i = 0; i < casters.size();) {
         std::size_t j = i + 1;
         while (j < casters.size() && casters[j]->mesh->Id() == casters[i]->mesh->Id()) ++j;
@@ -456,11 +469,12 @@ bool GlesRenderer::Impl::DrawShadowMap(const RenderFrame& frame, const CameraPas
 void GlesRenderer::Impl::SetFrameUniforms(GlProgram& p, const RenderFrame& frame, const CameraPass& camera,
                                           const Mat4& lightViewProjection, bool shadows) {
     p.Use();
-    glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(camera.view.ViewProjection()));
+    glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(camera.view.ViewProjection()));
     glUniformMatrix4fv(p.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(camera.view.View()));
     glUniformMatrix4fv(p.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     const Vec3 direction = glm::length(frame.light.direction) > 1e-6f ? glm::normalize(frame.light.direction)
-                                                                       : Vec3(0.f, -1.f, 0.f);
+                                                                      : Vec3(0.f, -1.f, 0.f);
     glUniform3fv(p.Uniform("uLightDir"), 1, glm::value_ptr(-direction));
     const Vec3 lightColor = Vec3(frame.light.color) * frame.light.intensity;
     glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
@@ -478,7 +492,8 @@ void GlesRenderer::Impl::SetFrameUniforms(GlProgram& p, const RenderFrame& frame
     glUniform2f(p.Uniform("uShadowTexel"), texel, texel);
 }
 
-void GlesRenderer::Impl::SetMaterial(GlProgram& p, const Material& m, bool receiveShadows, float shadowStrength) {
+void GlesRenderer::Impl::SetMaterial(GlProgram& p, const Material& m, bool receiveShadows,
+                                     float shadowStrength) {
     glUniform4fv(p.Uniform("uColor"), 1, glm::value_ptr(m.BaseColor()));
     glUniform4fv(p.Uniform("uRimColor"), 1, glm::value_ptr(m.RimColor()));
     glUniform1f(p.Uniform("uRimStrength"), m.RimStrength());
@@ -489,8 +504,10 @@ void GlesRenderer::Impl::SetMaterial(GlProgram& p, const Material& m, bool recei
     glUniform1f(p.Uniform("uShadowStrength"), receiveShadows ? shadowStrength : 0.f);
     glBindTexture(GL_TEXTURE_2D, TextureFor(m));
     if (m.IsTransparent()) {
-        if (m.Blend() == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        if (m.Blend() == BlendMode::Additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     }
 }
 
@@ -499,7 +516,8 @@ void GlesRenderer::Impl::DrawRuns(const std::vector<Visible>& list, const Camera
     instances.clear();
     for (const Visible& v : list) AppendInstance(instances, v.item->world);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(float)), instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(float)), instances.data(),
+                 GL_STREAM_DRAW);
     GlProgram* program = nullptr;
     const Material* current = nullptr;
     bool currentReceive = false;
@@ -540,7 +558,8 @@ void GlesRenderer::Impl::RenderCamera(const RenderFrame& frame, const CameraPass
         auto it = textures.find(camera.target);
         if (it == textures.end() || !it->second.target) {
             if (reportedMissing.insert(camera.target).second)
-                Log::Error("Renderer: camera target {} is not a render texture; camera skipped", camera.target);
+                Log::Error("Renderer: camera target {} is not a render texture; camera skipped",
+                           camera.target);
             return;
         }
         target = it->second.target.get();
@@ -577,7 +596,8 @@ void GlesRenderer::Impl::RenderCamera(const RenderFrame& frame, const CameraPass
     EndPass(&PassTimes::opaque);
 
     if (camera.ambientOcclusion.enabled && preset.effectStrength > 0.f && litValid && !opaque.empty()) {
-        Ao().Run(*target, rect, camera.view.Projection(), camera.ambientOcclusion, preset.effectStrength, emptyVao);
+        Ao().Run(*target, rect, camera.view.Projection(), camera.ambientOcclusion, preset.effectStrength,
+                 emptyVao);
     }
     EndPass(&PassTimes::occlusion);
 
@@ -605,8 +625,8 @@ void GlesRenderer::Impl::DrawOverlay(const RenderFrame& frame) {
     if (overlayVertices.empty()) return;
     glBindVertexArray(overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVertices.size() * sizeof(Vertex2D)), overlayVertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVertices.size() * sizeof(Vertex2D)),
+                 overlayVertices.data(), GL_STREAM_DRAW);
     overlay->Use();
     glUniform2f(overlay->Uniform("uScreenSize"), float(frame.width), float(frame.height));
     glUniform1i(overlay->Uniform("uTexture"), 0);
@@ -637,9 +657,13 @@ GlesRenderer::GlesRenderer(const GlesRendererOptions& options) : impl_(std::make
     impl_->Init();
 }
 
-GlesRenderer::~GlesRenderer() { impl_->Release(); }
+GlesRenderer::~GlesRenderer() {
+    impl_->Release();
+}
 
-bool GlesRenderer::Valid() const { return impl_->valid; }
+bool GlesRenderer::Valid() const {
+    return impl_->valid;
+}
 
 void GlesRenderer::Render(const RenderFrame& frame) {
     Impl& r = *impl_;
@@ -694,7 +718,8 @@ TextureId GlesRenderer::CreateTexture(Image image) {
 void GlesRenderer::UpdateTexture(TextureId id, Image image) {
     auto it = impl_->textures.find(id);
     if (it == impl_->textures.end() || it->second.target || image.Empty()) {
-        Log::Error("Renderer: texture {} cannot be updated (missing, a render texture, or an empty image)", id);
+        Log::Error("Renderer: texture {} cannot be updated (missing, a render texture, or an empty image)",
+                   id);
         return;
     }
     it->second.pending = std::move(image);
@@ -734,10 +759,20 @@ Image GlesRenderer::ReadPixels() {
     return image;
 }
 
-void GlesRenderer::SetQuality(int presetIndex) { impl_->quality = QualityPresets::Get(presetIndex).index; }
-int GlesRenderer::Quality() const { return impl_->quality; }
-int GlesRenderer::DefaultQuality() const { return impl_->defaultQuality; }
-std::string GlesRenderer::DeviceName() const { return impl_->device; }
-RenderStats GlesRenderer::LastStats() const { return impl_->stats; }
+void GlesRenderer::SetQuality(int presetIndex) {
+    impl_->quality = QualityPresets::Get(presetIndex).index;
+}
+int GlesRenderer::Quality() const {
+    return impl_->quality;
+}
+int GlesRenderer::DefaultQuality() const {
+    return impl_->defaultQuality;
+}
+std::string GlesRenderer::DeviceName() const {
+    return impl_->device;
+}
+RenderStats GlesRenderer::LastStats() const {
+    return impl_->stats;
+}
 
 }  // namespace brisal

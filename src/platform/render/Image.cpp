@@ -57,7 +57,8 @@ Image Image::LoadPng(const std::string& path) {
     // The file's rows run top to bottom, ours bottom to top.
     const std::size_t stride = std::size_t(w) * 4;
     for (int y = 0; y < h; ++y)
-        std::memcpy(image.rgba.data() + std::size_t(h - 1 - y) * stride, pixels + std::size_t(y) * stride, stride);
+        std::memcpy(image.rgba.data() + std::size_t(h - 1 - y) * stride, pixels + std::size_t(y) * stride,
+                    stride);
     stbi_image_free(pixels);
     return image;
 }

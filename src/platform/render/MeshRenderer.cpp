@@ -39,15 +39,22 @@ std::shared_ptr<Material> MaterialAsset::Build(const std::string& name) const {
     m->SetTextureName(texture);
     m->SetTextureScale("_MainTex", tiling);
     m->SetTextureOffset("_MainTex", offset);
-    if (blend == "transparent") m->SetBlend(BlendMode::Transparent);
-    else if (blend == "additive") m->SetBlend(BlendMode::Additive);
-    else if (blend != "opaque") Log::Error("{}: blend \"{}\" is not opaque, transparent or additive", name, blend);
+    if (blend == "transparent")
+        m->SetBlend(BlendMode::Transparent);
+    else if (blend == "additive")
+        m->SetBlend(BlendMode::Additive);
+    else if (blend != "opaque")
+        Log::Error("{}: blend \"{}\" is not opaque, transparent or additive", name, blend);
     m->SetUnlit(unlit);
     return m;
 }
 
-void MeshRenderer::OnCreate() { Resolve(); }
-void MeshRenderer::OnEnable() { Render().AddRenderer(this); }
+void MeshRenderer::OnCreate() {
+    Resolve();
+}
+void MeshRenderer::OnEnable() {
+    Render().AddRenderer(this);
+}
 void MeshRenderer::OnDisable() {
     if (RenderSystem* rs = Engine::Get().GetSystem<RenderSystem>()) rs->RemoveRenderer(this);
 }

@@ -19,7 +19,7 @@ struct MaterialAsset {
     Color rimColor{1, 1, 1, 0};
     float rimFresnel = 0;
     Color emission{0, 0, 0, 1};
-    std::string texture;      // a procedural texture name ("checker", "stripes", "noise")
+    std::string texture;  // a procedural texture name ("checker", "stripes", "noise")
     Vec2 tiling{1, 1};
     Vec2 offset{0, 0};
     std::string blend = "opaque";  // "opaque", "transparent", "additive"
@@ -30,8 +30,8 @@ struct MaterialAsset {
 class MeshRenderer : public Component {
 public:
     std::string mesh = "Box";
-    Color color{1, 1, 1, 1};       // vertex colour of the primitive
-    std::string material;          // resource path of a MaterialAsset; empty: plain white
+    Color color{1, 1, 1, 1};  // vertex colour of the primitive
+    std::string material;     // resource path of a MaterialAsset; empty: plain white
     bool castShadows = true;
     bool receiveShadows = true;
 

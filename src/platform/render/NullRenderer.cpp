@@ -2,12 +2,20 @@
 
 namespace brisal {
 
-void NullRenderer::Render(const RenderFrame&) { ++frames_; }
+void NullRenderer::Render(const RenderFrame&) {
+    ++frames_;
+}
 
-TextureId NullRenderer::CreateTexture(Image) { return nextTexture_++; }
+TextureId NullRenderer::CreateTexture(Image) {
+    return nextTexture_++;
+}
 
-TextureId NullRenderer::CreateRenderTexture(int, int) { return nextTexture_++; }
+TextureId NullRenderer::CreateRenderTexture(int, int) {
+    return nextTexture_++;
+}
 
-void NullRenderer::SetQuality(int presetIndex) { quality_ = QualityPresets::Get(presetIndex).index; }
+void NullRenderer::SetQuality(int presetIndex) {
+    quality_ = QualityPresets::Get(presetIndex).index;
+}
 
 }  // namespace brisal

@@ -56,9 +56,21 @@ OffscreenGlContext::OffscreenGlContext(int width, int height) : impl_(std::make_
         return;
     }
     eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
-                                       EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                       EGL_DEPTH_SIZE, 24, EGL_NONE};
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES3_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
+                                       EGL_DEPTH_SIZE,
+                                       24,
+                                       EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(impl_->display, configAttributes, &config, 1, &count) || count < 1) {
@@ -100,7 +112,11 @@ void OffscreenGlContext::SwapBuffers() {
     if (impl_->surface != EGL_NO_SURFACE) eglSwapBuffers(impl_->display, impl_->surface);
 }
 
-int OffscreenGlContext::Width() const { return impl_->width; }
-int OffscreenGlContext::Height() const { return impl_->height; }
+int OffscreenGlContext::Width() const {
+    return impl_->width;
+}
+int OffscreenGlContext::Height() const {
+    return impl_->height;
+}
 
 }  // namespace brisal

@@ -66,7 +66,8 @@ void Revolve(FlatBuilder& b, const std::vector<Vec2>& profile, int segments) {
         const float u0 = float(s) / float(segments), u1 = float(s + 1) / float(segments);
         for (std::size_t r = 0; r + 1 < profile.size(); ++r) {
             const Vec2 p0 = profile[r], p1 = profile[r + 1];
-            const float v0 = float(r) / float(profile.size() - 1), v1 = float(r + 1) / float(profile.size() - 1);
+            const float v0 = float(r) / float(profile.size() - 1),
+                        v1 = float(r + 1) / float(profile.size() - 1);
             const Vec3 a = OnCircle(a0, p0.x, p0.y), bb = OnCircle(a1, p0.x, p0.y);
             const Vec3 c = OnCircle(a1, p1.x, p1.y), d = OnCircle(a0, p1.x, p1.y);
             if (p0.x > 1e-6f) b.Triangle(a, bb, c, {u0, v0}, {u1, v0}, {u1, v1});
@@ -177,20 +178,28 @@ Mesh Plane(const Color& color) {
 
 Mesh Build(PrimitiveType type, const Color& color) {
     switch (type) {
-        case PrimitiveType::Box: return Box(color);
-        case PrimitiveType::Sphere: return Sphere(color);
-        case PrimitiveType::Cylinder: return Cylinder(color);
-        case PrimitiveType::Cone: return Cone(color);
-        case PrimitiveType::Capsule: return Capsule(color);
-        case PrimitiveType::Wedge: return Wedge(color);
-        case PrimitiveType::Plane: return Plane(color);
+        case PrimitiveType::Box:
+            return Box(color);
+        case PrimitiveType::Sphere:
+            return Sphere(color);
+        case PrimitiveType::Cylinder:
+            return Cylinder(color);
+        case PrimitiveType::Cone:
+            return Cone(color);
+        case PrimitiveType::Capsule:
+            return Capsule(color);
+        case PrimitiveType::Wedge:
+            return Wedge(color);
+        case PrimitiveType::Plane:
+            return Plane(color);
     }
     return Box(color);
 }
 
 std::optional<PrimitiveType> ParseType(std::string_view name) {
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (lower == "box" || lower == "cube") return PrimitiveType::Box;
     if (lower == "sphere") return PrimitiveType::Sphere;
     if (lower == "cylinder") return PrimitiveType::Cylinder;
@@ -203,13 +212,20 @@ std::optional<PrimitiveType> ParseType(std::string_view name) {
 
 const char* TypeName(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Box: return "box";
-        case PrimitiveType::Sphere: return "sphere";
-        case PrimitiveType::Cylinder: return "cylinder";
-        case PrimitiveType::Cone: return "cone";
-        case PrimitiveType::Capsule: return "capsule";
-        case PrimitiveType::Wedge: return "wedge";
-        case PrimitiveType::Plane: return "plane";
+        case PrimitiveType::Box:
+            return "box";
+        case PrimitiveType::Sphere:
+            return "sphere";
+        case PrimitiveType::Cylinder:
+            return "cylinder";
+        case PrimitiveType::Cone:
+            return "cone";
+        case PrimitiveType::Capsule:
+            return "capsule";
+        case PrimitiveType::Wedge:
+            return "wedge";
+        case PrimitiveType::Plane:
+            return "plane";
     }
     return "box";
 }

@@ -63,9 +63,13 @@ Image Make(std::string_view name, int size) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             std::uint8_t v = 255;
-            if (name == "checker") v = ((x < half) != (y < half)) ? 64 : 255;
-            else if (name == "stripes") v = ((x * 4 / size) % 2) ? 64 : 255;
-            else v = std::uint8_t(128 + Hash(x, y) / 2);  // noise: light grain that tints without darkening much
+            if (name == "checker")
+                v = ((x < half) != (y < half)) ? 64 : 255;
+            else if (name == "stripes")
+                v = ((x * 4 / size) % 2) ? 64 : 255;
+            else
+                v = std::uint8_t(128 +
+                                 Hash(x, y) / 2);  // noise: light grain that tints without darkening much
             Put(image, x, y, v);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The few textures the game's materials use, generated from a name instead of read from image
-// files: "checker", "stripes", "noise", and "soft" (a round glow for particles). Built on the CPU so the GPU gets exactly these pixels.
+// files: "checker", "stripes", "noise", and "soft" (a round glow for particles). Built on the CPU so the GPU
+// gets exactly these pixels.
 
 #include <string_view>
 

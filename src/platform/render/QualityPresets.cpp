@@ -11,9 +11,8 @@ namespace {
 
 const std::vector<QualityPreset>& Table() {
     static const std::vector<QualityPreset> presets = {
-        {0, "Lowest", 0, 0.5f, 0.0f, 1},  {1, "Low", 0, 0.75f, 0.5f, 1},
-        {2, "Poor", 512, 0.75f, 0.6f, 1}, {3, "Medium", 1024, 1.f, 0.8f, 1},
-        {4, "High", 2048, 1.f, 1.f, 4},   {5, "Highest", 4096, 1.f, 1.f, 4},
+        {0, "Lowest", 0, 0.5f, 0.0f, 1},   {1, "Low", 0, 0.75f, 0.5f, 1},  {2, "Poor", 512, 0.75f, 0.6f, 1},
+        {3, "Medium", 1024, 1.f, 0.8f, 1}, {4, "High", 2048, 1.f, 1.f, 4}, {5, "Highest", 4096, 1.f, 1.f, 4},
     };
     return presets;
 }
@@ -24,12 +23,15 @@ bool Contains(const std::string& haystack, std::string_view needle) {
 
 }  // namespace
 
-int QualityPresets::Count() { return int(Table().size()); }
+int QualityPresets::Count() {
+    return int(Table().size());
+}
 
 const QualityPreset& QualityPresets::Get(int index) {
     if (index < 0 || index >= Count()) {
         const int clamped = std::clamp(index, 0, Count() - 1);
-        Log::Warning("Quality preset {} does not exist; using {} ({})", index, clamped, Table()[clamped].name);
+        Log::Warning("Quality preset {} does not exist; using {} ({})", index, clamped,
+                     Table()[clamped].name);
         index = clamped;
     }
     return Table()[index];
@@ -46,7 +48,8 @@ const std::vector<std::string>& QualityPresets::Names() {
 
 int QualityPresets::DefaultForRenderer(std::string_view rendererString) {
     std::string lower(rendererString);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     static const std::array<std::string_view, 4> software = {"llvmpipe", "softpipe", "swiftshader", "swrast"};
     for (std::string_view s : software)
         if (Contains(lower, s)) return 3;

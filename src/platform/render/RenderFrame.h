@@ -37,8 +37,8 @@ struct DirectionalLight {
     Vec3 direction{0.3f, -1.f, 0.5f};  // the way the light travels
     Color color{1.f, 0.96f, 0.9f, 1.f};
     float intensity = 1.f;
-    bool shadows = true;              // drawn only when the quality preset has a shadow map
-    float shadowDistance = 60.f;      // shadows are cast within this distance of the camera
+    bool shadows = true;          // drawn only when the quality preset has a shadow map
+    float shadowDistance = 60.f;  // shadows are cast within this distance of the camera
 };
 
 struct Fog {
@@ -60,12 +60,12 @@ struct Vertex2D {
 struct OverlayBatch {
     TextureId texture = 0;
     std::vector<Vertex2D> vertices;
-    bool clip = false;   // when set, only pixels inside clipRect are drawn (scroll views)
+    bool clip = false;  // when set, only pixels inside clipRect are drawn (scroll views)
     PixelRect clipRect;
 };
 
 struct RenderFrame {
-    int width = 0;   // the window's drawable size in pixels
+    int width = 0;  // the window's drawable size in pixels
     int height = 0;
     // Drawn in order, except that cameras with a render-texture target are all drawn first so the
     // window's cameras and the overlay can show them.

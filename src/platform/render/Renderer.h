@@ -19,8 +19,8 @@ struct PassTimes {
 };
 
 struct RenderStats {
-    int itemsDrawn = 0;       // draw items that passed the view test, summed over cameras
-    int itemsCulled = 0;      // draw items outside a camera's view or culling mask
+    int itemsDrawn = 0;   // draw items that passed the view test, summed over cameras
+    int itemsCulled = 0;  // draw items outside a camera's view or culling mask
     int drawCalls = 0;
     int shadowCasters = 0;
     // Filled only when the renderer times its passes (benchmarks): milliseconds on the wall clock

@@ -3,16 +3,16 @@
 #include <EGL/egl.h>
 #include <SDL.h>
 
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
 #include "platform/engine/Log.h"
 #include "platform/input/GamepadMappings.h"
+#include "platform/input/KeyCodes.h"
 #include "platform/input/SdlInputEvents.h"
 #include "platform/render/FullscreenSwitch.h"
-#include "platform/input/KeyCodes.h"
 #include "platform/render/Image.h"
 #include "platform/render/OffscreenGlContext.h"
 
@@ -53,7 +53,9 @@ struct Window::Impl {
 
 namespace {
 
-double SecondsNow() { return double(SDL_GetTicks64()) / 1000.0; }
+double SecondsNow() {
+    return double(SDL_GetTicks64()) / 1000.0;
+}
 
 void SetGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -166,8 +168,8 @@ std::pair<int, int> Window::Impl::Drawable() const {
     const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
     EGLint ew = 0, eh = 0;
     if (context && display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
-        eglQuerySurface(display, surface, EGL_WIDTH, &ew) && eglQuerySurface(display, surface, EGL_HEIGHT, &eh) &&
-        ew > 0 && eh > 0)
+        eglQuerySurface(display, surface, EGL_WIDTH, &ew) &&
+        eglQuerySurface(display, surface, EGL_HEIGHT, &eh) && ew > 0 && eh > 0)
         return {ew, eh};
     SDL_GL_GetDrawableSize(window, &w, &h);
     return {w, h};
@@ -196,7 +198,8 @@ void Window::Impl::Apply(FullscreenSwitch::Request request) {
     using R = FullscreenSwitch::Request;
     const WindowSize windowed = fullscreen->windowedSize();
     switch (request) {
-        case R::None: return;
+        case R::None:
+            return;
         case R::EnterFullscreen:
             if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
                 Log::Info("Window: fullscreen");
@@ -208,8 +211,10 @@ void Window::Impl::Apply(FullscreenSwitch::Request request) {
         case R::CoverDisplay: {
             SDL_Rect bounds{0, 0, windowed.width, windowed.height};
             SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds);
-            Log::Info("Window: the display made no fullscreen window (no window manager?); covering its {}x{} "
-                      "with a borderless window instead", bounds.w, bounds.h);
+            Log::Info(
+                "Window: the display made no fullscreen window (no window manager?); covering its {}x{} "
+                "with a borderless window instead",
+                bounds.w, bounds.h);
             SDL_SetWindowFullscreen(window, 0);
             SDL_SetWindowBordered(window, SDL_FALSE);
             SDL_SetWindowPosition(window, bounds.x, bounds.y);
@@ -225,8 +230,10 @@ void Window::Impl::Apply(FullscreenSwitch::Request request) {
             SDL_SetWindowSize(window, windowed.width, windowed.height);
             if (request == R::Uncover) {
                 const Vec2 place = fullscreen->windowedPlace();
-                if (fullscreen->windowedPlaceKnown()) SDL_SetWindowPosition(window, int(place.x), int(place.y));
-                else SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+                if (fullscreen->windowedPlaceKnown())
+                    SDL_SetWindowPosition(window, int(place.x), int(place.y));
+                else
+                    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
             }
             Log::Info("Window: windowed, {}x{}", windowed.width, windowed.height);
             return;
@@ -247,7 +254,8 @@ void Window::Impl::FollowFullscreen() {
 void Window::Impl::CancelTouches(std::vector<InputEvent>& out) {
     if (mouseDown) out.push_back(Touch(InputEventType::TouchCancel, 0, 0.f, 0.f));
     mouseDown = false;
-    for (const auto& [sdlId, finger] : fingers) out.push_back(Touch(InputEventType::TouchCancel, finger, 0.f, 0.f));
+    for (const auto& [sdlId, finger] : fingers)
+        out.push_back(Touch(InputEventType::TouchCancel, finger, 0.f, 0.f));
     fingers.clear();
 }
 
@@ -274,23 +282,36 @@ void Window::Impl::TranslateWindowEvent(const SDL_WindowEvent& e, std::vector<In
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED: minimised = false; break;
-        case SDL_WINDOWEVENT_CLOSE: quit = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            minimised = false;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quit = true;
+            break;
+        default:
+            break;
     }
 }
 
 void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out, Window& owner) {
     switch (e.type) {
-        case SDL_QUIT: quit = true; break;
+        case SDL_QUIT:
+            quit = true;
+            break;
         case SDL_APP_TERMINATING:
             EnterBackground(owner, out);
             quit = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: EnterBackground(owner, out); break;
-        case SDL_APP_DIDENTERFOREGROUND: background = false; break;
-        case SDL_WINDOWEVENT: TranslateWindowEvent(e.window, out); break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            EnterBackground(owner, out);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background = false;
+            break;
+        case SDL_WINDOWEVENT:
+            TranslateWindowEvent(e.window, out);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_F11) {
@@ -326,14 +347,18 @@ void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out, W
                 out.push_back(Touch(InputEventType::TouchDown, it->second, x, y));
             } else if (it != fingers.end()) {
                 const bool up = e.type == SDL_FINGERUP;
-                out.push_back(Touch(up ? InputEventType::TouchUp : InputEventType::TouchMove, it->second, x, y));
+                out.push_back(
+                    Touch(up ? InputEventType::TouchUp : InputEventType::TouchMove, it->second, x, y));
                 if (up) fingers.erase(it);
             }
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED: OpenController(); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController();
+            break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (controller && e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))) {
+            if (controller &&
+                e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))) {
                 SDL_GameControllerClose(controller);
                 controller = nullptr;
                 OpenController();
@@ -346,7 +371,8 @@ void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out, W
         case SDL_CONTROLLERBUTTONUP:
             if (auto button = InputEventFromSdlControllerButton(e.cbutton)) out.push_back(*button);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -378,11 +404,21 @@ Window::~Window() {
     impl_->CloseSdl();
 }
 
-bool Window::HasContext() const { return impl_->context != nullptr || impl_->offscreen != nullptr; }
-bool Window::IsOffscreen() const { return impl_->options.offscreen; }
-bool Window::NoDisplay() const { return impl_->noDisplay; }
-const std::string& Window::VideoDriver() const { return impl_->driver; }
-const std::string& Window::Backend() const { return impl_->backend; }
+bool Window::HasContext() const {
+    return impl_->context != nullptr || impl_->offscreen != nullptr;
+}
+bool Window::IsOffscreen() const {
+    return impl_->options.offscreen;
+}
+bool Window::NoDisplay() const {
+    return impl_->noDisplay;
+}
+const std::string& Window::VideoDriver() const {
+    return impl_->driver;
+}
+const std::string& Window::Backend() const {
+    return impl_->backend;
+}
 
 void Window::PollEvents(std::vector<InputEvent>& out) {
     if (!impl_->sdlVideo) return;
@@ -392,12 +428,18 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
 }
 
 void Window::SwapBuffers() {
-    if (impl_->offscreen) impl_->offscreen->SwapBuffers();
-    else if (impl_->window && impl_->context) SDL_GL_SwapWindow(impl_->window);
+    if (impl_->offscreen)
+        impl_->offscreen->SwapBuffers();
+    else if (impl_->window && impl_->context)
+        SDL_GL_SwapWindow(impl_->window);
 }
 
-int Window::DrawableWidth() const { return impl_->Drawable().first; }
-int Window::DrawableHeight() const { return impl_->Drawable().second; }
+int Window::DrawableWidth() const {
+    return impl_->Drawable().first;
+}
+int Window::DrawableHeight() const {
+    return impl_->Drawable().second;
+}
 
 void Window::SetFullscreen(bool on) {
     if (!impl_->window || impl_->options.offscreen || !impl_->fullscreen || on == IsFullscreen()) return;
@@ -408,10 +450,18 @@ void Window::SetFullscreen(bool on) {
     impl_->Apply(impl_->fullscreen->Toggle(SecondsNow(), WindowSize{ww, wh}, Vec2(x, y), WindowSize{dw, dh}));
 }
 
-bool Window::IsFullscreen() const { return impl_->fullscreen && impl_->fullscreen->IsFullscreen(); }
-bool Window::IsPaused() const { return impl_->minimised || impl_->background; }
-bool Window::QuitRequested() const { return impl_->quit; }
-void Window::RequestQuit() { impl_->quit = true; }
+bool Window::IsFullscreen() const {
+    return impl_->fullscreen && impl_->fullscreen->IsFullscreen();
+}
+bool Window::IsPaused() const {
+    return impl_->minimised || impl_->background;
+}
+bool Window::QuitRequested() const {
+    return impl_->quit;
+}
+void Window::RequestQuit() {
+    impl_->quit = true;
+}
 
 bool Window::SetIcon(const Image& icon) {
     if (!impl_->window || icon.Empty()) {

@@ -15,15 +15,19 @@ bool g_headless = true;
 
 bool IsWebAddress(std::string_view url) {
     std::string lower(url.substr(0, 8));
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     const bool scheme = lower.starts_with("http://") || lower.starts_with("https://");
     // Control characters and spaces never belong in an address handed to the desktop.
-    const bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+    const bool clean =
+        std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
     return scheme && clean && url.size() < 2048;
 }
 }  // namespace
 
-void SetShellHeadless(bool headless) { g_headless = headless; }
+void SetShellHeadless(bool headless) {
+    g_headless = headless;
+}
 
 bool OpenUrl(std::string_view url) {
     if (!IsWebAddress(url)) {

@@ -64,8 +64,8 @@ bool SetAside(RecordSlot& slot, RecordCopy which, const std::string& key, const 
                                   ? durable::WriteAtomically(side, read.bytes)
                                   : slot.SetAsideUnreadable(which, side, read.bytes);
     if (!error.empty()) {
-        Log::Error("ObjectStore: record '{}' ({}) {}, and it cannot be set aside: {}", key, slot.Describe(which),
-                   why, error);
+        Log::Error("ObjectStore: record '{}' ({}) {}, and it cannot be set aside: {}", key,
+                   slot.Describe(which), why, error);
         return false;
     }
     Log::Error("ObjectStore: record '{}' ({}) {}; it is kept in {}", key, slot.Describe(which), why,
@@ -233,9 +233,10 @@ std::unique_ptr<RecordSlot> ObjectStore::SlotFor(const std::string& key, StoreTa
 bool ObjectStore::FilesFrozen(StoreTarget target) {
     if (target != StoreTarget::File || !preferences_.IsReadOnlyCopy()) return false;
     if (!frozenReported_)
-        Log::Warning("ObjectStore: the saved game cannot be written this session; the record files in {} "
-                     "are left as they are",
-                     recordsDir_);
+        Log::Warning(
+            "ObjectStore: the saved game cannot be written this session; the record files in {} "
+            "are left as they are",
+            recordsDir_);
     frozenReported_ = true;
     return true;
 }

@@ -3,10 +3,10 @@
 #include <sqlite3.h>
 
 #include <climits>
-#include <mutex>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/engine/Log.h"
 #include "platform/storage/DurableFile.h"
@@ -57,7 +57,8 @@ constexpr const char* kSchema =
 // write, a page it found damaged) goes to the game's log with the rest.
 void LogFromSqlite(void*, int code, const char* message) {
     const int primary = code & 0xff;
-    const LogLevel level = primary == SQLITE_NOTICE || primary == SQLITE_WARNING ? LogLevel::Info : LogLevel::Warning;
+    const LogLevel level =
+        primary == SQLITE_NOTICE || primary == SQLITE_WARNING ? LogLevel::Info : LogLevel::Warning;
     Log::Write(level, fmt::format("SQLite ({}): {}", sqlite3_errstr(code), message ? message : ""));
 }
 
@@ -66,8 +67,9 @@ void RouteSqliteLog() {
     static std::once_flag once;
     std::call_once(once, [] {
         if (sqlite3_config(SQLITE_CONFIG_LOG, LogFromSqlite, nullptr) != SQLITE_OK)
-            Log::Warning("PreferenceStore: SQLite started before its log could be routed; its own messages "
-                         "are not logged");
+            Log::Warning(
+                "PreferenceStore: SQLite started before its log could be routed; its own messages "
+                "are not logged");
         sqlite3_initialize();
     });
 }
@@ -115,7 +117,7 @@ public:
 
     sqlite3* db_ = nullptr;
     bool persistent_ = false;
-    bool keptAsIs_ = false;  // a copy of a store on disk that cannot be written to
+    bool keptAsIs_ = false;       // a copy of a store on disk that cannot be written to
     bool writesFailing_ = false;  // the disk filled up after the store was opened
 
     // A full disk (or a failing card) met mid-session: said once, and the session's progress is
@@ -124,8 +126,8 @@ public:
         const int primary = db_ ? sqlite3_extended_errcode(db_) & 0xff : SQLITE_OK;
         if (writesFailing_ || !persistent_ || (primary != SQLITE_FULL && primary != SQLITE_IOERR)) return;
         writesFailing_ = true;
-        Log::Error("PreferenceStore: {} cannot be written ({}): progress cannot be saved this session",
-                   path_, sqlite3_errmsg(db_));
+        Log::Error("PreferenceStore: {} cannot be written ({}): progress cannot be saved this session", path_,
+                   sqlite3_errmsg(db_));
     }
     std::string path_;
     Statement select_, upsert_, delete_, deleteAll_, deleteRange_, begin_, commit_, rollback_;
@@ -179,9 +181,10 @@ PreferenceStore::Impl::Impl(const std::string& dataDir)
     std::string copyWhy;
     if (StoreFileExists() && OpenCopyInMemory(copyWhy) == OpenResult::Ok) {
         keptAsIs_ = true;
-        Log::Error("PreferenceStore: cannot write to {} ({}); the saved game is read as it is and left "
-                   "untouched: progress cannot be saved this session",
-                   path_, why);
+        Log::Error(
+            "PreferenceStore: cannot write to {} ({}); the saved game is read as it is and left "
+            "untouched: progress cannot be saved this session",
+            path_, why);
         return;
     }
     Log::Error(
@@ -242,8 +245,9 @@ void PreferenceStore::Impl::KeepInMemory(const prefs_salvage::Values& carried) {
 
 void PreferenceStore::Impl::ReportCarried(size_t count) {
     if (count == 0)
-        Log::Error("PreferenceStore: nothing could be read back from the damaged store; every preference "
-                   "starts from its default");
+        Log::Error(
+            "PreferenceStore: nothing could be read back from the damaged store; every preference "
+            "starts from its default");
     else
         Log::Warning("PreferenceStore: {} value(s) could still be read from the damaged store and were kept",
                      count);
@@ -281,10 +285,11 @@ void PreferenceStore::Impl::ClearCompanions() {
         if (!fs::exists(status) || fs::is_regular_file(status)) continue;
         const fs::path side = durable::SideFileFor(companion);
         if (std::rename(companion.c_str(), side.c_str()) == 0)
-            Log::Error("PreferenceStore: {} is not a regular file; it was moved aside to {}", companion.string(),
-                       side.string());
+            Log::Error("PreferenceStore: {} is not a regular file; it was moved aside to {}",
+                       companion.string(), side.string());
         else
-            Log::Error("PreferenceStore: {} is not a regular file and cannot be moved aside", companion.string());
+            Log::Error("PreferenceStore: {} is not a regular file and cannot be moved aside",
+                       companion.string());
     }
 }
 
@@ -400,8 +405,8 @@ OpenResult PreferenceStore::Impl::Configure(bool writeAhead, std::string& why) {
 
 bool PreferenceStore::Impl::LacksPreferenceTable() {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", -1, &raw, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", -1, &raw,
+                           nullptr) != SQLITE_OK)
         return false;  // the integrity check that follows says what is wrong
     Statement query(raw);
     if (sqlite3_step(query.get()) != SQLITE_ROW) return false;
@@ -670,8 +675,12 @@ bool PreferenceStore::Flush() {
 bool PreferenceStore::IsPersistent() const {
     return impl_->persistent_;
 }
-bool PreferenceStore::IsReadOnlyCopy() const { return impl_->keptAsIs_; }
-bool PreferenceStore::WritesFailing() const { return impl_->writesFailing_; }
+bool PreferenceStore::IsReadOnlyCopy() const {
+    return impl_->keptAsIs_;
+}
+bool PreferenceStore::WritesFailing() const {
+    return impl_->writesFailing_;
+}
 
 const std::string& PreferenceStore::Path() const {
     return impl_->path_;

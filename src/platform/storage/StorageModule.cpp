@@ -21,9 +21,15 @@ StorageModule& InstallStorage(Engine& engine, const std::string& dataDir) {
     return *engine.AddSystem(std::make_unique<StorageModule>(dataDir));
 }
 
-PreferenceStore& Prefs() { return Module().storage().Preferences(); }
-ObjectStore& Records() { return Module().storage().Objects(); }
-const std::string& DataDirectory() { return Module().storage().DataDirectory(); }
+PreferenceStore& Prefs() {
+    return Module().storage().Preferences();
+}
+ObjectStore& Records() {
+    return Module().storage().Objects();
+}
+const std::string& DataDirectory() {
+    return Module().storage().DataDirectory();
+}
 
 bool ProgressCanBeSaved() {
     Engine* engine = Engine::Current();

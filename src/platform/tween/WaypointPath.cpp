@@ -16,7 +16,9 @@ std::vector<WaypointPath*>& Registry() {
 }
 }  // namespace
 
-const std::string& WaypointPath::pathName() const { return pathName_.empty() ? object().name() : pathName_; }
+const std::string& WaypointPath::pathName() const {
+    return pathName_.empty() ? object().name() : pathName_;
+}
 
 void WaypointPath::SetPathName(std::string name) {
     pathName_ = std::move(name);
@@ -85,7 +87,8 @@ WaypointPath* WaypointPath::Find(std::string_view name) {
 
 void WaypointPath::OnEnable() {
     registeredAs_ = pathName();
-    if (WaypointCount() == 0) Log::Warning("WaypointPath \"{}\": no waypoints (no children and no points)", registeredAs_);
+    if (WaypointCount() == 0)
+        Log::Warning("WaypointPath \"{}\": no waypoints (no children and no points)", registeredAs_);
     Registry().push_back(this);
 }
 

@@ -12,11 +12,17 @@ std::vector<Canvas*>& Registry() {
 }
 }  // namespace
 
-Canvas::Canvas() { Registry().push_back(this); }
+Canvas::Canvas() {
+    Registry().push_back(this);
+}
 
-Canvas::~Canvas() { std::erase(Registry(), this); }
+Canvas::~Canvas() {
+    std::erase(Registry(), this);
+}
 
-const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+const std::vector<Canvas*>& Canvas::All() {
+    return Registry();
+}
 
 float Canvas::ScaleFactor(Vec2 screen) const {
     const Vec2 ref = glm::max(referenceResolution, Vec2(1.f));

@@ -6,7 +6,9 @@
 
 namespace brisal {
 
-std::string FontLibrary::DirectoryIn(const std::string& assetDir) { return assetDir + "/Fonts"; }
+std::string FontLibrary::DirectoryIn(const std::string& assetDir) {
+    return assetDir + "/Fonts";
+}
 
 FontLibrary::FontLibrary(std::string directory) : directory_(std::move(directory)) {}
 FontLibrary::~FontLibrary() = default;

@@ -90,7 +90,8 @@ void ClipPolygon(const SmallPolygon& poly, const ClipPlane& p, SmallPolygon& out
         const Vec2 a = poly.points[i], b = poly.points[(i + 1) % n];
         const float da = glm::dot(p.normal, a) - p.offset, db = glm::dot(p.normal, b) - p.offset;
         if (da <= 0.f) out.points[out.size++] = a;
-        if ((da < 0.f && db > 0.f) || (da > 0.f && db < 0.f)) out.points[out.size++] = a + (b - a) * (da / (da - db));
+        if ((da < 0.f && db > 0.f) || (da > 0.f && db < 0.f))
+            out.points[out.size++] = a + (b - a) * (da / (da - db));
     }
 }
 
@@ -111,7 +112,8 @@ void ShapeTessellator::Tessellate(const SpriteShape& s, const UiRect& rect, Tria
         case ShapeType::RoundedRect:
             return Fan(box.center(), RoundedRectPoints(box, s.cornerRadius, Rim()), true, out);
         case ShapeType::Circle:
-            return Fan(box.center(), EllipsePoints(box, SegmentsFor(radius), 0.f, 360.f, false, Rim()), true, out);
+            return Fan(box.center(), EllipsePoints(box, SegmentsFor(radius), 0.f, 360.f, false, Rim()), true,
+                       out);
         case ShapeType::Polygon: {
             const int sides = std::clamp(s.sides, 3, 64);
             return Fan(box.center(), EllipsePoints(box, sides, s.rotation, 360.f, false, Rim()), true, out);
@@ -143,7 +145,8 @@ void ShapeTessellator::Clip(const Triangles& in, std::span<const ClipPlane> plan
             std::swap(poly, cut);
             if (poly.size < 3) break;
         }
-        for (size_t i = 1; i + 1 < poly.size; ++i) out.insert(out.end(), {poly.points[0], poly.points[i], poly.points[i + 1]});
+        for (size_t i = 1; i + 1 < poly.size; ++i)
+            out.insert(out.end(), {poly.points[0], poly.points[i], poly.points[i + 1]});
     }
 }
 

@@ -14,7 +14,12 @@ constexpr float kWidthTolerance = 0.01f;
 class LineBreaker {
 public:
     LineBreaker(const Font& font, float px, float maxWidth, bool wrap, std::vector<TextLine>& lines)
-        : font_(font), px_(px), maxWidth_(maxWidth), wrap_(wrap), lines_(lines), space_(font.Advance(U' ', px)) {}
+        : font_(font),
+          px_(px),
+          maxWidth_(maxWidth),
+          wrap_(wrap),
+          lines_(lines),
+          space_(font.Advance(U' ', px)) {}
 
     void AddWord(std::u32string_view word) {
         const float w = TextLayout::Measure(font_, word, px_);

@@ -15,8 +15,8 @@ const std::vector<SpriteShape>& PlainRect() {
 }
 
 // Appends the part of tris a partial fill shows.
-void ApplyFill(const Triangles& tris, const UiRect& r, FillMethod method, float amount, int origin, bool clockwise,
-               Triangles& out) {
+void ApplyFill(const Triangles& tris, const UiRect& r, FillMethod method, float amount, int origin,
+               bool clockwise, Triangles& out) {
     if (method == FillMethod::None || amount >= 1.f) {
         out.insert(out.end(), tris.begin(), tris.end());
         return;
@@ -37,7 +37,8 @@ void ApplyFill(const Triangles& tris, const UiRect& r, FillMethod method, float 
             const float start = 90.f * std::clamp(origin, 0, 3);
             const float sweep = 360.f * amount;
             return clockwise ? ShapeTessellator::ClipSector(tris, r.center(), start, start + sweep, out)
-                             : ShapeTessellator::ClipSector(tris, r.center(), start + 360.f - sweep, start + 360.f, out);
+                             : ShapeTessellator::ClipSector(tris, r.center(), start + 360.f - sweep,
+                                                            start + 360.f, out);
         }
         case FillMethod::None:
             break;
@@ -61,7 +62,8 @@ void UiImage::Tessellate(const std::vector<SpriteShape>& list, const UiRect& rec
     t.fillOrigin = fillOrigin;
     t.fillClockwise = fillClockwise;
     t.shapes.assign(list.begin(), list.end());
-    if (t.triangles.size() < list.size()) t.triangles.resize(list.size());  // never shrunk: its lists keep their room
+    if (t.triangles.size() < list.size())
+        t.triangles.resize(list.size());  // never shrunk: its lists keep their room
     const bool partial = fillMethod != FillMethod::None && fillAmount < 1.f;
     for (size_t i = 0; i < list.size(); ++i) {
         Triangles& tris = t.triangles[i];

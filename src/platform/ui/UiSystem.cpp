@@ -78,8 +78,9 @@ void UiSystem::Layout() {
     // the buffer a stable sort would allocate).
     for (Canvas* c : Canvas::All()) {
         if (!c->IsActiveAndEnabled() || !IsRootCanvas(*c)) continue;
-        const auto at = std::upper_bound(canvases_.begin(), canvases_.end(), c->sortingOrder,
-                                         [](int order, const Canvas* other) { return order < other->sortingOrder; });
+        const auto at =
+            std::upper_bound(canvases_.begin(), canvases_.end(), c->sortingOrder,
+                             [](int order, const Canvas* other) { return order < other->sortingOrder; });
         canvases_.insert(at, c);
     }
     for (int i = 0; i < int(canvases_.size()); ++i)
@@ -300,7 +301,9 @@ std::optional<int> HeldDirection(const InputSystem& in) {
     return int(s.y > 0 ? FocusDirection::Up : FocusDirection::Down);
 }
 
-UiPointerEvent At(const UiRect& r) { return {r.center(), Vec2(0.f), r.center()}; }
+UiPointerEvent At(const UiRect& r) {
+    return {r.center(), Vec2(0.f), r.center()};
+}
 
 // A frame of four bars inside rect.
 void Frame(UiDrawList& list, const UiRect& r, float t, const Color& color) {
@@ -363,7 +366,8 @@ int UiSystem::PlaceFocus(const std::vector<FocusTarget>& targets) const {
         if (targets[i].selectable == focusLeft_.Get()) return i;
         rects.push_back(targets[i].rect);
     }
-    if (focusCanvas_.Get() == canvases_[targets.front().canvas]) return FocusNavigator::Nearest(rects, focusCentre_);
+    if (focusCanvas_.Get() == canvases_[targets.front().canvas])
+        return FocusNavigator::Nearest(rects, focusCentre_);
     return FocusNavigator::First(rects, UiRect{0.f, 0.f, screen_.x, screen_.y});
 }
 
@@ -437,8 +441,8 @@ void UiSystem::DrawFocus() {
     const double now = input_ ? input_->Now() : 0.0;
     const float pulse = 0.5f + 0.5f * float(std::sin(now * 2.0 * 3.14159265 * 1.2));
     const float shadow = std::max(1.f, 2.f * unit);
-    Frame(drawList_, {ring.x - shadow, ring.y - shadow, ring.width + 2 * shadow, ring.height + 2 * shadow}, t + 2 * shadow,
-          Color(0.f, 0.f, 0.f, 0.55f));
+    Frame(drawList_, {ring.x - shadow, ring.y - shadow, ring.width + 2 * shadow, ring.height + 2 * shadow},
+          t + 2 * shadow, Color(0.f, 0.f, 0.f, 0.55f));
     Frame(drawList_, ring, t, Color(1.f, 0.84f, 0.2f, 0.85f + 0.15f * pulse));
 }
 

@@ -133,7 +133,8 @@ private:
         int canvas = 0;
     };
 
-    void Visit(Object& object, const UiPlacement& placement, UiGroupState group, const UiRect* clip, int canvas);
+    void Visit(Object& object, const UiPlacement& placement, UiGroupState group, const UiRect* clip,
+               int canvas);
     void ReadInput();
     void Dispatch(const PendingPointer& p);
     void Down(Vec2 position);

@@ -58,11 +58,11 @@ void RegisterGraphicTypes(TypeRegistry& r) {
         .Field("box", &SpriteShape::box, Require<Vec4>{SpriteBoxFits, kSpriteBoxRule, SpriteShape().box})
         .Field("cornerRadius", &SpriteShape::cornerRadius)
         .Field("sides", &SpriteShape::sides,
-               Require<int>{[](const int& n) { return n >= 3 && n <= kMostShapeCorners; }, "a count from 3 to 64",
-                            SpriteShape().sides})
+               Require<int>{[](const int& n) { return n >= 3 && n <= kMostShapeCorners; },
+                            "a count from 3 to 64", SpriteShape().sides})
         .Field("points", &SpriteShape::points,
-               Require<int>{[](const int& n) { return n >= 2 && n <= kMostShapeCorners; }, "a count from 2 to 64",
-                            SpriteShape().points})
+               Require<int>{[](const int& n) { return n >= 2 && n <= kMostShapeCorners; },
+                            "a count from 2 to 64", SpriteShape().points})
         .Field("innerRatio", &SpriteShape::innerRatio)
         .Field("startAngle", &SpriteShape::startAngle)
         .Field("sweep", &SpriteShape::sweep)

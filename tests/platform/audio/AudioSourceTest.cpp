@@ -19,7 +19,9 @@ protected:
 };
 
 TEST_F(AudioSourceTest, PlaysFromContentAndStopsWhenDisabled) {
-    WriteAsset("Speaker", R"({"components": [{"type": "AudioSource", "clip": "Audio/Beep", "playOnAwake": true, "loop": true}]})");
+    WriteAsset(
+        "Speaker",
+        R"({"components": [{"type": "AudioSource", "clip": "Audio/Beep", "playOnAwake": true, "loop": true}]})");
     Object* o = Instantiate("Speaker");
     auto* source = o->GetComponent<AudioSource>();
     ASSERT_NE(source, nullptr);

@@ -20,7 +20,8 @@ namespace {
 constexpr AudioFormat kFormat{44100, 2};
 
 // A stereo square wave of the given amplitude (of 32767) and length.
-std::shared_ptr<const AudioClip> Square(float amplitude, double seconds, double hz = 220, bool music = false) {
+std::shared_ptr<const AudioClip> Square(float amplitude, double seconds, double hz = 220,
+                                        bool music = false) {
     const auto frames = static_cast<std::size_t>(seconds * kFormat.sampleRate);
     std::vector<std::int16_t> samples(frames * 2);
     const auto level = static_cast<std::int16_t>(std::lround(amplitude * 32767));

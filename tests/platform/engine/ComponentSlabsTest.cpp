@@ -12,7 +12,9 @@
 namespace brisal {
 namespace {
 
-std::uintptr_t Address(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+std::uintptr_t Address(const void* p) {
+    return reinterpret_cast<std::uintptr_t>(p);
+}
 
 // ---- the arena on its own ----
 
@@ -142,7 +144,8 @@ TEST_F(ComponentSlabsTest, EveryWayOfMakingAComponentGetsItsUpdates) {
         {"by registered name", [](Object& o) { o.AddComponent("SlabCounter"); }},
         {"inherited override", [](Object& o) { o.AddComponent<CounterChild>(); }},
         {"protected override", [](Object& o) { o.AddComponent<HiddenCounter>(); }},
-        {"plain new of a subclass", [](Object& o) { o.Attach(std::unique_ptr<Component>(new CounterChild)); }},
+        {"plain new of a subclass",
+         [](Object& o) { o.Attach(std::unique_ptr<Component>(new CounterChild)); }},
         {"too large for a slab", [](Object& o) { o.AddComponent<Large>(); }},
         {"plain new too large", [](Object& o) { o.Attach(std::unique_ptr<Component>(new Large)); }},
         {"over-aligned", [](Object& o) { o.AddComponent<Aligned>(); }},

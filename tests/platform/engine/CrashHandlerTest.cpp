@@ -37,7 +37,8 @@ TEST(CrashHandler, AFatalSignalIsReportedThenEndsTheProcessAsItWould) {
         }
         int status = 0;
         waitpid(pid, &status, 0);
-        if (WIFEXITED(status) && WEXITSTATUS(status) == kNotInstalled) GTEST_SKIP() << "no handler under ASan";
+        if (WIFEXITED(status) && WEXITSTATUS(status) == kNotInstalled)
+            GTEST_SKIP() << "no handler under ASan";
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), signal);
         for (const std::string& file : {log, err}) {

@@ -66,7 +66,8 @@ TEST_F(LifecycleTest, InactiveTemplateDefersCreateUntilFirstActivation) {
     EXPECT_EQ(g_calls, (Calls{"p.create", "p.enable", "c.create", "c.enable"}));
     g_calls.clear();
     engine().Step(0.02f);
-    EXPECT_EQ(g_calls, (Calls{"p.start", "c.start", "p.fixed", "c.fixed", "p.update", "c.update", "p.late", "c.late"}));
+    EXPECT_EQ(g_calls, (Calls{"p.start", "c.start", "p.fixed", "c.fixed", "p.update", "c.update", "p.late",
+                              "c.late"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndRefsThenAnswerGone) {
@@ -243,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {"a.update", "b.update"},
                  {"a.update", "b.update"}},
-        PassCase{"add a component", [](Component&, Object& o) { o.AddComponent<Actor>()->label = "new"; },
+        PassCase{"add a component",
+                 [](Component&, Object& o) { o.AddComponent<Actor>()->label = "new"; },
                  {"a.update", "b.update"},
                  {"a.update", "b.update", "new.update"}}),
     [](const auto& info) {

@@ -35,7 +35,8 @@ TEST_F(LogFileTest, EachLineCarriesItsTimeInUtc) {
     Log::OpenFile("");
     const std::regex line(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z \[(warning|error)\] (first|second)\n)");
     const std::string text = ReadBytes(log_);
-    const auto lines = std::distance(std::sregex_iterator(text.begin(), text.end(), line), std::sregex_iterator());
+    const auto lines =
+        std::distance(std::sregex_iterator(text.begin(), text.end(), line), std::sregex_iterator());
     EXPECT_EQ(lines, 2) << text;
 }
 
@@ -75,7 +76,8 @@ TEST_F(LogFileTest, ALogWithASecondNameIsReplacedAndTheOtherFileKeepsItsBytes) {
     Log::Warning("a line of the session");
     Log::OpenFile("");
     EXPECT_EQ(ReadBytes(record), "{\"totalAmmo\": 77}\n");
-    EXPECT_TRUE(capture.ContainsSubstring("had 2 links (it shared its bytes with another file); it was replaced"));
+    EXPECT_TRUE(
+        capture.ContainsSubstring("had 2 links (it shared its bytes with another file); it was replaced"));
     EXPECT_NE(ReadBytes(log_).find("a line of the session"), std::string::npos);
     EXPECT_EQ(fs::hard_link_count(log_), 1u);
 }

@@ -194,10 +194,10 @@ TEST(RoutineFramesTest, FramesAreKeptBySizeAndWithinTheBound) {
         bool kept;  // the freed frame waits in the store (else it went back to the heap)
     };
     const Case cases[] = {
-        {100, 120, true},    // one size step (65..128 bytes)
-        {100, 130, true},    // kept, but for the next step down only
-        {4096, 4096, true},  // the largest kept
-        {4097, 4097, false}, // larger frames go back to the heap
+        {100, 120, true},     // one size step (65..128 bytes)
+        {100, 130, true},     // kept, but for the next step down only
+        {4096, 4096, true},   // the largest kept
+        {4097, 4097, false},  // larger frames go back to the heap
     };
     for (const Case& c : cases) {
         void* frame = RoutineFrames::Allocate(c.freed);

@@ -14,10 +14,12 @@ class SceneTest : public testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        WriteAsset("Scenes/Menu", R"({"objects": [{"name": "MenuCanvas"}, {"name": "MenuCamera", "tag": "MainCamera"}]})");
+        WriteAsset("Scenes/Menu",
+                   R"({"objects": [{"name": "MenuCanvas"}, {"name": "MenuCamera", "tag": "MainCamera"}]})");
         WriteAsset("Scenes/Hangar", R"({"settings": {"fog": true}, "objects": [{"name": "HangarRoot"}]})");
         WriteAsset("Scenes/Settings", R"({"objects": [{"name": "SettingsPanel"}]})");
-        engine().scenes().sceneLoaded.Connect([this](Scene& s, LoadSceneMode) { loaded.push_back(s.name()); });
+        engine().scenes().sceneLoaded.Connect(
+            [this](Scene& s, LoadSceneMode) { loaded.push_back(s.name()); });
         engine().scenes().activeSceneChanged.Connect(
             [this](Scene*, Scene* now) { activeChanges.push_back(now ? now->name() : "none"); });
     }

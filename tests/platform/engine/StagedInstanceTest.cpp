@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "EngineFixture.h"
@@ -28,7 +27,10 @@ class StagedInstanceTest : public testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        TypeRegistry::Get().Component<Probe>("Probe").Field("count", &Probe::count).Field("target", &Probe::target);
+        TypeRegistry::Get()
+            .Component<Probe>("Probe")
+            .Field("count", &Probe::count)
+            .Field("target", &Probe::target);
         Probe::created = Probe::enabled = 0;
         // Two levels of children, an inactive one, a reference, and a nested template with an
         // override: what a chunk holds.
@@ -43,7 +45,9 @@ protected:
               {"name": "Right", "position": [2, 0, 1], "scale": 2, "rotation": [0, 90, 0]}]})");
     }
 
-    std::shared_ptr<const Template> Load(const std::string& path) { return engine().resources().LoadTemplate(path); }
+    std::shared_ptr<const Template> Load(const std::string& path) {
+        return engine().resources().LoadTemplate(path);
+    }
 };
 
 TEST_F(StagedInstanceTest, BuiltInSlicesItIsTheTreeInstantiateMakes) {
@@ -69,7 +73,8 @@ TEST_F(StagedInstanceTest, BuiltInSlicesItIsTheTreeInstantiateMakes) {
         EXPECT_EQ(placed->sourceTemplate(), fresh->sourceTemplate());
         Transform* gun = placed->transform().Find("Left/Gun");
         ASSERT_NE(gun, nullptr);
-        EXPECT_EQ(gun->object().sourceTemplate(), fresh->transform().Find("Left/Gun")->object().sourceTemplate());
+        EXPECT_EQ(gun->object().sourceTemplate(),
+                  fresh->transform().Find("Left/Gun")->object().sourceTemplate());
         EXPECT_EQ(placed->GetComponent<Probe>()->target.Get(), &gun->object());
         EXPECT_EQ(placed->transform().position(), fresh->transform().position());
     }
@@ -118,7 +123,8 @@ TEST_F(StagedInstanceTest, BrokenContentFailsOrLeavesPartsOutAsInstantiateDoes) 
     WriteAsset("Loop", R"({"name": "Loop", "children": [{"name": "Kid"}, {"template": "Loop"}]})");
     {
         // The cache refuses such a file; a template made in code may still hold one.
-        StagedInstance staged(std::make_shared<const Template>(Template{"Odd", nlohmann::json::array({1, 2})}));
+        StagedInstance staged(
+            std::make_shared<const Template>(Template{"Odd", nlohmann::json::array({1, 2})}));
         staged.Build(10);
         EXPECT_TRUE(staged.failed());
         EXPECT_FALSE(staged.complete());

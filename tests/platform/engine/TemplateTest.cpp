@@ -143,7 +143,8 @@ TEST_F(TemplateTest, NestedInstancesAreKeptMergedAndFollowAReplacedTemplate) {
         EXPECT_NE(ship->transform().Find("LeftGun/Barrel"), nullptr);
         EXPECT_EQ(gunOf(ship)->sourceTemplate(), gunOf(first)->sourceTemplate());
     }
-    ASSERT_TRUE(engine_->resources().AddFromBytes("Gun", R"({"name": "Gun", "components": [{"type": "Settings", "count": 5}]})"));
+    ASSERT_TRUE(engine_->resources().AddFromBytes(
+        "Gun", R"({"name": "Gun", "components": [{"type": "Settings", "count": 5}]})"));
     Object* third = Instantiate("Ship");
     EXPECT_EQ(gunOf(third)->GetComponent<Settings>()->count, 5);
     EXPECT_FLOAT_EQ(gunOf(third)->GetComponent<Settings>()->speed, 9);
@@ -191,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "Bad.json: /components/0/type: unknown component type \"Setings\""},
         BadContentCase{"bad vector", R"({"components": [{"type": "Settings", "offset": [1, 2]}]})",
                        "/components/0/offset: expected an array of 3 numbers"},
-        BadContentCase{"bad nested record", R"({"components": [{"type": "Settings", "stats": [{"level": true}]}]})",
+        BadContentCase{"bad nested record",
+                       R"({"components": [{"type": "Settings", "stats": [{"level": true}]}]})",
                        "/components/0/stats/0/level: expected an integer, got a boolean"},
         BadContentCase{"unknown layer", R"({"layer": "Enemyy"})", "/layer: unknown layer \"Enemyy\""},
         BadContentCase{"bad json", R"({"name": "x",, })", "Bad.json: bad JSON"},
@@ -231,7 +233,8 @@ TEST_F(TemplateTest, AFileAskedForAsTwoKindsOfAssetIsNeverReadAsTheOther) {
     ASSERT_NE(stat, nullptr);
     EXPECT_NE(static_cast<void*>(stat.get()), static_cast<void*>(catalogue.get()));
     EXPECT_EQ(stat->level, 0);
-    EXPECT_TRUE(log_.Contains("GameData/Cat.json: asked for as a Stat but already loaded as a Catalogue; given a default Stat"));
+    EXPECT_TRUE(log_.Contains(
+        "GameData/Cat.json: asked for as a Stat but already loaded as a Catalogue; given a default Stat"));
     EXPECT_EQ(engine().resources().LoadAsset<Catalogue>("GameData/Cat"), catalogue);
 }
 

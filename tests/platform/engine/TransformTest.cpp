@@ -20,7 +20,8 @@ struct EulerCase {
 };
 
 void PrintTo(const EulerCase& c, std::ostream* os) {
-    *os << c.name << ": euler " << test_names::Show(c.euler) << " turns forward to " << test_names::Show(c.forward);
+    *os << c.name << ": euler " << test_names::Show(c.euler) << " turns forward to "
+        << test_names::Show(c.forward);
 }
 
 class EulerTest : public ::testing::TestWithParam<EulerCase> {};
@@ -38,15 +39,15 @@ TEST_P(EulerTest, AnglesTurnForwardAsTheGameExpectsAndReadBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EulerTest,
-                         ::testing::Values(EulerCase{"Level", {0, 0, 0}, {0, 0, 1}},
-                                           EulerCase{"YawRight", {0, 90, 0}, {1, 0, 0}},
-                                           EulerCase{"PitchNoseDown", {90, 0, 0}, {0, -1, 0}},
-                                           EulerCase{"RollKeepsForward", {0, 0, 90}, {0, 0, 1}},
-                                           EulerCase{"NegativePitchIsNoseUp", {-30, 0, 0}, {0, 0.5f, 0.8660254f}},
-                                           EulerCase{"AllThreeAxesReadBack", {10, 200, 30},
-                                                     EulerToQuat({10, 200, 30}) * Vec3(0, 0, 1)}),
-                         test_names::ByName{});
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EulerTest,
+    ::testing::Values(EulerCase{"Level", {0, 0, 0}, {0, 0, 1}}, EulerCase{"YawRight", {0, 90, 0}, {1, 0, 0}},
+                      EulerCase{"PitchNoseDown", {90, 0, 0}, {0, -1, 0}},
+                      EulerCase{"RollKeepsForward", {0, 0, 90}, {0, 0, 1}},
+                      EulerCase{"NegativePitchIsNoseUp", {-30, 0, 0}, {0, 0.5f, 0.8660254f}},
+                      EulerCase{
+                          "AllThreeAxesReadBack", {10, 200, 30}, EulerToQuat({10, 200, 30}) * Vec3(0, 0, 1)}),
+    test_names::ByName{});
 
 TEST(EulerRead, NegativeAnglesReadBackInRange) {
     const Vec3 e = QuatToEuler(EulerToQuat({0, 0, -10}));
@@ -101,11 +102,24 @@ TEST_F(TransformTest, PlacingUnderAParentFollowsTheParentsLatestPlacement) {
         void (*change)(Transform& grand, Transform& parent);
     };
     const Case cases[] = {
-        {"parent moved", [](Transform&, Transform& p) { p.SetPosition({5, 0, 0}); }},
-        {"parent turned", [](Transform&, Transform& p) { p.SetEulerAngles({0, 90, 0}); }},
-        {"parent scaled", [](Transform&, Transform& p) { p.SetLocalScale({2, 2, 2}); }},
-        {"grandparent moved", [](Transform& g, Transform&) { g.SetLocalPosition({0, 7, 0}); }},
-        {"parent taken out of the grandparent", [](Transform&, Transform& p) { p.SetParent(nullptr, false); }},
+        {"parent moved",
+         [](Transform&, Transform& p) {
+             p.SetPosition({5, 0, 0});
+         }},
+        {"parent turned",
+         [](Transform&, Transform& p) {
+             p.SetEulerAngles({0, 90, 0});
+         }},
+        {"parent scaled",
+         [](Transform&, Transform& p) {
+             p.SetLocalScale({2, 2, 2});
+         }},
+        {"grandparent moved",
+         [](Transform& g, Transform&) {
+             g.SetLocalPosition({0, 7, 0});
+         }},
+        {"parent taken out of the grandparent",
+         [](Transform&, Transform& p) { p.SetParent(nullptr, false); }},
     };
     const Vec3 target(1, 2, 3);
     const Quat turned = EulerToQuat({0, 45, 0});

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "TestNames.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/input/ScriptedTouchSource.h"
-#include "TestNames.h"
 
 namespace brisal {
 namespace {
@@ -170,8 +170,8 @@ struct BadTouchCase {
 };
 
 void PrintTo(const BadTouchCase& c, std::ostream* os) {
-    *os << c.name << ": event type " << static_cast<int>(c.event.type) << " of finger " << c.event.fingerId << " at ("
-        << c.event.x << ", " << c.event.y << ") -> a log line with \"" << c.logLine << "\"";
+    *os << c.name << ": event type " << static_cast<int>(c.event.type) << " of finger " << c.event.fingerId
+        << " at (" << c.event.x << ", " << c.event.y << ") -> a log line with \"" << c.logLine << "\"";
 }
 
 class BadTouchEvents : public ::testing::TestWithParam<BadTouchCase> {};
@@ -243,8 +243,8 @@ struct KeyCase {
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
-    *os << std::boolalpha << c.name << ": " << c.events.size() << " events; expect down " << c.down << ", held " << c.held
-        << ", released " << c.released << ", held next frame " << c.heldNextFrame;
+    *os << std::boolalpha << c.name << ": " << c.events.size() << " events; expect down " << c.down
+        << ", held " << c.held << ", released " << c.released << ", held next frame " << c.heldNextFrame;
 }
 
 class KeyStates : public ::testing::TestWithParam<KeyCase> {};
@@ -265,13 +265,13 @@ TEST_P(KeyStates, FollowTheFramesEvents) {
 }
 
 using T = InputEventType;
-INSTANTIATE_TEST_SUITE_P(
-    Input, KeyStates,
-    ::testing::Values(KeyCase{"press", {T::KeyDown}, true, true, false, true},
-                      KeyCase{"repeat", {T::KeyDown, T::KeyDown}, true, true, false, true},
-                      KeyCase{"tap", {T::KeyDown, T::KeyUp}, true, false, true, false},
-                      KeyCase{"up unseen down", {T::KeyUp}, false, false, false, false}),
-    test_names::ByName{});
+INSTANTIATE_TEST_SUITE_P(Input, KeyStates,
+                         ::testing::Values(KeyCase{"press", {T::KeyDown}, true, true, false, true},
+                                           KeyCase{
+                                               "repeat", {T::KeyDown, T::KeyDown}, true, true, false, true},
+                                           KeyCase{"tap", {T::KeyDown, T::KeyUp}, true, false, true, false},
+                                           KeyCase{"up unseen down", {T::KeyUp}, false, false, false, false}),
+                         test_names::ByName{});
 
 TEST(InputKeys, RepeatOfAHeldKeyIsNotANewPress) {
     InputSystem input;

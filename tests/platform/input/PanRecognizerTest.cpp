@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "TestNames.h"
 #include "platform/engine/Log.h"
 #include "platform/input/GestureManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/PanRecognizer.h"
 #include "platform/input/ScriptedTouchSource.h"
-#include "TestNames.h"
 
 namespace brisal {
 namespace {
@@ -61,7 +61,8 @@ struct PanCase {
 void PrintTo(const PanCase& c, std::ostream* os) {
     *os << c.name << ": expect per frame";
     for (const FrameExpect& f : c.frames)
-        *os << " [" << GestureRecognizerStateName(f.state) << ", " << f.tracked << " tracked, " << f.fires << " fired]";
+        *os << " [" << GestureRecognizerStateName(f.state) << ", " << f.tracked << " tracked, " << f.fires
+            << " fired]";
 }
 
 class PanStates : public ::testing::TestWithParam<PanCase> {};
@@ -250,7 +251,8 @@ struct SetStateCase {
 };
 
 void PrintTo(const SetStateCase& c, std::ostream* os) {
-    *os << std::boolalpha << "set " << GestureRecognizerStateName(c.state) << "; expect fires " << c.fires << ", resets " << c.resets;
+    *os << std::boolalpha << "set " << GestureRecognizerStateName(c.state) << "; expect fires " << c.fires
+        << ", resets " << c.resets;
 }
 
 class SetStateEffects : public ::testing::TestWithParam<SetStateCase> {};
@@ -280,7 +282,9 @@ INSTANTIATE_TEST_SUITE_P(Gestures, SetStateEffects,
                                            SetStateCase{GS::FailedOrEnded, false, true},
                                            SetStateCase{GS::RecognizedAndStillRecognizing, true, false},
                                            SetStateCase{GS::Recognized, true, true}),
-                         [](const auto& info) { return test_names::FromText(GestureRecognizerStateName(info.param.state)); });
+                         [](const auto& info) {
+                             return test_names::FromText(GestureRecognizerStateName(info.param.state));
+                         });
 
 TEST(GestureRecognizerState, NumbersAreTheOnesTheGameUses) {
     EXPECT_EQ(static_cast<int>(GS::Possible), 0);

@@ -39,15 +39,16 @@ TEST_F(BodyTest, AnImpulseOnAUnitMassFollowsTheBallisticArcToItsTarget) {
             EXPECT_NEAR(v.y, 4.905f, 1e-4f);
         }
         rb->AddForce(v, ForceMode::Impulse);
-        EXPECT_NEAR(glm::length(rb->velocity() - v), 0.f, 1e-4f) << "an impulse on a unit mass is its velocity";
+        EXPECT_NEAR(glm::length(rb->velocity() - v), 0.f, 1e-4f)
+            << "an impulse on a unit mass is its velocity";
         const float flight = glm::length(Vec3(c.target.x - source.x, 0, c.target.z - source.z)) / c.speed;
         const int steps = static_cast<int>(std::round(flight / 0.02f));
         Steps(steps);
         // Stepping at 0.02 s lands a little low: half of g * step * flight time.
         const float tolerance = 0.5f * 9.81f * 0.02f * flight + 0.02f;
         EXPECT_LT(glm::length(bomb->transform().position() - c.target), tolerance)
-            << "landed at " << bomb->transform().position().x << ", " << bomb->transform().position().y << ", "
-            << bomb->transform().position().z;
+            << "landed at " << bomb->transform().position().x << ", " << bomb->transform().position().y
+            << ", " << bomb->transform().position().z;
         Destroy(bomb);
         Steps(1);
     }
@@ -108,7 +109,8 @@ TEST_F(BodyTest, TemplatesSetBodyAndColliderFields) {
     auto* rb = coin->GetComponent<Rigidbody>();
     EXPECT_FLOAT_EQ(rb->mass(), 2.f);
     EXPECT_FALSE(rb->useGravity());
-    EXPECT_EQ(rb->constraints(), RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezePositionZ);
+    EXPECT_EQ(rb->constraints(),
+              RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezePositionZ);
     auto* sphere = coin->GetComponent<SphereCollider>();
     EXPECT_TRUE(sphere->isTrigger());
     EXPECT_FLOAT_EQ(sphere->radius(), 0.3f);
@@ -129,7 +131,8 @@ TEST_F(BodyTest, ForcesOnABodyThatIsNotSimulatedAreIgnoredWithALogLine) {
     Rigidbody* rb = AddBody(o);
     o->SetActive(false);
     rb->AddForce(Vec3(1, 0, 0), ForceMode::Impulse);
-    EXPECT_TRUE(log_.Contains("Rigidbody on \"Parked\": force added while the body is not simulated; ignored"));
+    EXPECT_TRUE(
+        log_.Contains("Rigidbody on \"Parked\": force added while the body is not simulated; ignored"));
     rb->SetMass(-1);
     EXPECT_TRUE(log_.Contains("Rigidbody on \"Parked\": mass -1 must be a positive number; keeping 1"));
     o->SetActive(true);

@@ -125,8 +125,10 @@ TEST_F(ContactTest, PushBackFreesTwoAxesAndAnAccelerationActsForOneStep) {
 TEST_F(ContactTest, DynamicBodiesCollideUnlessTheirLayersAreIgnored) {
     for (bool ignore : {false, true}) {
         SCOPED_TRACE(ignore ? "ignored" : "colliding");
-        physics().IgnoreLayerCollision(Layers::NameToLayer("Pickup"), Layers::NameToLayer("Environment"), ignore);
-        EXPECT_EQ(physics().GetIgnoreLayerCollision(Layers::NameToLayer("Environment"), Layers::NameToLayer("Pickup")),
+        physics().IgnoreLayerCollision(Layers::NameToLayer("Pickup"), Layers::NameToLayer("Environment"),
+                                       ignore);
+        EXPECT_EQ(physics().GetIgnoreLayerCollision(Layers::NameToLayer("Environment"),
+                                                    Layers::NameToLayer("Pickup")),
                   ignore);
         Object* floor = MakeBox("Floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10), "Environment");
         Object* coin = MakeObject("Coin", Vec3(0, 1, 0), "Pickup");
@@ -140,7 +142,8 @@ TEST_F(ContactTest, DynamicBodiesCollideUnlessTheirLayersAreIgnored) {
         } else {
             ASSERT_EQ(log->contacts.size(), 1u);
             EXPECT_NEAR(coin->transform().position().y, 0.25f, 0.05f);
-            EXPECT_GT(log->contacts[0].relativeVelocity.y, 1.f) << "seen from the falling coin, the floor rises";
+            EXPECT_GT(log->contacts[0].relativeVelocity.y, 1.f)
+                << "seen from the falling coin, the floor rises";
             EXPECT_GT(log->contacts[0].points[0].normal.y, 0.9f);
         }
         Destroy(floor);

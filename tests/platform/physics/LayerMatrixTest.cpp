@@ -11,7 +11,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-int L(const char* name) { return Layers::NameToLayer(name); }
+int L(const char* name) {
+    return Layers::NameToLayer(name);
+}
 
 // ---- reading the data --------------------------------------------------------------------------
 
@@ -61,12 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayersCase{"layers_not_a_list", R"({"layers": "Default"})", false, "/layers: expected an array"},
         BadLayersCase{"first_is_not_default", R"({"layers": ["Player", "Default"]})", false,
                       "/layers/0: layer 0 must be \"Default\""},
-        BadLayersCase{"twice", R"({"layers": ["Default", "A", "A"]})", false, "/layers/2: layer \"A\" is declared twice"},
-        BadLayersCase{"not_a_name", R"({"layers": ["Default", 4]})", false, "/layers/1: expected a layer name"},
-        BadLayersCase{"too_many",
-                      R"({"layers": ["Default","1","2","3","4","5","6","7","8","9","10","11","12","13","14","15","16",
+        BadLayersCase{"twice", R"({"layers": ["Default", "A", "A"]})", false,
+                      "/layers/2: layer \"A\" is declared twice"},
+        BadLayersCase{"not_a_name", R"({"layers": ["Default", 4]})", false,
+                      "/layers/1: expected a layer name"},
+        BadLayersCase{
+            "too_many",
+            R"({"layers": ["Default","1","2","3","4","5","6","7","8","9","10","11","12","13","14","15","16",
                           "17","18","19","20","21","22","23","24","25","26","27","28","29","30","31","32"]})",
-                      false, "/layers: expected 1 to 32 layer names, got 33"},
+            false, "/layers: expected 1 to 32 layer names, got 33"},
         BadLayersCase{"unknown_row", R"({"layers": ["Default"], "meets": {"Ghost": ["Default"]}})", true,
                       "/meets/Ghost: unknown layer \"Ghost\""},
         BadLayersCase{"unknown_partner", R"({"layers": ["Default"], "meets": {"Default": ["Ghost"]}})", true,

@@ -85,7 +85,8 @@ TEST_F(ParkingTest, WhatChangesWhileParkedHoldsWhenItComesBack) {
     const Case cases[] = {
         {"nothing", [](Engine&, const Bullet&) {}, true, true},
         {"hull disabled", [](Engine&, const Bullet& b) { b.hullBox->SetEnabled(false); }, false, false},
-        {"hull's object deactivated", [](Engine&, const Bullet& b) { b.hull->SetActive(false); }, false, false},
+        {"hull's object deactivated", [](Engine&, const Bullet& b) { b.hull->SetActive(false); }, false,
+         false},
         {"hull destroyed",
          [](Engine& e, const Bullet& b) {
              e.Destroy(b.hullBox);

@@ -45,8 +45,8 @@ protected:
         b->SetTrigger(trigger);
         return b;
     }
-    Object* MakeBox(const std::string& name, const Vec3& position, const Vec3& size, const char* layer = "Default",
-                    bool trigger = false) {
+    Object* MakeBox(const std::string& name, const Vec3& position, const Vec3& size,
+                    const char* layer = "Default", bool trigger = false) {
         Object* o = MakeObject(name, position, layer);
         AddBox(o, size, trigger);
         return o;

@@ -61,8 +61,10 @@ TEST_F(QueryTest, RaycastAllReturnsEveryHitNearestFirst) {
     EXPECT_EQ(hits[0].object, wall_);
     EXPECT_EQ(hits[1].object, enemy_);
     EXPECT_EQ(hits[2].object, zone_);
-    EXPECT_EQ(physics().RaycastAll(Vec3(0.f), Vec3(0, 0, 1), 100, Layers::Mask("Enemy", "Switch")).size(), 2u);
-    EXPECT_EQ(physics().RaycastAll(Vec3(0.f), Vec3(0, 0, 1), 100, Layers::kAll, TriggerQuery::Ignore).size(), 2u);
+    EXPECT_EQ(physics().RaycastAll(Vec3(0.f), Vec3(0, 0, 1), 100, Layers::Mask("Enemy", "Switch")).size(),
+              2u);
+    EXPECT_EQ(physics().RaycastAll(Vec3(0.f), Vec3(0, 0, 1), 100, Layers::kAll, TriggerQuery::Ignore).size(),
+              2u);
     // The same buffer is reused.
     EXPECT_EQ(physics().RaycastAll(Vec3(0.f), Vec3(0, 0, 1), hits, 6), 1);
     EXPECT_EQ(hits.size(), 1u);
@@ -135,7 +137,8 @@ TEST_F(QueryTest, RaycastFanFindsWhatSingleRaysFind) {
     enemy_->transform().SetPosition(Vec3(0, -2, 14));  // moved after the step
 
     std::vector<Vec3> fan;
-    for (int i = -8; i <= 8; ++i) fan.push_back(Vec3(0, std::sin(glm::radians(2.f * i)), std::cos(glm::radians(2.f * i))));
+    for (int i = -8; i <= 8; ++i)
+        fan.push_back(Vec3(0, std::sin(glm::radians(2.f * i)), std::cos(glm::radians(2.f * i))));
     fan.push_back(Vec3(1, 0, 1));  // off to the side: meets nothing
     struct Case {
         const char* name;
@@ -144,7 +147,8 @@ TEST_F(QueryTest, RaycastFanFindsWhatSingleRaysFind) {
         float length;
     };
     const Case cases[] = {
-        {"enemies and switches, triggers ignored", Layers::Mask("Enemy", "Switch"), TriggerQuery::Ignore, 100},
+        {"enemies and switches, triggers ignored", Layers::Mask("Enemy", "Switch"), TriggerQuery::Ignore,
+         100},
         {"enemies and switches, triggers seen", Layers::Mask("Enemy", "Switch"), TriggerQuery::Collide, 100},
         {"everything", Layers::kAll, TriggerQuery::Collide, 100},
         {"short rays", Layers::kAll, TriggerQuery::Collide, 15},
@@ -170,7 +174,8 @@ TEST_F(QueryTest, RaycastFanFindsWhatSingleRaysFind) {
         EXPECT_EQ(found, expectedHits);
         EXPECT_GT(found, 0);
     }
-    EXPECT_EQ(physics().RaycastFan(Vec3(0.f), fan, hits, 100, Layers::Mask("Pickup")), 0) << "nothing of the layer";
+    EXPECT_EQ(physics().RaycastFan(Vec3(0.f), fan, hits, 100, Layers::Mask("Pickup")), 0)
+        << "nothing of the layer";
     EXPECT_TRUE(std::all_of(hits.begin(), hits.end(), [](const RaycastHit& h) { return !h.collider; }))
         << "the last fan's hits are cleared";
 }
@@ -178,8 +183,9 @@ TEST_F(QueryTest, RaycastFanFindsWhatSingleRaysFind) {
 TEST_F(QueryTest, RaycastFanRefusesBadRaysOnceAndCastsTheRest) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const auto refusals = [&] {
-        return std::count_if(log_.Lines().begin(), log_.Lines().end(),
-                             [](const LogLine& l) { return l.text.find("ray cast refused") != std::string::npos; });
+        return std::count_if(log_.Lines().begin(), log_.Lines().end(), [](const LogLine& l) {
+            return l.text.find("ray cast refused") != std::string::npos;
+        });
     };
     std::vector<RaycastHit> hits(2);
     const Vec3 ahead[] = {Vec3(0, 0, 1), Vec3(0, 0, 1)};
@@ -260,11 +266,12 @@ TEST_F(QueryTest, ANanPositionKeepsTheColliderWhereItWasWithALogLine) {
     RaycastHit hit;
     ASSERT_TRUE(physics().Raycast(Vec3(0.f), Vec3(0, 0, 1), hit));
     EXPECT_EQ(hit.object, wall_);
-    EXPECT_TRUE(log_.Contains(
-        "Physics: \"Wall\" has a position or rotation that is not a number; its collider stays where it was"));
+    EXPECT_TRUE(
+        log_.Contains("Physics: \"Wall\" has a position or rotation that is not a number; its collider stays "
+                      "where it was"));
     Steps(2);
-    EXPECT_EQ(log_.Count(
-                  "Physics: \"Wall\" has a position or rotation that is not a number; its collider stays where it was"),
+    EXPECT_EQ(log_.Count("Physics: \"Wall\" has a position or rotation that is not a number; its collider "
+                         "stays where it was"),
               1);
 }
 

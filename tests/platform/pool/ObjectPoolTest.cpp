@@ -146,7 +146,8 @@ TEST_F(ObjectPoolTest, PrewarmParksInstancesAheadOfUse) {
 
 TEST_F(ObjectPoolTest, APrewarmedPoolSaysOnceThatFlightOutgrewIt) {
     pool().Prewarm("Bullets/Bullet", 2);
-    const std::string line = "ObjectPool: \"Bullets/Bullet\" outgrew its 2 prewarmed instances; making more as they are needed";
+    const std::string line =
+        "ObjectPool: \"Bullets/Bullet\" outgrew its 2 prewarmed instances; making more as they are needed";
     for (int i = 0; i < 2; ++i) pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
     EXPECT_EQ(log_.Count(line), 0);
     for (int i = 0; i < 3; ++i) pool().Spawn("Bullets/Bullet", Vec3(0.f), kTurned);
@@ -202,7 +203,8 @@ public:
     void OnDisable() override {
         if (!armed) return;
         armed = false;
-        for (int i = 0; i < 300; ++i) spawned.push_back(Pool().Spawn("Bullets/Bullet", Vec3(0.f), Quat(1, 0, 0, 0)));
+        for (int i = 0; i < 300; ++i)
+            spawned.push_back(Pool().Spawn("Bullets/Bullet", Vec3(0.f), Quat(1, 0, 0, 0)));
     }
     bool armed = false;
     std::vector<Object*> spawned;

@@ -64,7 +64,8 @@ TEST_F(CameraViewTest, BoxInViewCases) {
 
 TEST_F(CameraViewTest, TurnedCameraSeesAlongItsOwnForward) {
     // Turned 90 degrees about y, the camera's +z points along world +x.
-    const CameraView turned = CameraView::Perspective(Placed(Vec3(0, 0, 0), Vec3(0, 90, 0)), 60.f, square_, 0.3f, 50.f);
+    const CameraView turned =
+        CameraView::Perspective(Placed(Vec3(0, 0, 0), Vec3(0, 90, 0)), 60.f, square_, 0.3f, 50.f);
     EXPECT_NEAR(turned.Forward().x, 1.f, 1e-5f);
     EXPECT_TRUE(turned.BoxInView({Vec3(9, -1, -1), Vec3(11, 1, 1)}));
     EXPECT_FALSE(turned.BoxInView({Vec3(-1, -1, 9), Vec3(1, 1, 11)}));
@@ -86,7 +87,8 @@ TEST_F(CameraViewTest, WorldToScreenPutsAxesWhereTheGameExpects) {
 
 TEST_F(CameraViewTest, ScreenAndWorldRoundTrips) {
     const CameraView cameras[] = {
-        CameraView::Perspective(Placed(Vec3(3, 8, -20), Vec3(25, 10, 5)), 60.f, {0, 0, 1280, 720}, 0.3f, 500.f),
+        CameraView::Perspective(Placed(Vec3(3, 8, -20), Vec3(25, 10, 5)), 60.f, {0, 0, 1280, 720}, 0.3f,
+                                500.f),
         CameraView::Perspective(Placed(Vec3(0, 1, 0)), 40.f, {100, 50, 400, 300}, 0.1f, 80.f),
         CameraView::Orthographic(Placed(Vec3(0, 10, 0), Vec3(90, 0, 0)), 12.f, {0, 0, 640, 480}, 0.f, 40.f),
     };

@@ -1,15 +1,13 @@
 // Draws real frames through an offscreen OpenGL ES context (llvmpipe here) and checks pixels.
 // Skipped, with the reason, on a machine where no offscreen context can be made.
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
 #include <glm/gtc/matrix_transform.hpp>
-
-#include <GLES3/gl3.h>
 
 #include "EngineFixture.h"
 #include "platform/engine/Log.h"
@@ -24,9 +22,15 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-int Red(std::uint32_t rgba) { return int(rgba >> 24); }
-int Green(std::uint32_t rgba) { return int((rgba >> 16) & 0xff); }
-int Blue(std::uint32_t rgba) { return int((rgba >> 8) & 0xff); }
+int Red(std::uint32_t rgba) {
+    return int(rgba >> 24);
+}
+int Green(std::uint32_t rgba) {
+    return int((rgba >> 16) & 0xff);
+}
+int Blue(std::uint32_t rgba) {
+    return int((rgba >> 8) & 0xff);
+}
 
 // A camera 5 units behind the origin looking along +z at a red box, on a blue clear colour.
 RenderFrame RedBoxFrame() {
@@ -36,7 +40,8 @@ RenderFrame RedBoxFrame() {
     CameraPass camera;
     Mat4 cameraWorld(1.f);
     cameraWorld[3] = Vec4(0.f, 0.f, -5.f, 1.f);
-    camera.view = CameraView::Perspective(cameraWorld, 60.f, {0, 0, float(kWidth), float(kHeight)}, 0.3f, 100.f);
+    camera.view =
+        CameraView::Perspective(cameraWorld, 60.f, {0, 0, float(kWidth), float(kHeight)}, 0.3f, 100.f);
     camera.clearColor = Color(0.f, 0.f, 1.f, 1.f);
     frame.cameras.push_back(camera);
     DrawItem box;
@@ -163,8 +168,10 @@ TEST_F(GlRendererTest, AmbientOcclusionDarkensCreasesButNotOpenFloor) {
     camera.ambientOcclusion.sampleCount = AoSampleCount::High;
     frame.cameras.push_back(camera);
     auto grey = std::make_shared<Material>(Color(0.7f, 0.7f, 0.7f, 1.f));
-    DrawItem floor{std::make_shared<Mesh>(primitives::Plane()), glm::scale(Mat4(1.f), Vec3(20.f, 1.f, 20.f)), grey};
-    DrawItem box{std::make_shared<Mesh>(primitives::Box()), glm::translate(Mat4(1.f), Vec3(0.f, 0.5f, 0.f)), grey};
+    DrawItem floor{std::make_shared<Mesh>(primitives::Plane()), glm::scale(Mat4(1.f), Vec3(20.f, 1.f, 20.f)),
+                   grey};
+    DrawItem box{std::make_shared<Mesh>(primitives::Box()), glm::translate(Mat4(1.f), Vec3(0.f, 0.5f, 0.f)),
+                 grey};
     frame.items = {floor, box};
 
     const Vec3 crease = camera.view.WorldToScreenPoint(Vec3(0.f, 0.f, -0.53f));
@@ -176,7 +183,8 @@ TEST_F(GlRendererTest, AmbientOcclusionDarkensCreasesButNotOpenFloor) {
         const Image image = renderer.ReadPixels();
         float sum = 0.f;
         for (int dy = -4; dy <= 4; ++dy)
-            for (int dx = -4; dx <= 4; ++dx) sum += float(Green(image.PixelRgba(int(at.x) + dx, int(at.y) + dy)));
+            for (int dx = -4; dx <= 4; ++dx)
+                sum += float(Green(image.PixelRgba(int(at.x) + dx, int(at.y) + dy)));
         return sum / 81.f;
     };
     EXPECT_LT(brightness(true, crease), brightness(false, crease) - 3.f);
@@ -266,11 +274,13 @@ TEST_F(GlRendererTest, ProgramCacheIsReusedAndDamagedFilesAreIgnored) {
         const char* logged;
     };
     const Damage damages[] = {
-        {"garbage", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << std::string(200, 'x'); },
+        {"garbage",
+         [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << std::string(200, 'x'); },
          "is damaged or from another build"},
         {"oversized", [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 64u << 20); },
          "has an impossible size"},
-        {"empty", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary | std::ios::trunc); },
+        {"empty",
+         [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary | std::ios::trunc); },
          "has an impossible size"},
     };
     for (const Damage& d : damages) {

@@ -248,7 +248,8 @@ TEST_F(ParticleSystemTest, BadContentIsReportedWithItsLocation) {
 
 TEST_F(ParticleSystemTest, ExampleEffectsLoadCleanly) {
     RegisterAudioTypes();  // an explosion carries its bang
-    for (const char* path : {"Audio/Explosion", "Effects/Explosion", "Effects/CoinSparkle", "Effects/EngineTrail"}) {
+    for (const char* path :
+         {"Audio/Explosion", "Effects/Explosion", "Effects/CoinSparkle", "Effects/EngineTrail"}) {
         SCOPED_TRACE(path);
         std::string file = std::string(BRISAL_ASSET_DIR) + "/" + path + ".json";
         std::ifstream in(file);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "TestNames.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Primitives.h"
-#include "TestNames.h"
 
 namespace brisal {
 namespace {
@@ -15,8 +15,9 @@ struct PrimitiveCase {
 };
 
 void PrintTo(const PrimitiveCase& c, std::ostream* os) {
-    *os << primitives::TypeName(c.type) << ": " << c.triangles << " triangles in " << test_names::Show(c.bounds.min)
-        << " to " << test_names::Show(c.bounds.max) << ", inner point " << test_names::Show(c.inside);
+    *os << primitives::TypeName(c.type) << ": " << c.triangles << " triangles in "
+        << test_names::Show(c.bounds.min) << " to " << test_names::Show(c.bounds.max) << ", inner point "
+        << test_names::Show(c.inside);
 }
 
 class PrimitiveShapeTest : public ::testing::TestWithParam<PrimitiveCase> {};
@@ -36,12 +37,15 @@ TEST_P(PrimitiveShapeTest, FlatShadedOutwardFacingAndInsideItsBounds) {
         // Flat: all three corners share the face normal, and it agrees with the winding.
         EXPECT_EQ(v[i + 1].normal, n);
         EXPECT_EQ(v[i + 2].normal, n);
-        const Vec3 winding = glm::normalize(glm::cross(v[i + 1].position - v[i].position, v[i + 2].position - v[i].position));
+        const Vec3 winding =
+            glm::normalize(glm::cross(v[i + 1].position - v[i].position, v[i + 2].position - v[i].position));
         EXPECT_GT(glm::dot(winding, n), 0.999f);
         // Every solid is convex (the plane faces up), so faces point away from any inner point.
         const Vec3 centroid = (v[i].position + v[i + 1].position + v[i + 2].position) / 3.f;
-        if (c.type == PrimitiveType::Plane) EXPECT_GT(n.y, 0.99f);
-        else EXPECT_GT(glm::dot(n, centroid - c.inside), 0.f) << "triangle " << i / 3;
+        if (c.type == PrimitiveType::Plane)
+            EXPECT_GT(n.y, 0.99f);
+        else
+            EXPECT_GT(glm::dot(n, centroid - c.inside), 0.f) << "triangle " << i / 3;
         EXPECT_EQ(v[i].color, tint);
     }
 }
@@ -55,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PrimitiveCase{PrimitiveType::Sphere, 12 * 8 * 2 - 24, kUnit},
                       PrimitiveCase{PrimitiveType::Cylinder, 12 * 2 + 12 * 2, kUnit},
                       PrimitiveCase{PrimitiveType::Cone, 12 + 12, kUnit},
-                      PrimitiveCase{PrimitiveType::Capsule, 12 * 7 * 2 - 24,
+                      PrimitiveCase{PrimitiveType::Capsule,
+                                    12 * 7 * 2 - 24,
                                     {Vec3(-0.25f, -0.5f, -0.25f), Vec3(0.25f, 0.5f, 0.25f)}},
                       PrimitiveCase{PrimitiveType::Wedge, 8, kUnit, Vec3(0.f, -0.2f, -0.2f)},
                       PrimitiveCase{PrimitiveType::Plane, 2, {Vec3(-0.5f, 0, -0.5f), Vec3(0.5f, 0, 0.5f)}}),

@@ -40,7 +40,8 @@ TEST(QualityPresetsTest, DeviceDefaults) {
 }
 
 TEST(SsaoKernelTest, SamplesLieInTheUnitHemisphereForEveryCount) {
-    for (AoSampleCount count : {AoSampleCount::Lowest, AoSampleCount::Low, AoSampleCount::Medium, AoSampleCount::High}) {
+    for (AoSampleCount count :
+         {AoSampleCount::Lowest, AoSampleCount::Low, AoSampleCount::Medium, AoSampleCount::High}) {
         const auto kernel = MakeSsaoKernel(AoSamples(count));
         ASSERT_EQ(int(kernel.size()), AoSamples(count));
         for (const Vec3& v : kernel) {

@@ -68,9 +68,10 @@ TEST_F(RenderSystemTest, AWrongTypeInTheSceneFogKeepsThatDefaultAndTheRest) {
     EXPECT_TRUE(fog.enabled);
     EXPECT_FLOAT_EQ(fog.start, 10.f);
     EXPECT_FLOAT_EQ(fog.end, Fog().end);
-    EXPECT_EQ(log_.Errors(), (std::vector<std::string>{
-                                 "Scenes/Foggy.json: /settings/fog/enabled: expected true or false, got a string",
-                                 "Scenes/Foggy.json: /settings/fog/end: expected a number, got an array"}));
+    EXPECT_EQ(log_.Errors(),
+              (std::vector<std::string>{
+                  "Scenes/Foggy.json: /settings/fog/enabled: expected true or false, got a string",
+                  "Scenes/Foggy.json: /settings/fog/end: expected a number, got an array"}));
 }
 
 TEST_F(RenderSystemTest, AFaultInTheSceneSettingsIsLoggedOnceNotEveryFrame) {

@@ -32,7 +32,8 @@ TEST(ShadowCasterTest, ShadowReachesTheViewOnlyWhenItsSweptVolumeDoes) {
     };
     for (const Case& c : cases) {
         const Aabb box{c.center - Vec3(0.5f), c.center + Vec3(0.5f)};
-        EXPECT_EQ(GlShadowMap::ShadowCanReach(camera.Planes(), box, c.direction, c.length), c.reaches) << c.name;
+        EXPECT_EQ(GlShadowMap::ShadowCanReach(camera.Planes(), box, c.direction, c.length), c.reaches)
+            << c.name;
     }
 }
 

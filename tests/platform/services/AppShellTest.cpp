@@ -10,7 +10,8 @@ class AppShellTest : public testing::EngineTest {};
 
 TEST_F(AppShellTest, OnlyWebAddressesAreOpened) {
     SetShellHeadless(true);
-    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "ftp://x", "http://a b", "", "/bin/sh"}) {
+    for (const char* refused :
+         {"file:///etc/passwd", "javascript:alert(1)", "ftp://x", "http://a b", "", "/bin/sh"}) {
         EXPECT_FALSE(OpenUrl(refused));
         EXPECT_TRUE(log_.ContainsSubstring("only http and https addresses are opened")) << refused;
         log_.Clear();

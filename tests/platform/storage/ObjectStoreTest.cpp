@@ -10,7 +10,9 @@
 namespace brisal {
 
 // Found by the test framework next to StoreTarget; this file's tables run once per target.
-static void PrintTo(StoreTarget target, std::ostream* os) { *os << StoreTargetName(target); }
+static void PrintTo(StoreTarget target, std::ostream* os) {
+    *os << StoreTargetName(target);
+}
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <climits>
 #include <stdexcept>
 
+#include "TestNames.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/StorageTestSupport.h"
-#include "TestNames.h"
 
 namespace brisal {
 namespace {
@@ -137,7 +137,9 @@ struct DamageCase {
     void (*damage)(const std::string& databaseFile);
 };
 
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << "database damaged by " << c.name; }
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << "database damaged by " << c.name;
+}
 
 void WriteGarbage(const std::string& file) {
     std::string text;

@@ -58,7 +58,8 @@ TEST(StorageFaults, DataFoldersThatCannotBeUsedFallBackToMemoryWithOneLine) {
              return f / "locked/brisal";
          },
          true},
-        {"WithAComponentOf300Characters", [](const TempFolder& f) { return f / std::string(300, 'd'); }, false},
+        {"WithAComponentOf300Characters", [](const TempFolder& f) { return f / std::string(300, 'd'); },
+         false},
         {"WithAComponentOf300CharactersBelowIt",
          [](const TempFolder& f) { return f / (std::string(300, 'd') + "/brisal"); }, false},
     };
@@ -73,7 +74,8 @@ TEST(StorageFaults, DataFoldersThatCannotBeUsedFallBackToMemoryWithOneLine) {
             if (storage.DirectoryUsable() || storage.ProgressSaved()) return 10;
             if (!log.ContainsSubstring("cannot create the data directory")) return 11;
             // The session goes on in memory.
-            if (!storage.Preferences().SetInt("volume", 4) || storage.Preferences().GetInt("volume") != 4) return 12;
+            if (!storage.Preferences().SetInt("volume", 4) || storage.Preferences().GetInt("volume") != 4)
+                return 12;
             if (storage.Objects().Write("progress", {{"level", 2}}, StoreTarget::File)) return 13;
             return 0;
         });
@@ -100,7 +102,7 @@ public:
     }
 
 private:
-    rlimit old_ {};
+    rlimit old_{};
     sighandler_t oldHandler_ = SIG_DFL;
 };
 
@@ -125,7 +127,8 @@ TEST(StorageFaults, AFullDiskAtStartReadsTheSaveAsItIsAndNeverWritesOverIt) {
         // SQLite's own account of the failed write reaches the game's log.
         EXPECT_TRUE(log.ContainsSubstring("SQLite (")) << "SQLite's error log is not routed";
         // The save is there, as it was, and the game plays on with it.
-        const std::optional<nlohmann::json> save = storage.Objects().Read("SaveData", StoreTarget::Preferences);
+        const std::optional<nlohmann::json> save =
+            storage.Objects().Read("SaveData", StoreTarget::Preferences);
         ASSERT_TRUE(save.has_value());
         EXPECT_EQ(save->value("m_iCoins", -1), 900);
         EXPECT_EQ(storage.Preferences().GetInt("playsSinceFortuneWheel"), 3);
@@ -134,9 +137,10 @@ TEST(StorageFaults, AFullDiskAtStartReadsTheSaveAsItIsAndNeverWritesOverIt) {
         // A fresh game written over it later in the session reaches neither file.
         EXPECT_TRUE(storage.Objects().Write("SaveData", {{"m_iCoins", 0}}, StoreTarget::Preferences));
         EXPECT_FALSE(storage.Objects().Write("shipdata_0", {{"totalAmmo", 0}}, StoreTarget::File));
-        EXPECT_EQ(log.Count("ObjectStore: the saved game cannot be written this session; the record files in " +
-                            (fs::path(dataDir) / "records").string() + " are left as they are"),
-                  1);
+        EXPECT_EQ(
+            log.Count("ObjectStore: the saved game cannot be written this session; the record files in " +
+                      (fs::path(dataDir) / "records").string() + " are left as they are"),
+            1);
         EXPECT_FALSE(storage.Objects().Write("shipdata_1", {{"totalAmmo", 0}}, StoreTarget::File));
         storage.Objects().Commit();
     }
@@ -162,7 +166,8 @@ TEST(StorageFaults, ADiskThatFillsUpMidSessionIsSaidOnceAndTheStoreKeepsItsLastG
     }
     EXPECT_FALSE(storage.ProgressSaved());
     int said = 0;
-    for (const LogLine& l : log.Lines()) said += l.text.find("progress cannot be saved this session") != std::string::npos;
+    for (const LogLine& l : log.Lines())
+        said += l.text.find("progress cannot be saved this session") != std::string::npos;
     EXPECT_EQ(said, 1);
     EXPECT_EQ(storage.Preferences().GetInt("playsSinceFortuneWheel"), 3);
 }

@@ -35,7 +35,9 @@ protected:
     PathFollower* follower_ = nullptr;
 };
 
-MATCHER_P(Near, v, "") { return glm::distance(arg, v) < 1e-3f; }
+MATCHER_P(Near, v, "") {
+    return glm::distance(arg, v) < 1e-3f;
+}
 
 using ::testing::PrintToString;
 

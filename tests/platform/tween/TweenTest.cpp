@@ -13,9 +13,10 @@ TEST(EaseTest, CurvesStartAtZeroEndAtOneAndBendAsNamed) {
         float quarter, half;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.5f},       {Ease::QuadIn, 0.0625f, 0.25f},    {Ease::QuadOut, 0.4375f, 0.75f},
-        {Ease::QuadInOut, 0.125f, 0.5f},   {Ease::CubicIn, 0.015625f, 0.125f}, {Ease::CubicOut, 0.578125f, 0.875f},
-        {Ease::CubicInOut, 0.0625f, 0.5f}, {Ease::SineInOut, 0.1464466f, 0.5f},
+        {Ease::Linear, 0.25f, 0.5f},        {Ease::QuadIn, 0.0625f, 0.25f},
+        {Ease::QuadOut, 0.4375f, 0.75f},    {Ease::QuadInOut, 0.125f, 0.5f},
+        {Ease::CubicIn, 0.015625f, 0.125f}, {Ease::CubicOut, 0.578125f, 0.875f},
+        {Ease::CubicInOut, 0.0625f, 0.5f},  {Ease::SineInOut, 0.1464466f, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ease));
@@ -87,7 +88,8 @@ TEST_F(TweenTest, FloatTweensDriveASetterAndDieWithTheirOwner) {
 
     Object* banner = engine().CreateObject("Banner");
     float fade = 1;
-    tweens().Float(1, 0, 1.f, [&](float a) { fade = a; }, Ease::Linear, banner);
+    tweens().Float(
+        1, 0, 1.f, [&](float a) { fade = a; }, Ease::Linear, banner);
     Frames(1, 0.25f);
     Destroy(banner);
     Frames(3, 0.25f);

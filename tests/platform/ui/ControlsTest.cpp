@@ -76,10 +76,12 @@ TEST_F(ControlsTest, ClicksAreAnnouncedFirstUnlessTheButtonOptsOut) {
         bool announces, clickable;
         const char* events;
     };
-    const int id = ui->buttonClicked.Connect([this](Button& b) { events += "announced:" + b.object().name() + " "; });
+    const int id =
+        ui->buttonClicked.Connect([this](Button& b) { events += "announced:" + b.object().name() + " "; });
     float x = -600;
-    for (const Case& c : {Case{"Plain", true, true, "press release announced:Plain click "},
-                          Case{"Held", false, true, "press release click "}, Case{"Greyed", true, false, ""}}) {
+    for (const Case& c :
+         {Case{"Plain", true, true, "press release announced:Plain click "},
+          Case{"Held", false, true, "press release click "}, Case{"Greyed", true, false, ""}}) {
         SCOPED_TRACE(c.name);
         events.clear();
         Button* b = MakeButton(c.name, canvas, {x, 0});

@@ -18,7 +18,8 @@ struct Placed {
 
 std::vector<std::uint8_t> CoverageOf(const GlyphAtlas& atlas, const AtlasGlyph& g) {
     const UiTextureImage& page = *atlas.Page(g.page);
-    const int x0 = static_cast<int>(g.uvMin.x * page.width + 0.5f), y0 = static_cast<int>(g.uvMin.y * page.height + 0.5f);
+    const int x0 = static_cast<int>(g.uvMin.x * page.width + 0.5f),
+              y0 = static_cast<int>(g.uvMin.y * page.height + 0.5f);
     std::vector<std::uint8_t> out;
     for (int y = y0; y < y0 + static_cast<int>(g.size.y); ++y)
         for (int x = x0; x < x0 + static_cast<int>(g.size.x); ++x)

@@ -106,8 +106,9 @@ TEST_F(ImageTest, SpriteNamesWithAFolderLookInTheSpriteFolderFirst) {
         const char* name;
         const char* path;
     };
-    for (const Case& c : {Case{"Coin", "UI/Sprites/Coin"}, Case{"Weapons/gun_L1", "UI/Sprites/Weapons/gun_L1"},
-                          Case{"Props/Badge", "Props/Badge"}, Case{"Ranks/99", "Ranks/99"}})
+    for (const Case& c :
+         {Case{"Coin", "UI/Sprites/Coin"}, Case{"Weapons/gun_L1", "UI/Sprites/Weapons/gun_L1"},
+          Case{"Props/Badge", "Props/Badge"}, Case{"Ranks/99", "Ranks/99"}})
         EXPECT_EQ(SpriteLibrary::PathFor(c.name, engine().resources()), c.path) << c.name;
 }
 
@@ -159,10 +160,23 @@ TEST_F(ImageTest, KeptTrianglesFollowEveryChange) {
     };
     const Step steps[] = {
         {"unchanged", [](UiImage&) {}, 200 * 100},
-        {"fill amount", [](UiImage& i) { i.fillMethod = FillMethod::Horizontal; i.fillAmount = 0.5f; }, 100 * 100},
+        {"fill amount",
+         [](UiImage& i) {
+             i.fillMethod = FillMethod::Horizontal;
+             i.fillAmount = 0.5f;
+         },
+         100 * 100},
         {"fill origin", [](UiImage& i) { i.fillOrigin = 1; }, 100 * 100},
-        {"shape box", [](UiImage& i) { i.shapes[0].box = {0.f, 0.f, 0.75f, 1.f}; }, 50 * 100},
-        {"size", [](UiImage& i) { i.object().GetComponent<RectTransform>()->sizeDelta = {400, 100}; }, 100 * 100},
+        {"shape box",
+         [](UiImage& i) {
+             i.shapes[0].box = {0.f, 0.f, 0.75f, 1.f};
+         },
+         50 * 100},
+        {"size",
+         [](UiImage& i) {
+             i.object().GetComponent<RectTransform>()->sizeDelta = {400, 100};
+         },
+         100 * 100},
         {"fill off", [](UiImage& i) { i.fillMethod = FillMethod::None; }, 300 * 100},
     };
     image->shapes = {SpriteShape{}};
