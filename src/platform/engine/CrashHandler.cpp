@@ -25,7 +25,7 @@ constexpr int kMostFrames = 64;
 constexpr size_t kAltStackBytes = 64 * 1024;
 
 bool g_installed = false;
-alignas(16) char g_altStack[kAltStackBytes];
+[[maybe_unused]] alignas(16) char g_altStack[kAltStackBytes];
 
 const char* SignalName(int signal) {
     switch (signal) {
