@@ -47,6 +47,12 @@ void Analytics::OnGameStart(const std::string&, int, const std::vector<Challenge
 void Analytics::OnReceivedCoins(int, const std::string&) { Event("OnReceivedCoins"); }
 void Analytics::OnCollectedCoins(int, const std::string&) { Event("OnCollectedCoins"); }
 void Analytics::OnSpentCoins(int, const std::string&) { Event("OnSpentCoins"); }
+void Analytics::OnPurchase(const std::string& item, int price) {
+    Event("OnPurchase: " + item);
+    Send({"OnPurchase", {{"item", item}, {"price", price}}});
+}
+void Analytics::OnPurchaseNotEnoughCoins(const std::string& item) { Event("OnPurchaseNotEnoughCoins: " + item); }
+void Analytics::OnPurchaseShip(const std::string& ship) { Event("OnPurchaseShip: " + ship); }
 void Analytics::OnShipMaxUpgrade(const std::string& ship) { Event("OnShipMaxUpgrade: " + ship); }
 void Analytics::OnRankUp(int) { Event("OnRankUp"); }
 void Analytics::OnAnimalRescued(const std::string& animal) { Event("OnAnimalRescued: " + animal); }
