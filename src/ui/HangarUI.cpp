@@ -21,6 +21,7 @@
 #include "ui/BackKey.h"
 #include "ui/HangarUIConstants.h"
 #include "ui/MainMenuUI.h"
+#include "ui/PreGameUI.h"
 #include "ui/SettingsUI.h"
 
 namespace brisal {
@@ -58,13 +59,6 @@ std::string Title(const std::string& name) {
         out += static_cast<char>(std::toupper(c));
     }
     return out.empty() ? "SHIP" : out;
-}
-
-// The level PLAY flies until the level choice is a screen of its own: the last one played.
-std::string NextLevel() {
-    const std::string last = SaveDataManager::Initialised() ? SaveDataManager::LastPlayedLevelID() : std::string();
-    if (last.empty()) return StartGame::kDefaultLevel;
-    return StartGame::KnownLevelOrDefault(last, "The last level played");
 }
 
 }  // namespace
@@ -292,9 +286,7 @@ void HangarUI::OnPlayButtonClicked() {
         StartGame::EnterGame(kSceneName, "Tutorial");
         return;
     }
-    const std::string level = NextLevel();
-    Log::Info("Hangar: playing {}", level);
-    StartGame::QuickLaunchLevel(level, kSceneName);
+    PreGameUI::EnterPreGame(kSceneName, "PlayButton");
 }
 
 bool HangarUI::KeysBelongElsewhere() const {

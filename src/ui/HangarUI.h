@@ -1,7 +1,7 @@
 #pragma once
 // The hangar (scene "Hangar"), the hub between runs: browse the ship catalogue, unlock a ship with
-// coins, read the shown ship's stats, buy upgrades on three pages, and leave for the next run or
-// the main menu. Every stat, price and upgrade goes through a ShipDataWrapper of the shown ship;
+// coins, read the shown ship's stats, buy upgrades on three pages, and leave for the pre-game
+// screen (or straight into the tutorial's level) or the main menu. Every stat, price and upgrade goes through a ShipDataWrapper of the shown ship;
 // browsing changes nothing saved, PLAY makes the shown ship the active one.
 //
 // Purchases (HangarPurchases.cpp) are one table of rows shared by the page refresh and the

@@ -198,6 +198,7 @@ void PreGameUI::FillChallengesPage() {
         if (i < tracked.size()) row->SetChallengeStatus(tracked[i]);
         else row->SetUIActive(false);
     }
+    Show(m_xNoChallengesText, tracked.empty());
     Write(m_xChallengeLevelText, "Level " + std::to_string(m_iSelectedLevelIndex + 1));
     // The record is the best distance flown on this level on this device until the leaderboard
     // service answers with the best of all players.
@@ -315,6 +316,7 @@ void RegisterPreGameUIType() {
         .Field("m_xChallengeRankProgressText", &P::m_xChallengeRankProgressText)
         .Field("m_xChallengeRankImage", &P::m_xChallengeRankImage)
         .Field("m_axChallengePanels", &P::m_axChallengePanels)
+        .Field("m_xNoChallengesText", &P::m_xNoChallengesText)
         .Field("m_axLevelData", &P::m_axLevelData)
         .Field("m_xConfirmationPopup", &P::m_xConfirmationPopup)
         .Field("m_xInsufficientCreditsPopup", &P::m_xInsufficientCreditsPopup)

@@ -49,6 +49,8 @@ public:
         m_xChallengeRankProgressText;
     ComponentRef<SwitchImageUI> m_xChallengeRankImage;
     std::vector<ComponentRef<ChallengePanelUI>> m_axChallengePanels;
+    // Shown instead of the rows while no challenge is tracked.
+    ObjectRef m_xNoChallengesText;
     std::vector<LevelSettings> m_axLevelData;
     ComponentRef<GenericPopupUI> m_xConfirmationPopup, m_xInsufficientCreditsPopup;
 

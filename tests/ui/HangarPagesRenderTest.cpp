@@ -1,6 +1,6 @@
 // The hangar's pages drawn through offscreen OpenGL ES at 1280x720 and on two phone shapes: the
 // main view with the starter ship, a locked ship, the three upgrade pages and the confirmation
-// popup. With BRISAL_SHOT_DIR set, every page is also written there as a PNG to look at.
+// popup, then the pre-game's level row, a locked level and its challenges page. With BRISAL_SHOT_DIR set, every page is also written there as a PNG to look at.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "platform/storage/StorageModule.h"
 #include "platform/ui/UiTestDriver.h"
 #include "ui/HangarUI.h"
+#include "ui/PreGameUI.h"
 
 namespace brisal {
 namespace {
@@ -108,6 +109,19 @@ TEST_P(HangarPagesRender, EachPageDrawsItsControls) {
             const Rgb button = At(img, (centre->x + 100.f * std::min(shape.width / 1920.f, shape.height / 1080.f)) / img.width, 1.f - centre->y / img.height);
             EXPECT_GT(button.g, button.r + 40) << "an affordable price is green";
         }
+        // The pre-game pages: the level row, a locked level and the challenges page.
+        engine.scenes().LoadScene("PreGame");
+        frames(3);
+        PreGameUI* pregame = PreGameUI::Current();
+        ASSERT_NE(pregame, nullptr);
+        shot("pregame-levels");
+        pregame->OnLevelChangeButtonClicked(+1);
+        pregame->SetMode(PreGameUI::PreGameMode::LEVEL_SELECT);  // the row jumps to its card
+        shot("pregame-locked");
+        pregame->OnLevelChangeButtonClicked(-1);
+        pregame->OnPlayButtonClicked();
+        shot("pregame-challenges");
+        EXPECT_EQ(pregame->mode(), PreGameUI::PreGameMode::CHALLENGES);
     }
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     std::filesystem::remove_all(dataDir);

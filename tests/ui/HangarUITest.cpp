@@ -220,13 +220,17 @@ TEST_F(HangarUITest, PagesTabsAndTheBackKey) {
     EXPECT_EQ(ActiveScene(), "MainMenu");
 }
 
-TEST_F(HangarUITest, PlayFliesTheShownShip) {
-    const int played = SaveDataManager::GetNumGamesPlayed();
+TEST_F(HangarUITest, PlayMakesTheShownShipActiveAndGoesOnToThePreGame) {
+    SetCoins(ship().GetUnlockCost());
+    hangar().OnShipChangeButtonClicked(+1);
+    SetCoins(ship().GetUnlockCost());
+    ASSERT_TRUE(hangar().OnShipPurchaseConfirmed(ship().GetUnlockCost()));
+    const std::string id = ship().GetShipID();
     ASSERT_TRUE(ui().Click("HangarCanvas/ButtonTray/Play"));
-    EXPECT_FALSE(ui().Click("HangarCanvas/ButtonTray/Play")) << "one run for one press";
-    for (int i = 0; i < 120 && ActiveScene() != "Main"; ++i) Frames(1);
-    EXPECT_EQ(ActiveScene(), "Main");
-    EXPECT_EQ(SaveDataManager::GetNumGamesPlayed(), played + 1);
+    EXPECT_FALSE(ui().Click("HangarCanvas/ButtonTray/Play")) << "one press leaves once";
+    Frames(2);
+    EXPECT_EQ(ActiveScene(), "PreGame");
+    EXPECT_EQ(SaveDataManager::GetActiveShipID(), id);
 }
 
 TEST_F(HangarUITest, ASavedShipTheCatalogueLostFallsBackToTheFirstOnce) {
