@@ -61,6 +61,16 @@ std::string Title(const std::string& name) {
     return out.empty() ? "SHIP" : out;
 }
 
+// Tab: from the ship to the page left last, then on through the three pages in turn.
+HangarUI::UpgradeMode NextPage(HangarUI::UpgradeMode mode) {
+    switch (mode) {
+        case HangarUI::UpgradeMode::EQUIP: return HangarUI::UpgradeMode::GUNS;
+        case HangarUI::UpgradeMode::GUNS: return HangarUI::UpgradeMode::BOMBS_MISSILES;
+        case HangarUI::UpgradeMode::BOMBS_MISSILES: return HangarUI::UpgradeMode::EQUIP;
+        default: return HangarUI::UpgradeMode::LAST;
+    }
+}
+
 }  // namespace
 
 const char* UpgradeModeName(HangarUI::UpgradeMode mode) {
@@ -306,6 +316,7 @@ void HangarUI::HandleKeys() {
     if (in.KeyDown(keys::k1)) OnEquipButtonClicked();
     if (in.KeyDown(keys::k2)) OnGunsButtonClicked();
     if (in.KeyDown(keys::k3)) OnBombsMissilesButtonClicked();
+    if (in.KeyDown(keys::kTab)) SetUpgradeMode(NextPage(m_eUpgradeMode));
     if (m_eUpgradeMode != UpgradeMode::DISABLED) return;
     if (in.KeyDown(keys::kLeft) || in.KeyDown(keys::kA)) OnShipChangeButtonClicked(-1);
     if (in.KeyDown(keys::kRight) || in.KeyDown(keys::kD)) OnShipChangeButtonClicked(+1);

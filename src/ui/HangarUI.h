@@ -10,7 +10,7 @@
 // click is refused. Each purchase takes its coins once and asks for one save, in which the coins
 // and the upgrade are written together.
 //
-// Desktop keys: Left/Right or A/D browse, Enter/Space PLAY, 1-3 the pages, Escape back.
+// Desktop keys: Left/Right or A/D browse, Enter/Space PLAY, 1-3 or Tab the pages, Escape back.
 
 #include <array>
 #include <memory>

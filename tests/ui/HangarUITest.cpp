@@ -8,9 +8,11 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "KeyEvents.h"
 #include "data/GameDataManager.h"
 #include "persistence/SaveDataManager.h"
 #include "persistence/ShipSaveData.h"
+#include "platform/input/KeyCodes.h"
 #include "platform/ui/UiTestDriver.h"
 #include "ui/HangarUI.h"
 
@@ -218,6 +220,36 @@ TEST_F(HangarUITest, PagesTabsAndTheBackKey) {
     ui().PressBack();
     Frames(2);
     EXPECT_EQ(ActiveScene(), "MainMenu");
+}
+
+// The desktop keys: a key press is one step however long it is held.
+TEST_F(HangarUITest, KeysBrowseSwitchPagesAndGoBack) {
+    const auto press = [this](int key, int heldFrames = 1) {
+        QueueKey(key, true);
+        Frames(heldFrames);
+        QueueKey(key, false);
+        Frames(1);
+    };
+    press(keys::kRight, 10);
+    EXPECT_EQ(hangar().shownShipIndex(), 1) << "held, still one step";
+    press(keys::kD);
+    EXPECT_EQ(hangar().shownShipIndex(), 2);
+    press(keys::kA);
+    press(keys::kLeft);
+    EXPECT_EQ(hangar().shownShipIndex(), 0);
+    press(keys::k2);
+    EXPECT_EQ(hangar().mode(), HangarUI::UpgradeMode::GUNS);
+    press(keys::kTab);
+    EXPECT_EQ(hangar().mode(), HangarUI::UpgradeMode::BOMBS_MISSILES);
+    press(keys::kTab);
+    EXPECT_EQ(hangar().mode(), HangarUI::UpgradeMode::EQUIP);
+    press(keys::kRight);
+    EXPECT_EQ(hangar().shownShipIndex(), 0) << "no browsing on a page";
+    press(keys::kEscape);
+    EXPECT_EQ(hangar().mode(), HangarUI::UpgradeMode::DISABLED);
+    press(keys::kReturn);
+    for (int i = 0; i < 5 && ActiveScene() != "PreGame"; ++i) Frames(1);
+    EXPECT_EQ(ActiveScene(), "PreGame");
 }
 
 TEST_F(HangarUITest, PlayMakesTheShownShipActiveAndGoesOnToThePreGame) {

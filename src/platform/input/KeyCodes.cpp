@@ -9,6 +9,7 @@ namespace brisal::keys {
 static_assert(kReturn == SDLK_RETURN);
 static_assert(kEscape == SDLK_ESCAPE);
 static_assert(kSpace == SDLK_SPACE);
+static_assert(kTab == SDLK_TAB);
 static_assert(kA == SDLK_a && kD == SDLK_d && kS == SDLK_s && kW == SDLK_w);
 static_assert(kF11 == SDLK_F11);
 static_assert(k1 == SDLK_1 && k2 == SDLK_2 && k3 == SDLK_3);

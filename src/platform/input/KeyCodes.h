@@ -7,6 +7,7 @@ namespace brisal::keys {
 inline constexpr int kReturn = '\r';
 inline constexpr int kEscape = 27;
 inline constexpr int kSpace = ' ';
+inline constexpr int kTab = '\t';
 inline constexpr int kA = 'a';
 inline constexpr int kD = 'd';
 inline constexpr int kS = 's';
