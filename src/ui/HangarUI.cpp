@@ -119,6 +119,7 @@ void HangarUI::OnStart() {
             SaveDataManager::RequestSave();
             index = 0;
         }
+        if (ShipsUI* models = _shipUI.Get()) models->SetCatalogue(m_xShipList);
         ShowShip(index);
     }
     BindButtons();
@@ -170,6 +171,9 @@ void HangarUI::ShowShip(int index) {
     m_xActiveShipData.emplace(m_xShipList, data, SaveDataManager::GetShipSaveData(data));
     Write(m_xShipNameText, Title(data->ShipName()));
     if (PurchaseButtonUI* unlock = m_xPurchaseShipButton.Get()) unlock->m_sPopupItemName = Title(data->ShipName());
+    ShipsUI* models = _shipUI.Get();
+    if (models) models->OnShipChange(index);
+    if (UiImage* picture = m_xShipImage.Get()) picture->object().SetActive(!(models && models->HasModel(index)));
 }
 
 // A locked ship is its own picture in shadow under the lock badge (or the locked picture, when
@@ -179,6 +183,7 @@ void HangarUI::ApplyLockLook() {
     const ShipDataWrapper* ship = shownShip();
     const bool unlocked = ship && ship->IsUnlocked();
     Show(m_xShipLockedBadge, ship && !unlocked);
+    if (ShipsUI* models = _shipUI.Get()) models->SetLocked(ship && !unlocked);
     if (!image) return;
     const size_t i = size_t(m_iActiveShipIndex);
     const std::string own = i < m_axShipSprites.size() ? m_axShipSprites[i] : std::string();
@@ -255,6 +260,7 @@ void HangarUI::SetUpgradeMode(UpgradeMode i_eMode) {
 void HangarUI::LayOut() {
     const bool main = m_eUpgradeMode == UpgradeMode::DISABLED;
     Show(m_xDefaultBackground, main);
+    if (ShipsUI* models = _shipUI.Get()) models->object().SetActive(main);
     Show(m_xShipInfoPanel, main);
     Show(m_xUpgradeBackground, !main);
     Show(m_xUpgradeEquipPanel, m_eUpgradeMode == UpgradeMode::EQUIP);

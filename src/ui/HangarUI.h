@@ -26,6 +26,7 @@
 #include "platform/ui/UiImage.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/PurchaseButtonUI.h"
+#include "ui/ShipsUI.h"
 #include "ui/SwitchImageUI.h"
 #include "ui/UpgradeItemUI.h"
 
@@ -60,6 +61,8 @@ public:
     std::vector<std::string> m_axShipSprites;
     std::string m_xShipLockedSprite;
     ObjectRef m_xShipLockedBadge;
+    // The 3D models on their stand; the picture above stands in for a ship without a model.
+    ComponentRef<ShipsUI> _shipUI;
     // Stats texts and icons.
     ComponentRef<Text> m_xShieldValueText, m_xSlowMotionValueText, m_xGunCapacityValueText, m_xGunFirerateValueText,
         m_xGunAmmunitionValueText, m_xMissileCapacityValueText, m_xMissileQuantityValueText, m_xBombCapacityValueText,

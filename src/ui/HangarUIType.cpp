@@ -31,6 +31,7 @@ void RegisterHangarUIType() {
         .Field("m_axShipSprites", &H::m_axShipSprites)
         .Field("m_xShipLockedSprite", &H::m_xShipLockedSprite)
         .Field("m_xShipLockedBadge", &H::m_xShipLockedBadge)
+        .Field("_shipUI", &H::_shipUI)
         .Field("m_xShieldValueText", &H::m_xShieldValueText)
         .Field("m_xSlowMotionValueText", &H::m_xSlowMotionValueText)
         .Field("m_xGunCapacityValueText", &H::m_xGunCapacityValueText)

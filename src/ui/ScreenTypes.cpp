@@ -16,6 +16,7 @@
 #include "ui/PurchaseButtonUI.h"
 #include "ui/SceneLinkButton.h"
 #include "ui/SettingsUI.h"
+#include "ui/ShipsUI.h"
 #include "ui/SwitchImageUI.h"
 #include "ui/UpgradeItemUI.h"
 
@@ -40,6 +41,7 @@ void RegisterScreenTypes() {
     RegisterUpgradeItemType();
     RegisterHangarUIType();
     RegisterPreGameUIType();
+    RegisterShipsUIType();
     RegisterSceneLinkButtonType();
     RegisterPostGameUIType();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/input/KeyCodes.h"
 #include "platform/ui/UiTestDriver.h"
 #include "ui/HangarUI.h"
+#include "ui/ShipsUI.h"
 
 namespace brisal::testing {
 namespace {
@@ -220,6 +222,38 @@ TEST_F(HangarUITest, PagesTabsAndTheBackKey) {
     ui().PressBack();
     Frames(2);
     EXPECT_EQ(ActiveScene(), "MainMenu");
+}
+
+TEST_F(HangarUITest, TheShipModelsTurnSpinWhenDraggedAndKeepTheirNeighboursReady) {
+    ShipsUI* models = hangar()._shipUI.Get();
+    ASSERT_NE(models, nullptr);
+    EXPECT_TRUE(models->HasModel(0));
+    EXPECT_TRUE(models->HasModel(1)) << "the next ship is ready before it is asked for";
+    for (int i = 0; i < 3; ++i) hangar().OnShipChangeButtonClicked(+1);
+    Frames(1);
+    EXPECT_TRUE(models->HasModel(2) && models->HasModel(3) && models->HasModel(4));
+    EXPECT_FALSE(models->HasModel(0)) << "far ships leave the cache";
+    EXPECT_LE(models->cachedModels(), 3);
+    const float idle = models->angle();
+    Frames(30);
+    EXPECT_NE(models->angle(), idle) << "the shown ship turns on its own";
+    // A drag across the ship (the left of the screen) spins it further than the idle turn would in the same time.
+    const float before = models->angle();
+    const auto touch = [this](InputEventType type, float x) {
+        InputEvent e;
+        e.type = type;
+        e.fingerId = 3;
+        e.x = x;
+        e.y = 400.f;
+        Input().Queue(e);
+        Frames(1);
+    };
+    touch(InputEventType::TouchDown, 500.f);
+    for (int i = 1; i <= 6; ++i) touch(InputEventType::TouchMove, 500.f - 50.f * i);
+    touch(InputEventType::TouchUp, 200.f);
+    const float dragged = std::fmod(models->angle() - before + 720.f, 360.f);
+    EXPECT_GT(dragged, 60.f);
+    EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
 }
 
 // The desktop keys: a key press is one step however long it is held.
