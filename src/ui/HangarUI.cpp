@@ -148,6 +148,7 @@ void HangarUI::BindButtons() {
     };
     Connect(m_xReadyButton.Get(), [this] { OnPlayButtonClicked(); });
     Connect(m_xBackButton.Get(), [this] { OnBackButtonClicked(); });
+    Connect(_settingsButton.Get(), [this] { OnSettingsButtonClicked(); });
     Connect(buttonOf(m_xLeftShipButton), [this] { OnShipChangeButtonClicked(-1); });
     Connect(buttonOf(m_xRightShipButton), [this] { OnShipChangeButtonClicked(+1); });
     Connect(buttonOf(m_xUpgradeButton), [this] { OnUpgradeButtonClicked(); });
@@ -285,6 +286,11 @@ void HangarUI::OnBackButtonClicked() {
     }
     leaving_ = true;
     MainMenuUI::EnterMainMenu(kSceneName, true);
+}
+
+void HangarUI::OnSettingsButtonClicked() {
+    if (leaving_ || TutorialManager::IsTutorialActive()) return;
+    SettingsUI::OnSettingsButtonPressed(kSceneName, nullptr);
 }
 
 void HangarUI::OnPlayButtonClicked() {

@@ -52,7 +52,7 @@ public:
     // Main buttons.
     ObjectRef m_xUpgradeButton;
     ComponentRef<SwitchImageUI> m_xReadyButtonImage;
-    ComponentRef<Button> m_xReadyButton, m_xBackButton;
+    ComponentRef<Button> m_xReadyButton, m_xBackButton, _settingsButton;
     ObjectRef m_xLeftShipButton, m_xRightShipButton;
     ComponentRef<PurchaseButtonUI> m_xPurchaseShipButton;
     // The shown ship: its name, its picture (one sprite per catalogue entry) and the lock badge.
@@ -93,6 +93,8 @@ public:
     // Button handlers.
     void OnBackButtonClicked();
     void OnPlayButtonClicked();
+    // The settings overlay, refused while a tutorial runs.
+    void OnSettingsButtonClicked();
     void OnUpgradeButtonClicked() { SetUpgradeMode(UpgradeMode::LAST); }
     void OnEquipButtonClicked() { SetUpgradeMode(UpgradeMode::EQUIP); }
     void OnGunsButtonClicked() { SetUpgradeMode(UpgradeMode::GUNS); }

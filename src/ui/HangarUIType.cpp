@@ -23,6 +23,7 @@ void RegisterHangarUIType() {
         .Field("m_xReadyButtonImage", &H::m_xReadyButtonImage)
         .Field("m_xReadyButton", &H::m_xReadyButton)
         .Field("m_xBackButton", &H::m_xBackButton)
+        .Field("_settingsButton", &H::_settingsButton)
         .Field("m_xLeftShipButton", &H::m_xLeftShipButton)
         .Field("m_xRightShipButton", &H::m_xRightShipButton)
         .Field("m_xPurchaseShipButton", &H::m_xPurchaseShipButton)

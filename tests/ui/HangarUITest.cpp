@@ -16,6 +16,7 @@
 #include "platform/input/KeyCodes.h"
 #include "platform/ui/UiTestDriver.h"
 #include "ui/HangarUI.h"
+#include "ui/SettingsUI.h"
 #include "ui/ShipsUI.h"
 
 namespace brisal::testing {
@@ -306,6 +307,19 @@ TEST_F(HangarUITest, ASavedShipTheCatalogueLostFallsBackToTheFirstOnce) {
     EXPECT_TRUE(log_.Contains("Save data active ship data can't be found. Using first ship."));
     EXPECT_EQ(hangar().shownShipIndex(), 0);
     EXPECT_EQ(SaveDataManager::GetActiveShipID(), GameDataManager::GetShipDataList()->m_xShipData.front().m_id);
+}
+
+TEST_F(HangarUITest, SettingsOpenOverTheHangarAndTheBackKeyClosesThemFirst) {
+    ASSERT_TRUE(ui().Click("HangarCanvas/ButtonTray/Settings")) << ui().lastError();
+    Frames(2);
+    ASSERT_TRUE(SettingsUI::IsOpen());
+    ui().PressBack();
+    Frames(2);
+    EXPECT_FALSE(SettingsUI::IsOpen());
+    EXPECT_EQ(ActiveScene(), "Hangar") << "the press closed the overlay, not the hangar";
+    ui().PressBack();
+    Frames(2);
+    EXPECT_EQ(ActiveScene(), "MainMenu");
 }
 
 // No screen a run ends on strands the player: the menu, the hangar and the fortune wheel lead on.
