@@ -109,7 +109,6 @@ void PreGameUI::OnStart() {
         if (!unlock->m_xInsufficientCreditsPopup) unlock->m_xInsufficientCreditsPopup = m_xInsufficientCreditsPopup;
     }
 
-    m_eMode = PreGameMode::ANIMALS;  // so the first SetMode lays out and reports nothing extra
     SetMode(PreGameMode::LEVEL_SELECT);
     if (SkipLevelSelect) {
         SkipLevelSelect = false;
@@ -136,7 +135,7 @@ bool PreGameUI::SelectedOwned() const {
 }
 
 void PreGameUI::SetMode(PreGameMode i_eMode) {
-    if (i_eMode != m_eMode && s_current.Get() == this && m_eMode != PreGameMode::ANIMALS)
+    if (i_eMode != m_eMode)
         Analytics::OnEnteredScreen(PreGameModeName(i_eMode), PreGameModeName(m_eMode), "none");
     m_eMode = i_eMode;
     Show(m_xLevelSelectPanel, i_eMode == PreGameMode::LEVEL_SELECT);
