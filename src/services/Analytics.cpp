@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "shared/EngineStatics.h"
 #include "platform/engine/Log.h"
+#include "shared/EngineStatics.h"
 
 namespace brisal {
 namespace {
@@ -13,7 +13,9 @@ Analytics::Sink& CurrentSink() {
     return sink;
 }
 
-void Event(std::string_view text) { Log::Info("Event: {}", text); }
+void Event(std::string_view text) {
+    Log::Info("Event: {}", text);
+}
 
 void Send(AnalyticsEvent event) {
     if (const Analytics::Sink& sink = CurrentSink()) sink(event);
@@ -37,25 +39,42 @@ void Analytics::SetSink(Sink sink) {
     EngineStatics::ResetAtTeardown(&CurrentSink(), [] { CurrentSink() = nullptr; });
 }
 
-void Analytics::OnEnteredScreen(const std::string& screenName, const std::string& from, const std::string& reason) {
+void Analytics::OnEnteredScreen(const std::string& screenName, const std::string& from,
+                                const std::string& reason) {
     Event("OnEnteredScreen: " + screenName);
     Send({"OnEnteredScreen: " + screenName, {{"from_screen", from}, {"reason", reason}}});
 }
 void Analytics::OnGameStart(const std::string&, int, const std::vector<ChallengesManager::ChallengeStatus>&) {
     Event("GameStart");
 }
-void Analytics::OnReceivedCoins(int, const std::string&) { Event("OnReceivedCoins"); }
-void Analytics::OnCollectedCoins(int, const std::string&) { Event("OnCollectedCoins"); }
-void Analytics::OnSpentCoins(int, const std::string&) { Event("OnSpentCoins"); }
+void Analytics::OnReceivedCoins(int, const std::string&) {
+    Event("OnReceivedCoins");
+}
+void Analytics::OnCollectedCoins(int, const std::string&) {
+    Event("OnCollectedCoins");
+}
+void Analytics::OnSpentCoins(int, const std::string&) {
+    Event("OnSpentCoins");
+}
 void Analytics::OnPurchase(const std::string& item, int price) {
     Event("OnPurchase: " + item);
     Send({"OnPurchase", {{"item", item}, {"price", price}}});
 }
-void Analytics::OnPurchaseNotEnoughCoins(const std::string& item) { Event("OnPurchaseNotEnoughCoins: " + item); }
-void Analytics::OnPurchaseShip(const std::string& ship) { Event("OnPurchaseShip: " + ship); }
-void Analytics::OnShipMaxUpgrade(const std::string& ship) { Event("OnShipMaxUpgrade: " + ship); }
-void Analytics::OnRankUp(int) { Event("OnRankUp"); }
-void Analytics::OnAnimalRescued(const std::string& animal) { Event("OnAnimalRescued: " + animal); }
+void Analytics::OnPurchaseNotEnoughCoins(const std::string& item) {
+    Event("OnPurchaseNotEnoughCoins: " + item);
+}
+void Analytics::OnPurchaseShip(const std::string& ship) {
+    Event("OnPurchaseShip: " + ship);
+}
+void Analytics::OnShipMaxUpgrade(const std::string& ship) {
+    Event("OnShipMaxUpgrade: " + ship);
+}
+void Analytics::OnRankUp(int) {
+    Event("OnRankUp");
+}
+void Analytics::OnAnimalRescued(const std::string& animal) {
+    Event("OnAnimalRescued: " + animal);
+}
 
 void Analytics::OnCoinsContinue(const std::string& level, int count) {
     Event("OnCoinsContinue");

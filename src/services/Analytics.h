@@ -30,7 +30,8 @@ public:
     // Forgotten when the engine is torn down.
     static void SetSink(Sink sink);
 
-    static void OnEnteredScreen(const std::string& screenName, const std::string& from, const std::string& reason);
+    static void OnEnteredScreen(const std::string& screenName, const std::string& from,
+                                const std::string& reason);
     static void OnGameStart(const std::string& level, int rank,
                             const std::vector<ChallengesManager::ChallengeStatus>& challenges);
     static void OnReceivedCoins(int quantity, const std::string& reason);

@@ -64,10 +64,14 @@ std::string Title(const std::string& name) {
 // Tab: from the ship to the page left last, then on through the three pages in turn.
 HangarUI::UpgradeMode NextPage(HangarUI::UpgradeMode mode) {
     switch (mode) {
-        case HangarUI::UpgradeMode::EQUIP: return HangarUI::UpgradeMode::GUNS;
-        case HangarUI::UpgradeMode::GUNS: return HangarUI::UpgradeMode::BOMBS_MISSILES;
-        case HangarUI::UpgradeMode::BOMBS_MISSILES: return HangarUI::UpgradeMode::EQUIP;
-        default: return HangarUI::UpgradeMode::LAST;
+        case HangarUI::UpgradeMode::EQUIP:
+            return HangarUI::UpgradeMode::GUNS;
+        case HangarUI::UpgradeMode::GUNS:
+            return HangarUI::UpgradeMode::BOMBS_MISSILES;
+        case HangarUI::UpgradeMode::BOMBS_MISSILES:
+            return HangarUI::UpgradeMode::EQUIP;
+        default:
+            return HangarUI::UpgradeMode::LAST;
     }
 }
 
@@ -75,11 +79,16 @@ HangarUI::UpgradeMode NextPage(HangarUI::UpgradeMode mode) {
 
 const char* UpgradeModeName(HangarUI::UpgradeMode mode) {
     switch (mode) {
-        case HangarUI::UpgradeMode::DISABLED: return "DISABLED";
-        case HangarUI::UpgradeMode::EQUIP: return "EQUIP";
-        case HangarUI::UpgradeMode::GUNS: return "GUNS";
-        case HangarUI::UpgradeMode::BOMBS_MISSILES: return "BOMBS_MISSILES";
-        case HangarUI::UpgradeMode::LAST: return "LAST";
+        case HangarUI::UpgradeMode::DISABLED:
+            return "DISABLED";
+        case HangarUI::UpgradeMode::EQUIP:
+            return "EQUIP";
+        case HangarUI::UpgradeMode::GUNS:
+            return "GUNS";
+        case HangarUI::UpgradeMode::BOMBS_MISSILES:
+            return "BOMBS_MISSILES";
+        case HangarUI::UpgradeMode::LAST:
+            return "LAST";
     }
     return "DISABLED";
 }
@@ -89,7 +98,9 @@ void HangarUI::EnterHangar(const std::string& from, bool loadScene) {
     Analytics::OnEnteredScreen(kSceneName, from, "none");
 }
 
-HangarUI* HangarUI::Current() { return s_current.Get(); }
+HangarUI* HangarUI::Current() {
+    return s_current.Get();
+}
 
 int HangarUI::catalogueSize() const {
     return m_xShipList ? static_cast<int>(m_xShipList->m_xShipData.size()) : 0;
@@ -142,7 +153,9 @@ void HangarUI::Connect(Button* button, std::function<void()> fn) {
 }
 
 void HangarUI::BindButtons() {
-    auto buttonOf = [](const ObjectRef& ref) { return ref.Get() ? ref.Get()->GetComponent<Button>() : nullptr; };
+    auto buttonOf = [](const ObjectRef& ref) {
+        return ref.Get() ? ref.Get()->GetComponent<Button>() : nullptr;
+    };
     auto tabButton = [](const ComponentRef<SwitchImageUI>& ref) {
         return ref.Get() ? ref.Get()->GetComponent<Button>() : nullptr;
     };
@@ -158,11 +171,13 @@ void HangarUI::BindButtons() {
     for (int t = 0; t < int(m_axUpgradeSelectedBombUI.size()); ++t)
         Connect(tabButton(m_axUpgradeSelectedBombUI[size_t(t)]), [this, t] { OnBombSelectButtonClicked(t); });
     for (int t = 0; t < int(m_axUpgradeSelectedMissileUI.size()); ++t)
-        Connect(tabButton(m_axUpgradeSelectedMissileUI[size_t(t)]), [this, t] { OnMissileSelectButtonClicked(t); });
+        Connect(tabButton(m_axUpgradeSelectedMissileUI[size_t(t)]),
+                [this, t] { OnMissileSelectButtonClicked(t); });
     if (PurchaseButtonUI* unlock = m_xPurchaseShipButton.Get()) {
         unlock->m_xPurchaseConfirmedEvent = [this](int cost) { return OnShipPurchaseConfirmed(cost); };
         if (!unlock->m_xConfirmationPopup) unlock->m_xConfirmationPopup = m_xConfirmationPopup;
-        if (!unlock->m_xInsufficientCreditsPopup) unlock->m_xInsufficientCreditsPopup = m_xInsufficientCreditsPopup;
+        if (!unlock->m_xInsufficientCreditsPopup)
+            unlock->m_xInsufficientCreditsPopup = m_xInsufficientCreditsPopup;
     }
 }
 
@@ -171,10 +186,12 @@ void HangarUI::ShowShip(int index) {
     const ShipData2* data = &m_xShipList->m_xShipData[size_t(index)];
     m_xActiveShipData.emplace(m_xShipList, data, SaveDataManager::GetShipSaveData(data));
     Write(m_xShipNameText, Title(data->ShipName()));
-    if (PurchaseButtonUI* unlock = m_xPurchaseShipButton.Get()) unlock->m_sPopupItemName = Title(data->ShipName());
+    if (PurchaseButtonUI* unlock = m_xPurchaseShipButton.Get())
+        unlock->m_sPopupItemName = Title(data->ShipName());
     ShipsUI* models = _shipUI.Get();
     if (models) models->OnShipChange(index);
-    if (UiImage* picture = m_xShipImage.Get()) picture->object().SetActive(!(models && models->HasModel(index)));
+    if (UiImage* picture = m_xShipImage.Get())
+        picture->object().SetActive(!(models && models->HasModel(index)));
 }
 
 // A locked ship is its own picture in shadow under the lock badge (or the locked picture, when
@@ -210,7 +227,8 @@ void HangarUI::RefreshShipControls() {
     const bool unlocked = ship && ship->IsUnlocked();
     if (PurchaseButtonUI* unlock = m_xPurchaseShipButton.Get()) {
         unlock->object().SetActive(ship && !unlocked);
-        if (ship && !unlocked && unlock->m_iCoinCost != ship->GetUnlockCost()) unlock->SetCoinCost(ship->GetUnlockCost());
+        if (ship && !unlocked && unlock->m_iCoinCost != ship->GetUnlockCost())
+            unlock->SetCoinCost(ship->GetUnlockCost());
     }
     Show(m_xUpgradeButton, unlocked && m_eUpgradeMode == UpgradeMode::DISABLED);
     Picture(m_xReadyButtonImage, unlocked ? 1 : 0);
@@ -314,8 +332,8 @@ void HangarUI::OnPlayButtonClicked() {
 bool HangarUI::KeysBelongElsewhere() const {
     const GenericPopupUI* confirm = m_xConfirmationPopup.Get();
     const GenericPopupUI* shortOf = m_xInsufficientCreditsPopup.Get();
-    return leaving_ || (confirm && confirm->IsShown()) || (shortOf && shortOf->IsShown()) || SettingsUI::IsOpen() ||
-           Engine::Get().scenes().sceneCount() > 1;
+    return leaving_ || (confirm && confirm->IsShown()) || (shortOf && shortOf->IsShown()) ||
+           SettingsUI::IsOpen() || Engine::Get().scenes().sceneCount() > 1;
 }
 
 void HangarUI::HandleKeys() {

@@ -1,8 +1,9 @@
 #pragma once
 // The hangar (scene "Hangar"), the hub between runs: browse the ship catalogue, unlock a ship with
 // coins, read the shown ship's stats, buy upgrades on three pages, and leave for the pre-game
-// screen (or straight into the tutorial's level) or the main menu. Every stat, price and upgrade goes through a ShipDataWrapper of the shown ship;
-// browsing changes nothing saved, PLAY makes the shown ship the active one.
+// screen (or straight into the tutorial's level) or the main menu. Every stat, price and upgrade goes through
+// a ShipDataWrapper of the shown ship; browsing changes nothing saved, PLAY makes the shown ship the active
+// one.
 //
 // Purchases (HangarPurchases.cpp) are one table of rows shared by the page refresh and the
 // handlers, so the handler that charges a row reads the same value, maximum and price the page
@@ -45,7 +46,8 @@ public:
 
     // Backgrounds and panels.
     ObjectRef m_xDefaultBackground, m_xUpgradeBackground, m_xShipInfoPanel;
-    ObjectRef m_xUpgradeEquipPanel, m_xUpgradeGunsPanel, m_xUpgradeBombsMissilesPanel, _buttonTray, _shipPreview;
+    ObjectRef m_xUpgradeEquipPanel, m_xUpgradeGunsPanel, m_xUpgradeBombsMissilesPanel, _buttonTray,
+        _shipPreview;
     ObjectRef _debugButtonContainer;
     // Tabs (picture 1 selected) and their buttons.
     ComponentRef<SwitchImageUI> m_xEquipButton, m_xGunsButton, m_xBombsMissilesButton;
@@ -64,20 +66,23 @@ public:
     // The 3D models on their stand; the picture above stands in for a ship without a model.
     ComponentRef<ShipsUI> _shipUI;
     // Stats texts and icons.
-    ComponentRef<Text> m_xShieldValueText, m_xSlowMotionValueText, m_xGunCapacityValueText, m_xGunFirerateValueText,
-        m_xGunAmmunitionValueText, m_xMissileCapacityValueText, m_xMissileQuantityValueText, m_xBombCapacityValueText,
-        m_xBombQuantityValueText, m_xAirstrikeQuantityValueText;
-    ComponentRef<SwitchImageUI> m_xMagnetIconImage, m_xCoinMultiplierIconImage, m_xGunIconImage, m_xFormationIconImage,
-        m_xBackFormationIconImage, m_xMissileIconImage, m_xBombIconImage, m_xAirstrikeIconImage;
+    ComponentRef<Text> m_xShieldValueText, m_xSlowMotionValueText, m_xGunCapacityValueText,
+        m_xGunFirerateValueText, m_xGunAmmunitionValueText, m_xMissileCapacityValueText,
+        m_xMissileQuantityValueText, m_xBombCapacityValueText, m_xBombQuantityValueText,
+        m_xAirstrikeQuantityValueText;
+    ComponentRef<SwitchImageUI> m_xMagnetIconImage, m_xCoinMultiplierIconImage, m_xGunIconImage,
+        m_xFormationIconImage, m_xBackFormationIconImage, m_xMissileIconImage, m_xBombIconImage,
+        m_xAirstrikeIconImage;
     // Upgrade rows.
     ComponentRef<UpgradeItemUI> m_xUpgradeEquipShield, m_xUpgradeEquipSlowMotion, m_xUpgradeEquipMagnet,
         m_xUpgradeEquipCoinMultiplier;
     ComponentRef<SwitchImageUI> m_xUpgradeGunsImage, m_xUpgradeGunsFormationImage;
     ComponentRef<UpgradeItemUI> m_xUpgradeGunsLevel, m_xUpgradeGunsFormation, m_xUpgradeGunsBackfire,
         m_xUpgradeGunsCapacity, m_xUpgradeGunsFirerate, m_xUpgradeGunsAmmo;
-    ComponentRef<UpgradeItemUI> m_xUpgradeBombCapacity, m_xUpgradeStandardBombQuantity, m_xUpgradeScatterBombQuantity,
-        m_xUpgradeRadialBombQuantity, m_xUpgradeMissileCapacity, m_xUpgradeStandardMissileQuantity,
-        m_xUpgradeHeatSeekerMissileQuantity, m_xUpgradeX2DamageMissileQuantity, m_xUpgradeAirstrikeQuantity;
+    ComponentRef<UpgradeItemUI> m_xUpgradeBombCapacity, m_xUpgradeStandardBombQuantity,
+        m_xUpgradeScatterBombQuantity, m_xUpgradeRadialBombQuantity, m_xUpgradeMissileCapacity,
+        m_xUpgradeStandardMissileQuantity, m_xUpgradeHeatSeekerMissileQuantity,
+        m_xUpgradeX2DamageMissileQuantity, m_xUpgradeAirstrikeQuantity;
     // The bomb and missile type selectors, by type: a picture with its button on the same object.
     std::vector<ComponentRef<SwitchImageUI>> m_axUpgradeSelectedBombUI, m_axUpgradeSelectedMissileUI;
     // The shared popups of every purchase button.

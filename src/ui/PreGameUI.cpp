@@ -52,9 +52,12 @@ float SmoothStep(float current, float target, float smoothTime, float dt) {
 
 const char* PreGameModeName(PreGameUI::PreGameMode mode) {
     switch (mode) {
-        case PreGameUI::PreGameMode::LEVEL_SELECT: return "LEVEL_SELECT";
-        case PreGameUI::PreGameMode::CHALLENGES: return "CHALLENGES";
-        case PreGameUI::PreGameMode::ANIMALS: return "ANIMALS";
+        case PreGameUI::PreGameMode::LEVEL_SELECT:
+            return "LEVEL_SELECT";
+        case PreGameUI::PreGameMode::CHALLENGES:
+            return "CHALLENGES";
+        case PreGameUI::PreGameMode::ANIMALS:
+            return "ANIMALS";
     }
     return "LEVEL_SELECT";
 }
@@ -64,20 +67,25 @@ void PreGameUI::EnterPreGame(const std::string& from, const std::string& reason)
     Analytics::OnEnteredScreen("LEVEL_SELECT", from, reason);
 }
 
-PreGameUI* PreGameUI::Current() { return s_current.Get(); }
+PreGameUI* PreGameUI::Current() {
+    return s_current.Get();
+}
 
 void PreGameUI::OnCreate() {
     s_current = Ref<PreGameUI>(this);
     for (size_t i = 0; i < m_axLevelData.size(); ++i) {
         LevelSettings& level = m_axLevelData[i];
         if (level.unlockPrice < 0) {
-            Log::Error("Scenes/PreGame.json: m_axLevelData[{}].unlockPrice: {} is negative; the level is free",
-                       i, level.unlockPrice);
+            Log::Error(
+                "Scenes/PreGame.json: m_axLevelData[{}].unlockPrice: {} is negative; the level is free", i,
+                level.unlockPrice);
             level.unlockPrice = 0;
         }
         if (!StartGame::IsKnownLevel(level.generatorName)) {
-            Log::Error("Scenes/PreGame.json: m_axLevelData[{}].generatorName: \"{}\" is no level; {} is flown instead",
-                       i, level.generatorName.substr(0, 64), StartGame::kDefaultLevel);
+            Log::Error(
+                "Scenes/PreGame.json: m_axLevelData[{}].generatorName: \"{}\" is no level; {} is flown "
+                "instead",
+                i, level.generatorName.substr(0, 64), StartGame::kDefaultLevel);
             level.generatorName = StartGame::kDefaultLevel;
         }
     }
@@ -96,17 +104,21 @@ void PreGameUI::OnStart() {
     m_iSelectedLevelIndex = 0;
     if (player)
         for (size_t i = 0; i < m_axLevelData.size(); ++i)
-            if (m_axLevelData[i].generatorName == player->activeLevel.generatorName) m_iSelectedLevelIndex = int(i);
+            if (m_axLevelData[i].generatorName == player->activeLevel.generatorName)
+                m_iSelectedLevelIndex = int(i);
 
     Connect(m_xReadyButton.Get(), [this] { OnPlayButtonClicked(); });
     Connect(m_xBackButton.Get(), [this] { OnBackButtonClicked(); });
-    auto buttonOf = [](const ObjectRef& ref) { return ref.Get() ? ref.Get()->GetComponent<Button>() : nullptr; };
+    auto buttonOf = [](const ObjectRef& ref) {
+        return ref.Get() ? ref.Get()->GetComponent<Button>() : nullptr;
+    };
     Connect(buttonOf(m_xLeftLevelSelectButton), [this] { OnLevelChangeButtonClicked(-1); });
     Connect(buttonOf(m_xRightLevelSelectButton), [this] { OnLevelChangeButtonClicked(+1); });
     if (PurchaseButtonUI* unlock = m_xPurchaseLevelButton.Get()) {
         unlock->m_xPurchaseConfirmedEvent = [this](int cost) { return OnPurchaseLevelConfirmed(cost); };
         if (!unlock->m_xConfirmationPopup) unlock->m_xConfirmationPopup = m_xConfirmationPopup;
-        if (!unlock->m_xInsufficientCreditsPopup) unlock->m_xInsufficientCreditsPopup = m_xInsufficientCreditsPopup;
+        if (!unlock->m_xInsufficientCreditsPopup)
+            unlock->m_xInsufficientCreditsPopup = m_xInsufficientCreditsPopup;
     }
 
     SetMode(PreGameMode::LEVEL_SELECT);
@@ -144,7 +156,8 @@ void PreGameUI::SetMode(PreGameMode i_eMode) {
     SlidePivot(true);
     if (i_eMode == PreGameMode::CHALLENGES) {
         _timeEnteredPregameChallenges = float(Time::unscaledTime());
-        if (ChallengesManager* challenges = ChallengesManager::instance()) challenges->nextTrackingChallenges();
+        if (ChallengesManager* challenges = ChallengesManager::instance())
+            challenges->nextTrackingChallenges();
         FillChallengesPage();
     } else if (i_eMode == PreGameMode::LEVEL_SELECT) {
         RefreshLevelPage();
@@ -169,7 +182,9 @@ void PreGameUI::SlidePivot(bool jump) {
     RectTransform* rect = pivot ? pivot->GetComponent<RectTransform>() : nullptr;
     if (!rect) return;
     const float target = -m_fLevelSelectSeparationDistance * float(m_iSelectedLevelIndex);
-    const float x = jump ? target : SmoothStep(rect->anchoredPosition.x, target, m_fLevelSelectSmoothTime, Time::unscaledDeltaTime());
+    const float x = jump ? target
+                         : SmoothStep(rect->anchoredPosition.x, target, m_fLevelSelectSmoothTime,
+                                      Time::unscaledDeltaTime());
     rect->anchoredPosition.x = std::abs(x - target) < 0.5f ? target : x;
 }
 
@@ -190,12 +205,15 @@ void PreGameUI::RefreshLevelPage() {
 }
 
 void PreGameUI::FillChallengesPage() {
-    const std::vector<ChallengesManager::ChallengeStatus> tracked = ChallengesManager::GetActiveChallengesStatus();
+    const std::vector<ChallengesManager::ChallengeStatus> tracked =
+        ChallengesManager::GetActiveChallengesStatus();
     for (size_t i = 0; i < m_axChallengePanels.size(); ++i) {
         ChallengePanelUI* row = m_axChallengePanels[i].Get();
         if (!row) continue;
-        if (i < tracked.size()) row->SetChallengeStatus(tracked[i]);
-        else row->SetUIActive(false);
+        if (i < tracked.size())
+            row->SetChallengeStatus(tracked[i]);
+        else
+            row->SetUIActive(false);
     }
     Show(m_xNoChallengesText, tracked.empty());
     Write(m_xChallengeLevelText, "Level " + std::to_string(m_iSelectedLevelIndex + 1));
@@ -211,8 +229,8 @@ void PreGameUI::FillChallengesPage() {
     Write(m_xChallengeRankText, "Rank " + std::to_string(rank + 1));
     if (SwitchImageUI* image = m_xChallengeRankImage.Get()) image->SetSpriteIndex(rank);
     const int stars = player ? player->data.totalStars : 0;
-    Write(m_xChallengeRankProgressText,
-          "Next rank " + std::to_string(stars) + "/" + std::to_string(ranks ? ranks->GetStarsToRankUp(rank) : 0));
+    Write(m_xChallengeRankProgressText, "Next rank " + std::to_string(stars) + "/" +
+                                            std::to_string(ranks ? ranks->GetStarsToRankUp(rank) : 0));
     if (SwitchImageUI* image = m_xReadyButtonImage.Get()) image->SetSpriteIndex(2);
     if (Button* play = m_xReadyButton.Get()) play->SetInteractable(!leaving_);
 }
@@ -221,7 +239,8 @@ void PreGameUI::OnPlayButtonClicked() {
     if (leaving_) return;
     if (m_eMode == PreGameMode::LEVEL_SELECT) {
         if (!SelectedOwned()) return;
-        if (PlayerData* player = PlayerData::Get()) player->activeLevel = m_axLevelData[size_t(m_iSelectedLevelIndex)];
+        if (PlayerData* player = PlayerData::Get())
+            player->activeLevel = m_axLevelData[size_t(m_iSelectedLevelIndex)];
         SetMode(PreGameMode::CHALLENGES);
     } else if (m_eMode == PreGameMode::CHALLENGES) {
         leaving_ = true;
@@ -266,8 +285,8 @@ namespace {
 bool KeysBelongElsewhere(const PreGameUI& ui, bool leaving) {
     const GenericPopupUI* confirm = ui.m_xConfirmationPopup.Get();
     const GenericPopupUI* shortOf = ui.m_xInsufficientCreditsPopup.Get();
-    return leaving || (confirm && confirm->IsShown()) || (shortOf && shortOf->IsShown()) || SettingsUI::IsOpen() ||
-           Engine::Get().scenes().sceneCount() > 1;
+    return leaving || (confirm && confirm->IsShown()) || (shortOf && shortOf->IsShown()) ||
+           SettingsUI::IsOpen() || Engine::Get().scenes().sceneCount() > 1;
 }
 
 }  // namespace

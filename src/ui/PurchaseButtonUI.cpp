@@ -13,7 +13,8 @@ namespace brisal {
 // Unset references fall back to the children a purchase button template has: "Cost" and "Coin".
 void PurchaseButtonUI::OnCreate() {
     Transform& self = object().transform();
-    if (Transform* cost = m_xCostText ? nullptr : self.Find("Cost")) m_xCostText.Set(cost->object().GetComponent<Text>());
+    if (Transform* cost = m_xCostText ? nullptr : self.Find("Cost"))
+        m_xCostText.Set(cost->object().GetComponent<Text>());
     if (Transform* coin = m_xCoinIcon ? nullptr : self.Find("Coin")) m_xCoinIcon.Set(&coin->object());
     button_ = GetComponent<Button>();
     image_ = GetComponent<UiImage>();
@@ -51,7 +52,9 @@ void PurchaseButtonUI::Refresh() {
     if (Object* coin = m_xCoinIcon.Get()) coin->SetActive(!m_bDisabled);
     if (!image_) return;
     const bool affordable = SaveDataManager::GetCoins() >= m_iCoinCost;
-    const std::string& look = m_bDisabled ? m_xDisabledSprite : affordable ? m_xAvailableSprite : m_xUnavailableSprite;
+    const std::string& look = m_bDisabled  ? m_xDisabledSprite
+                              : affordable ? m_xAvailableSprite
+                                           : m_xUnavailableSprite;
     if (!look.empty() && image_->sprite != look) image_->SetSprite(look);
 }
 

@@ -20,7 +20,9 @@ constexpr Color kShadow{0.22f, 0.24f, 0.3f, 1.f};
 
 }  // namespace
 
-void ShipsUI::SetCatalogue(std::shared_ptr<const ShipDataList> ships) { ships_ = std::move(ships); }
+void ShipsUI::SetCatalogue(std::shared_ptr<const ShipDataList> ships) {
+    ships_ = std::move(ships);
+}
 
 bool ShipsUI::HasModel(int index) const {
     auto it = models_.find(index);
@@ -98,7 +100,8 @@ void ShipsUI::OnUpdate() {
     const float width = ui ? ui->screenSize().x : 0.f;
     bool dragging = false;
     for (const auto& touch : Input().input().Touches()) {
-        if (dragFinger_ < 0 && touch->phase == TouchPhase::Began && width > 0.f && touch->position.x < width * m_fDragAreaMaxX)
+        if (dragFinger_ < 0 && touch->phase == TouchPhase::Began && width > 0.f &&
+            touch->position.x < width * m_fDragAreaMaxX)
             dragFinger_ = touch->fingerId;
         if (touch->fingerId != dragFinger_) continue;
         if (!touch->IsDown()) {

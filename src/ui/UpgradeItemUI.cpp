@@ -17,7 +17,8 @@ void Write(Text* text, const std::string& value) {
 
 void UpgradeItemUI::OnCreate() {
     Transform& self = object().transform();
-    if (Transform* value = m_xValueText ? nullptr : self.Find("Value")) m_xValueText.Set(value->object().GetComponent<Text>());
+    if (Transform* value = m_xValueText ? nullptr : self.Find("Value"))
+        m_xValueText.Set(value->object().GetComponent<Text>());
     if (Transform* buy = m_xPurchaseButton ? nullptr : self.Find("Buy"))
         m_xPurchaseButton.Set(buy->object().GetComponent<PurchaseButtonUI>());
 }
@@ -35,8 +36,10 @@ void UpgradeItemUI::SetBasicData(int i_iValue, int i_iMax, int i_iCost) {
 void UpgradeItemUI::SetButton(int i_iValue, int i_iMax, int i_iCost) {
     PurchaseButtonUI* button = m_xPurchaseButton.Get();
     if (!button) return;
-    if (i_iValue < i_iMax) button->SetCoinCost(i_iCost);
-    else button->SetDisabled();
+    if (i_iValue < i_iMax)
+        button->SetCoinCost(i_iCost);
+    else
+        button->SetDisabled();
 }
 
 void RegisterUpgradeItemType() {

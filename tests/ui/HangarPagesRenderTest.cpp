@@ -1,6 +1,7 @@
 // The hangar's pages drawn through offscreen OpenGL ES at 1280x720 and on two phone shapes: the
 // main view with the starter ship, a locked ship, the three upgrade pages and the confirmation
-// popup, then the pre-game's level row, a locked level and its challenges page. With BRISAL_SHOT_DIR set, every page is also written there as a PNG to look at.
+// popup, then the pre-game's level row, a locked level and its challenges page. With BRISAL_SHOT_DIR set,
+// every page is also written there as a PNG to look at.
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,8 @@ TEST_P(HangarPagesRender, EachPageDrawsItsControls) {
             {"main", [] {}, nullptr},
             {"equip", [&] { hangar->OnUpgradeButtonClicked(); }, "HangarCanvas/UpgradeView/Equip/Shield/Buy"},
             {"guns", [&] { hangar->OnGunsButtonClicked(); }, "HangarCanvas/UpgradeView/Guns/GunLevel/Buy"},
-            {"bombs", [&] { hangar->OnBombsMissilesButtonClicked(); }, "HangarCanvas/UpgradeView/BombsMissiles/Bomb/Buy"},
+            {"bombs", [&] { hangar->OnBombsMissilesButtonClicked(); },
+             "HangarCanvas/UpgradeView/BombsMissiles/Bomb/Buy"},
             {"popup", [&] { ui.Click("HangarCanvas/UpgradeView/BombsMissiles/Bomb/Buy"); }, nullptr},
             {"locked",
              [&] {
@@ -106,7 +108,9 @@ TEST_P(HangarPagesRender, EachPageDrawsItsControls) {
             const auto centre = ui.CentreOf(p.green);
             ASSERT_TRUE(centre);
             // Right of the price, on the button's own face.
-            const Rgb button = At(img, (centre->x + 100.f * std::min(shape.width / 1920.f, shape.height / 1080.f)) / img.width, 1.f - centre->y / img.height);
+            const Rgb button = At(
+                img, (centre->x + 100.f * std::min(shape.width / 1920.f, shape.height / 1080.f)) / img.width,
+                1.f - centre->y / img.height);
             EXPECT_GT(button.g, button.r + 40) << "an affordable price is green";
         }
         // The pre-game pages: the level row, a locked level and the challenges page.
@@ -130,11 +134,13 @@ TEST_P(HangarPagesRender, EachPageDrawsItsControls) {
 INSTANTIATE_TEST_SUITE_P(Shapes, HangarPagesRender,
                          ::testing::Values(Shape{"1280x720", 1280, 720}, Shape{"phone19x9", 1520, 720},
                                            Shape{"tablet4x3", 1024, 768}),
-                         [](const auto& info) { return std::string(info.param.name).substr(0, 5) == "1280x"
-                                                           ? std::string("Desktop")
-                                                           : std::string(info.param.name).substr(0, 5) == "phone"
-                                                                 ? std::string("Phone")
-                                                                 : std::string("Tablet"); });
+                         [](const auto& info) {
+                             return std::string(info.param.name).substr(0, 5) == "1280x"
+                                        ? std::string("Desktop")
+                                    : std::string(info.param.name).substr(0, 5) == "phone"
+                                        ? std::string("Phone")
+                                        : std::string("Tablet");
+                         });
 
 }  // namespace
 }  // namespace brisal

@@ -38,8 +38,10 @@ TEST_F(HangarPurchaseCrashTest, AKilledPurchaseIsWholeOrAbsent) {
     {
         auto ship = SaveDataManager::GetActiveShipData();
         ASSERT_TRUE(ship);
-        for (const auto& level : ship->m_xData().m_xShieldStatData) shieldCosts.push_back(level.m_iUpgradeCost);
-        for (const auto& level : ship->m_xData().m_xSlowMotionStatData) slowCosts.push_back(level.m_iUpgradeCost);
+        for (const auto& level : ship->m_xData().m_xShieldStatData)
+            shieldCosts.push_back(level.m_iUpgradeCost);
+        for (const auto& level : ship->m_xData().m_xSlowMotionStatData)
+            slowCosts.push_back(level.m_iUpgradeCost);
     }
     SaveDataManager::SetInitialCoins(kStartCoins);
     SaveDataManager::Get()->Save();
@@ -65,7 +67,8 @@ TEST_F(HangarPurchaseCrashTest, AKilledPurchaseIsWholeOrAbsent) {
             }
             _exit(0);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(20000, 400000)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(20000, 400000)(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -78,7 +81,8 @@ TEST_F(HangarPurchaseCrashTest, AKilledPurchaseIsWholeOrAbsent) {
         const int spent = PriceOfLevels(shieldCosts, save.m_iShieldUpgradeLevel) +
                           PriceOfLevels(slowCosts, save.m_iSlowMotionUpgradeLevel);
         EXPECT_EQ(SaveDataManager::GetCoins(), kStartCoins - spent)
-            << "shield level " << save.m_iShieldUpgradeLevel << ", slow motion level " << save.m_iSlowMotionUpgradeLevel;
+            << "shield level " << save.m_iShieldUpgradeLevel << ", slow motion level "
+            << save.m_iSlowMotionUpgradeLevel;
         (spent > 0 ? sawBought : sawNone)++;
         // Back to the start for the next round.
         ship->m_xSaveData().m_iShieldUpgradeLevel = 0;

@@ -72,8 +72,9 @@ TEST_F(HangarUITest, BrowsesTheCatalogueAndShowsEachShipsStats) {
         EXPECT_EQ(hangar().shownShipIndex(), i);
         EXPECT_EQ(ui().ReadText("HangarCanvas/ShipInfo/Shield/Value"),
                   std::to_string(ship().GetShieldValue()) + "/" + std::to_string(ship().GetShieldMaxValue()));
-        EXPECT_EQ(ui().ReadText("HangarCanvas/ShipInfo/Ammo/Value"),
-                  std::to_string(ship().GetAmmoValue()) + "/" + std::to_string(ship().GetAmmoCapacityValue()));
+        EXPECT_EQ(
+            ui().ReadText("HangarCanvas/ShipInfo/Ammo/Value"),
+            std::to_string(ship().GetAmmoValue()) + "/" + std::to_string(ship().GetAmmoCapacityValue()));
     }
     EXPECT_FALSE(Shown(std::string(kMain) + "/Right")) << "no arrow past the last ship";
     hangar().OnShipChangeButtonClicked(+1);
@@ -127,11 +128,13 @@ TEST_F(HangarUITest, PurchasesTakeTheCoinsOnceAndOnlyWhenTheyBuy) {
         EXPECT_EQ(SaveDataManager::GetCoins(), c.bought ? before - price : before);
         EXPECT_EQ(save.m_iShieldUpgradeLevel, c.bought ? level + 1 : level);
         EXPECT_EQ(SaveDataManager::Get()->m_bSaveRequested, c.bought);
-        EXPECT_EQ(log_.ContainsSubstring("Event: OnPurchase: "), c.bought) << "only what was bought is reported";
+        EXPECT_EQ(log_.ContainsSubstring("Event: OnPurchase: "), c.bought)
+            << "only what was bought is reported";
         Frames(1);
         if (c.bought)
-            EXPECT_EQ(ui().ReadText("HangarCanvas/UpgradeView/Equip/Shield/Value"),
-                      std::to_string(ship().GetShieldValue()) + "/" + std::to_string(ship().GetShieldMaxValue()))
+            EXPECT_EQ(
+                ui().ReadText("HangarCanvas/UpgradeView/Equip/Shield/Value"),
+                std::to_string(ship().GetShieldValue()) + "/" + std::to_string(ship().GetShieldMaxValue()))
                 << "the new value at once";
     }
 }
@@ -217,7 +220,8 @@ TEST_F(HangarUITest, PagesTabsAndTheBackKey) {
     EXPECT_EQ(hangar().mode(), HangarUI::UpgradeMode::GUNS) << "the page left last";
     ASSERT_TRUE(ui().Click("HangarCanvas/UpgradeView/BombsTab"));
     Frames(1);
-    EXPECT_EQ(ui().ReadText("HangarCanvas/UpgradeView/BombsMissiles/Bomb/Value"), std::to_string(ship().GetBombQuantity(0)));
+    EXPECT_EQ(ui().ReadText("HangarCanvas/UpgradeView/BombsMissiles/Bomb/Value"),
+              std::to_string(ship().GetBombQuantity(0)));
     ui().PressBack();
     Frames(1);
     ui().PressBack();
@@ -238,7 +242,8 @@ TEST_F(HangarUITest, TheShipModelsTurnSpinWhenDraggedAndKeepTheirNeighboursReady
     const float idle = models->angle();
     Frames(30);
     EXPECT_NE(models->angle(), idle) << "the shown ship turns on its own";
-    // A drag across the ship (the left of the screen) spins it further than the idle turn would in the same time.
+    // A drag across the ship (the left of the screen) spins it further than the idle turn would in the same
+    // time.
     const float before = models->angle();
     const auto touch = [this](InputEventType type, float x) {
         InputEvent e;
@@ -306,7 +311,8 @@ TEST_F(HangarUITest, ASavedShipTheCatalogueLostFallsBackToTheFirstOnce) {
     Enter();
     EXPECT_TRUE(log_.Contains("Save data active ship data can't be found. Using first ship."));
     EXPECT_EQ(hangar().shownShipIndex(), 0);
-    EXPECT_EQ(SaveDataManager::GetActiveShipID(), GameDataManager::GetShipDataList()->m_xShipData.front().m_id);
+    EXPECT_EQ(SaveDataManager::GetActiveShipID(),
+              GameDataManager::GetShipDataList()->m_xShipData.front().m_id);
 }
 
 TEST_F(HangarUITest, SettingsOpenOverTheHangarAndTheBackKeyClosesThemFirst) {
@@ -329,15 +335,18 @@ TEST_F(HangarUITest, EveryScreenAroundTheHangarHasAWayOn) {
         const char* how;  // a button's path, or "back" for the back key
         const char* to;
     };
-    for (const Case& c : {Case{"MainMenu", "MenuCanvas/Hangar", "Hangar"},
-                          Case{"Hangar", "HangarCanvas/ButtonTray/Back", "MainMenu"}, Case{"Hangar", "back", "MainMenu"},
-                          Case{"FortuneWheel", "WheelCanvas/ToHangar", "Hangar"}, Case{"FortuneWheel", "back", "Hangar"}}) {
+    for (const Case& c :
+         {Case{"MainMenu", "MenuCanvas/Hangar", "Hangar"},
+          Case{"Hangar", "HangarCanvas/ButtonTray/Back", "MainMenu"}, Case{"Hangar", "back", "MainMenu"},
+          Case{"FortuneWheel", "WheelCanvas/ToHangar", "Hangar"}, Case{"FortuneWheel", "back", "Hangar"}}) {
         SCOPED_TRACE(std::string(c.from) + " by " + c.how);
         engine().scenes().LoadScene(c.from);
         Frames(2);
         log_.Clear();
-        if (std::string(c.how) == "back") ui().PressBack();
-        else ASSERT_TRUE(ui().Click(c.how)) << ui().lastError();
+        if (std::string(c.how) == "back")
+            ui().PressBack();
+        else
+            ASSERT_TRUE(ui().Click(c.how)) << ui().lastError();
         for (int i = 0; i < 5 && ActiveScene() != c.to; ++i) Frames(1);
         ASSERT_EQ(ActiveScene(), c.to);
         EXPECT_TRUE(log_.Contains(std::string("Event: OnEnteredScreen: ") + c.to));

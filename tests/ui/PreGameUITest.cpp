@@ -59,7 +59,8 @@ TEST_F(PreGameUITest, TheRowOpensOnTheActiveLevelAndSlides) {
     EXPECT_FLOAT_EQ(screen().pivotX(), 0.f);
     EXPECT_FALSE(Shown(std::string(kRow) + "/Left"));
     for (int i = 0; i < 10; ++i) screen().OnLevelChangeButtonClicked(+1);
-    EXPECT_EQ(screen().selectedLevel(), int(screen().m_axLevelData.size()) - 1) << "right on the last level does nothing";
+    EXPECT_EQ(screen().selectedLevel(), int(screen().m_axLevelData.size()) - 1)
+        << "right on the last level does nothing";
     EXPECT_FALSE(Shown(std::string(kRow) + "/Right"));
 }
 

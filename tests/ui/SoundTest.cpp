@@ -73,9 +73,11 @@ TEST_F(SoundTest, EveryButtonClicksOnceThroughTheSharedPlayer) {
         const char* button;
         bool opensSettings;
     };
-    for (const Case& c : {Case{"MainMenu", "MenuCanvas/Settings", false}, Case{"MainMenu", "SettingsCanvas/Panel/MusicSwitch", true},
+    for (const Case& c : {Case{"MainMenu", "MenuCanvas/Settings", false},
+                          Case{"MainMenu", "SettingsCanvas/Panel/MusicSwitch", true},
                           Case{"MainMenu", "SettingsCanvas/Panel/CreditsButton", true},
-                          Case{"Hangar", "HangarCanvas/ButtonTray/Play", false}, Case{"FortuneWheel", "WheelCanvas/ToHangar", false}}) {
+                          Case{"Hangar", "HangarCanvas/ButtonTray/Play", false},
+                          Case{"FortuneWheel", "WheelCanvas/ToHangar", false}}) {
         SCOPED_TRACE(c.button);
         Go(c.scene);
         if (c.opensSettings) OpenSettings();
@@ -173,17 +175,24 @@ TEST_F(SoundTest, MenuMusicFollowsTheScreensAndTheMusicSwitch) {
         bool playing;
     };
     const Step steps[] = {
-        {"booted onto the menu", nullptr, true, true},  {"music off", nullptr, false, false},
-        {"music on again", nullptr, true, true},        {"into a run", "Main", true, false},
-        {"on to the hangar", "Hangar", true, true},     {"music off in the hangar", nullptr, false, false},
-        {"a run with music off", "Main", false, false}, {"back to the menu, still off", "MainMenu", false, false},
-        {"on at the menu", nullptr, true, true},        {"fortune wheel", "FortuneWheel", true, true},
+        {"booted onto the menu", nullptr, true, true},
+        {"music off", nullptr, false, false},
+        {"music on again", nullptr, true, true},
+        {"into a run", "Main", true, false},
+        {"on to the hangar", "Hangar", true, true},
+        {"music off in the hangar", nullptr, false, false},
+        {"a run with music off", "Main", false, false},
+        {"back to the menu, still off", "MainMenu", false, false},
+        {"on at the menu", nullptr, true, true},
+        {"fortune wheel", "FortuneWheel", true, true},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         if (s.scene) {
-            if (std::string(s.scene) == "Main") ASSERT_NE(EnterLevel(), nullptr);
-            else Go(s.scene);
+            if (std::string(s.scene) == "Main")
+                ASSERT_NE(EnterLevel(), nullptr);
+            else
+                Go(s.scene);
         } else if (SaveDataManager::IsMusicEnabled() != s.musicOn) {
             SaveDataManager::SetMusicEnabled(s.musicOn);
         }
@@ -192,7 +201,8 @@ TEST_F(SoundTest, MenuMusicFollowsTheScreensAndTheMusicSwitch) {
         EXPECT_EQ(music->source()->mute, !s.musicOn);
         EXPECT_EQ(music->m_bInFrontend, ActiveScene() != "Main");
     }
-    EXPECT_EQ(engine().FindObjectsOfType<FrontendMusic>(true).size(), 1u) << "one player for the whole process";
+    EXPECT_EQ(engine().FindObjectsOfType<FrontendMusic>(true).size(), 1u)
+        << "one player for the whole process";
 }
 
 TEST_F(SoundTest, HitsExplosionsAndDeathsPlayTheirClips) {
