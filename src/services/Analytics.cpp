@@ -56,6 +56,16 @@ void Analytics::OnCollectedCoins(int, const std::string&) {
 void Analytics::OnSpentCoins(int, const std::string&) {
     Event("OnSpentCoins");
 }
+void Analytics::OnPurchase(const std::string& item, int price) {
+    Event("OnPurchase: " + item);
+    Send({"OnPurchase", {{"item", item}, {"price", price}}});
+}
+void Analytics::OnPurchaseNotEnoughCoins(const std::string& item) {
+    Event("OnPurchaseNotEnoughCoins: " + item);
+}
+void Analytics::OnPurchaseShip(const std::string& ship) {
+    Event("OnPurchaseShip: " + ship);
+}
 void Analytics::OnShipMaxUpgrade(const std::string& ship) {
     Event("OnShipMaxUpgrade: " + ship);
 }

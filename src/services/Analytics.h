@@ -39,6 +39,10 @@ public:
     static void OnCollectedCoins(int quantity, const std::string& origin);
     static void OnSpentCoins(int quantity, const std::string& purchase);
     static void OnShipMaxUpgrade(const std::string& ship);
+    // Front-end purchases: one that was made, one refused for want of coins, a ship unlocked.
+    static void OnPurchase(const std::string& item, int price);
+    static void OnPurchaseNotEnoughCoins(const std::string& item);
+    static void OnPurchaseShip(const std::string& ship);
     static void OnRankUp(int rank);
     static void OnAnimalRescued(const std::string& animal);
 

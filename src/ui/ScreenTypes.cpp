@@ -5,16 +5,20 @@
 #include "ui/CoinPanelUI.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/GunIconSelector.h"
-#include "ui/HangarStandInUI.h"
+#include "ui/HangarUI.h"
 #include "ui/LevelUI.h"
 #include "ui/MainMenuUI.h"
 #include "ui/MenuPlayButton.h"
 #include "ui/MissileSelector.h"
 #include "ui/PauseMenuUI.h"
 #include "ui/PostGameUI.h"
+#include "ui/PreGameUI.h"
+#include "ui/PurchaseButtonUI.h"
 #include "ui/SceneLinkButton.h"
 #include "ui/SettingsUI.h"
+#include "ui/ShipsUI.h"
 #include "ui/SwitchImageUI.h"
+#include "ui/UpgradeItemUI.h"
 
 namespace brisal {
 
@@ -33,7 +37,11 @@ void RegisterScreenTypes() {
     RegisterMissileSelectorType();
     RegisterBombSelectorType();
     RegisterPauseMenuUIType();
-    RegisterHangarStandInType();
+    RegisterPurchaseButtonType();
+    RegisterUpgradeItemType();
+    RegisterHangarUIType();
+    RegisterPreGameUIType();
+    RegisterShipsUIType();
     RegisterSceneLinkButtonType();
     RegisterPostGameUIType();
 }

@@ -73,11 +73,11 @@ TEST_F(SoundTest, EveryButtonClicksOnceThroughTheSharedPlayer) {
         const char* button;
         bool opensSettings;
     };
-    for (const Case& c :
-         {Case{"MainMenu", "MenuCanvas/Settings", false},
-          Case{"MainMenu", "SettingsCanvas/Panel/MusicSwitch", true},
-          Case{"MainMenu", "SettingsCanvas/Panel/CreditsButton", true},
-          Case{"Hangar", "HangarCanvas/Play", false}, Case{"FortuneWheel", "WheelCanvas/ToHangar", false}}) {
+    for (const Case& c : {Case{"MainMenu", "MenuCanvas/Settings", false},
+                          Case{"MainMenu", "SettingsCanvas/Panel/MusicSwitch", true},
+                          Case{"MainMenu", "SettingsCanvas/Panel/CreditsButton", true},
+                          Case{"Hangar", "HangarCanvas/ButtonTray/Play", false},
+                          Case{"FortuneWheel", "WheelCanvas/ToHangar", false}}) {
         SCOPED_TRACE(c.button);
         Go(c.scene);
         if (c.opensSettings) OpenSettings();

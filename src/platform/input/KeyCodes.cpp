@@ -10,6 +10,7 @@ namespace brisal::keys {
 static_assert(kReturn == SDLK_RETURN);
 static_assert(kEscape == SDLK_ESCAPE);
 static_assert(kSpace == SDLK_SPACE);
+static_assert(kTab == SDLK_TAB);
 static_assert(kF11 == SDLK_F11);
 static_assert(kKeypadEnter == SDLK_KP_ENTER);
 static_assert(kAndroidBack == SDLK_AC_BACK);

@@ -10,6 +10,7 @@ namespace brisal::keys {
 inline constexpr int kReturn = '\r';
 inline constexpr int kEscape = 27;
 inline constexpr int kSpace = ' ';
+inline constexpr int kTab = '\t';
 
 // SDL marks keys without a character with bit 30 set on top of their scancode.
 inline constexpr int kScancodeMask = 1 << 30;

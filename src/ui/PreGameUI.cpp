@@ -1,0 +1,351 @@
+#include "ui/PreGameUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/StartGame.h"
+#include "data/GameDataManager.h"
+#include "data/PlayerData.h"
+#include "goals/ChallengesManager.h"
+#include "goals/GameCenter.h"
+#include "goals/PlayerRankData.h"
+#include "persistence/SaveDataManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/KeyCodes.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "services/Analytics.h"
+#include "ui/BackKey.h"
+#include "ui/HangarUI.h"
+#include "ui/SettingsUI.h"
+
+namespace brisal {
+namespace {
+
+Ref<PreGameUI> s_current;
+
+void Show(const ObjectRef& ref, bool shown) {
+    if (Object* o = ref.Get(); o && o->activeSelf() != shown) o->SetActive(shown);
+}
+
+void Write(const ComponentRef<Text>& ref, const std::string& value) {
+    if (Text* text = ref.Get(); text && text->text != value) text->SetText(value);
+}
+
+// One step of a critically damped spring from rest toward target, as far as smoothTime allows in dt.
+float SmoothStep(float current, float target, float smoothTime, float dt) {
+    if (!(smoothTime > 1e-4f) || !(dt > 0.f)) return target;
+    const float omega = 2.f / smoothTime;
+    const float x = omega * dt;
+    const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = omega * change * dt;
+    return target + (change + temp) * decay;
+}
+
+}  // namespace
+
+const char* PreGameModeName(PreGameUI::PreGameMode mode) {
+    switch (mode) {
+        case PreGameUI::PreGameMode::LEVEL_SELECT:
+            return "LEVEL_SELECT";
+        case PreGameUI::PreGameMode::CHALLENGES:
+            return "CHALLENGES";
+        case PreGameUI::PreGameMode::ANIMALS:
+            return "ANIMALS";
+    }
+    return "LEVEL_SELECT";
+}
+
+void PreGameUI::EnterPreGame(const std::string& from, const std::string& reason) {
+    Engine::Get().scenes().LoadScene(kSceneName, LoadSceneMode::Single);
+    Analytics::OnEnteredScreen("LEVEL_SELECT", from, reason);
+}
+
+PreGameUI* PreGameUI::Current() {
+    return s_current.Get();
+}
+
+void PreGameUI::OnCreate() {
+    s_current = Ref<PreGameUI>(this);
+    for (size_t i = 0; i < m_axLevelData.size(); ++i) {
+        LevelSettings& level = m_axLevelData[i];
+        if (level.unlockPrice < 0) {
+            Log::Error(
+                "Scenes/PreGame.json: m_axLevelData[{}].unlockPrice: {} is negative; the level is free", i,
+                level.unlockPrice);
+            level.unlockPrice = 0;
+        }
+        if (!StartGame::IsKnownLevel(level.generatorName)) {
+            Log::Error(
+                "Scenes/PreGame.json: m_axLevelData[{}].generatorName: \"{}\" is no level; {} is flown "
+                "instead",
+                i, level.generatorName.substr(0, 64), StartGame::kDefaultLevel);
+            level.generatorName = StartGame::kDefaultLevel;
+        }
+    }
+    if (m_axLevelData.empty()) {
+        Log::Error("Scenes/PreGame.json: m_axLevelData is empty; the row offers the default level");
+        LevelSettings fallback;
+        fallback.generatorName = StartGame::kDefaultLevel;
+        m_axLevelData.push_back(fallback);
+    }
+}
+
+void PreGameUI::OnStart() {
+    PlayerData* player = PlayerData::Get();
+    if (player && !player->isLevelPurchased(m_axLevelData.front().generatorName))
+        player->purchaseLevel(m_axLevelData.front().generatorName);
+    m_iSelectedLevelIndex = 0;
+    if (player)
+        for (size_t i = 0; i < m_axLevelData.size(); ++i)
+            if (m_axLevelData[i].generatorName == player->activeLevel.generatorName)
+                m_iSelectedLevelIndex = int(i);
+
+    Connect(m_xReadyButton.Get(), [this] { OnPlayButtonClicked(); });
+    Connect(m_xBackButton.Get(), [this] { OnBackButtonClicked(); });
+    auto buttonOf = [](const ObjectRef& ref) {
+        return ref.Get() ? ref.Get()->GetComponent<Button>() : nullptr;
+    };
+    Connect(buttonOf(m_xLeftLevelSelectButton), [this] { OnLevelChangeButtonClicked(-1); });
+    Connect(buttonOf(m_xRightLevelSelectButton), [this] { OnLevelChangeButtonClicked(+1); });
+    if (PurchaseButtonUI* unlock = m_xPurchaseLevelButton.Get()) {
+        unlock->m_xPurchaseConfirmedEvent = [this](int cost) { return OnPurchaseLevelConfirmed(cost); };
+        if (!unlock->m_xConfirmationPopup) unlock->m_xConfirmationPopup = m_xConfirmationPopup;
+        if (!unlock->m_xInsufficientCreditsPopup)
+            unlock->m_xInsufficientCreditsPopup = m_xInsufficientCreditsPopup;
+    }
+
+    SetMode(PreGameMode::LEVEL_SELECT);
+    if (SkipLevelSelect) {
+        SkipLevelSelect = false;
+        SetMode(PreGameMode::CHALLENGES);
+    }
+    SettingsUI::ProcessAllAudioComponents();
+}
+
+void PreGameUI::OnDestroy() {
+    for (auto& [button, id] : connections_)
+        if (Button* b = button.Get()) b->onClick.Disconnect(id);
+    connections_.clear();
+    if (s_current.Get() == this) s_current.Reset();
+}
+
+void PreGameUI::Connect(Button* button, std::function<void()> fn) {
+    if (button) connections_.emplace_back(Ref<Button>(button), button->onClick.Connect(std::move(fn)));
+}
+
+bool PreGameUI::SelectedOwned() const {
+    const PlayerData* player = PlayerData::Get();
+    if (m_iSelectedLevelIndex == 0) return true;
+    return player && player->isLevelPurchased(m_axLevelData[size_t(m_iSelectedLevelIndex)].generatorName);
+}
+
+void PreGameUI::SetMode(PreGameMode i_eMode) {
+    if (i_eMode != m_eMode)
+        Analytics::OnEnteredScreen(PreGameModeName(i_eMode), PreGameModeName(m_eMode), "none");
+    m_eMode = i_eMode;
+    Show(m_xLevelSelectPanel, i_eMode == PreGameMode::LEVEL_SELECT);
+    Show(m_xChallengesPanel, i_eMode == PreGameMode::CHALLENGES);
+    Show(_buttonTray, i_eMode != PreGameMode::ANIMALS);
+    SlidePivot(true);
+    if (i_eMode == PreGameMode::CHALLENGES) {
+        _timeEnteredPregameChallenges = float(Time::unscaledTime());
+        if (ChallengesManager* challenges = ChallengesManager::instance())
+            challenges->nextTrackingChallenges();
+        FillChallengesPage();
+    } else if (i_eMode == PreGameMode::LEVEL_SELECT) {
+        RefreshLevelPage();
+    }
+}
+
+void PreGameUI::OnLevelChangeButtonClicked(int i_iDirection) {
+    const int next = std::clamp(m_iSelectedLevelIndex + i_iDirection, 0, int(m_axLevelData.size()) - 1);
+    if (next == m_iSelectedLevelIndex) return;
+    m_iSelectedLevelIndex = next;
+    RefreshLevelPage();
+}
+
+float PreGameUI::pivotX() const {
+    Object* pivot = m_xLevelSelectPivot.Get();
+    RectTransform* rect = pivot ? pivot->GetComponent<RectTransform>() : nullptr;
+    return rect ? rect->anchoredPosition.x : 0.f;
+}
+
+void PreGameUI::SlidePivot(bool jump) {
+    Object* pivot = m_xLevelSelectPivot.Get();
+    RectTransform* rect = pivot ? pivot->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return;
+    const float target = -m_fLevelSelectSeparationDistance * float(m_iSelectedLevelIndex);
+    const float x = jump ? target
+                         : SmoothStep(rect->anchoredPosition.x, target, m_fLevelSelectSmoothTime,
+                                      Time::unscaledDeltaTime());
+    rect->anchoredPosition.x = std::abs(x - target) < 0.5f ? target : x;
+}
+
+void PreGameUI::RefreshLevelPage() {
+    const LevelSettings& level = m_axLevelData[size_t(m_iSelectedLevelIndex)];
+    const bool owned = SelectedOwned();
+    Show(m_xLeftLevelSelectButton, m_iSelectedLevelIndex > 0);
+    Show(m_xRightLevelSelectButton, m_iSelectedLevelIndex < int(m_axLevelData.size()) - 1);
+    Show(m_xLevelLockedBadge, !owned);
+    if (PurchaseButtonUI* unlock = m_xPurchaseLevelButton.Get()) {
+        unlock->object().SetActive(!owned);
+        unlock->m_sPopupItemName = "level " + std::to_string(m_iSelectedLevelIndex + 1);
+        if (!owned && unlock->m_iCoinCost != level.unlockPrice) unlock->SetCoinCost(level.unlockPrice);
+    }
+    if (SwitchImageUI* image = m_xReadyButtonImage.Get()) image->SetSpriteIndex(owned ? 1 : 0);
+    if (Button* play = m_xReadyButton.Get()) play->SetInteractable(owned && !leaving_);
+    SlidePivot(false);
+}
+
+void PreGameUI::FillChallengesPage() {
+    const std::vector<ChallengesManager::ChallengeStatus> tracked =
+        ChallengesManager::GetActiveChallengesStatus();
+    for (size_t i = 0; i < m_axChallengePanels.size(); ++i) {
+        ChallengePanelUI* row = m_axChallengePanels[i].Get();
+        if (!row) continue;
+        if (i < tracked.size())
+            row->SetChallengeStatus(tracked[i]);
+        else
+            row->SetUIActive(false);
+    }
+    Show(m_xNoChallengesText, tracked.empty());
+    Write(m_xChallengeLevelText, "Level " + std::to_string(m_iSelectedLevelIndex + 1));
+    // The record is the best distance flown on this level on this device until the leaderboard
+    // service answers with the best of all players.
+    const std::string& level = m_axLevelData[size_t(m_iSelectedLevelIndex)].generatorName;
+    const std::int64_t best = SaveDataManager::GetHighscore(GameCenter::getLeaderboardIDByLevel(level));
+    Write(m_xChallengeRecordText, best > 0 ? "Record : " + std::to_string(best) + " m" : std::string());
+    const PlayerData* player = PlayerData::Get();
+    const auto ranks = GameDataManager::GetPlayerRankData();
+    const int numRanks = ranks ? ranks->GetNumRanks() : 1;
+    const int rank = player ? std::clamp(player->data.currentRank, 0, std::max(0, numRanks - 1)) : 0;
+    Write(m_xChallengeRankText, "Rank " + std::to_string(rank + 1));
+    if (SwitchImageUI* image = m_xChallengeRankImage.Get()) image->SetSpriteIndex(rank);
+    const int stars = player ? player->data.totalStars : 0;
+    Write(m_xChallengeRankProgressText, "Next rank " + std::to_string(stars) + "/" +
+                                            std::to_string(ranks ? ranks->GetStarsToRankUp(rank) : 0));
+    if (SwitchImageUI* image = m_xReadyButtonImage.Get()) image->SetSpriteIndex(2);
+    if (Button* play = m_xReadyButton.Get()) play->SetInteractable(!leaving_);
+}
+
+void PreGameUI::OnPlayButtonClicked() {
+    if (leaving_) return;
+    if (m_eMode == PreGameMode::LEVEL_SELECT) {
+        if (!SelectedOwned()) return;
+        if (PlayerData* player = PlayerData::Get())
+            player->activeLevel = m_axLevelData[size_t(m_iSelectedLevelIndex)];
+        SetMode(PreGameMode::CHALLENGES);
+    } else if (m_eMode == PreGameMode::CHALLENGES) {
+        leaving_ = true;
+        if (Button* play = m_xReadyButton.Get()) play->SetInteractable(false);
+        Log::Info("PreGame: playing {}", m_axLevelData[size_t(m_iSelectedLevelIndex)].generatorName);
+        StartGame::EnterGame(PreGameModeName(m_eMode), "PlayButton");
+    }
+}
+
+void PreGameUI::OnBackButtonClicked() {
+    if (leaving_) return;
+    if (m_eMode == PreGameMode::CHALLENGES) {
+        SetMode(PreGameMode::LEVEL_SELECT);
+    } else if (m_eMode == PreGameMode::LEVEL_SELECT) {
+        leaving_ = true;
+        HangarUI::EnterHangar("LEVEL_SELECT", true);
+    }
+}
+
+// The level is marked owned (and stored) before the coins are taken and saved at once, so a kill
+// between the two writes leaves the player the level rather than taking coins for nothing.
+bool PreGameUI::OnPurchaseLevelConfirmed(int i_iCost) {
+    const LevelSettings& level = m_axLevelData[size_t(m_iSelectedLevelIndex)];
+    PlayerData* player = PlayerData::Get();
+    if (!player || SelectedOwned()) return false;
+    if (i_iCost != level.unlockPrice) {
+        Log::Warning("PreGame: {} now costs {}, not the {} confirmed; nothing bought", level.generatorName,
+                     level.unlockPrice, i_iCost);
+        return false;
+    }
+    if (SaveDataManager::GetCoins() < i_iCost) return false;
+    player->purchaseLevel(level.generatorName);
+    if (!SaveDataManager::RemoveCoins(i_iCost, "Level")) return false;
+    if (SaveDataManager* save = SaveDataManager::Get()) save->Save();
+    Log::Info("PreGame: unlocked {} for {} coins", level.generatorName, i_iCost);
+    RefreshLevelPage();
+    return true;
+}
+
+namespace {
+
+bool KeysBelongElsewhere(const PreGameUI& ui, bool leaving) {
+    const GenericPopupUI* confirm = ui.m_xConfirmationPopup.Get();
+    const GenericPopupUI* shortOf = ui.m_xInsufficientCreditsPopup.Get();
+    return leaving || (confirm && confirm->IsShown()) || (shortOf && shortOf->IsShown()) ||
+           SettingsUI::IsOpen() || Engine::Get().scenes().sceneCount() > 1;
+}
+
+}  // namespace
+
+void PreGameUI::HandleKeys() {
+    if (KeysBelongElsewhere(*this, leaving_)) return;
+    if (TakeBackKey()) {
+        OnBackButtonClicked();
+        return;
+    }
+    const InputSystem& in = Input().input();
+    // Once the focus frame shows, the arrows, Return and the pad's A move and press the focused
+    // button instead; A/D still browse.
+    const bool arrows = !(UiSystem::Current() && UiSystem::Current()->FocusShown());
+    if (m_eMode == PreGameMode::LEVEL_SELECT) {
+        if ((arrows && in.ScancodeDown(scancodes::kLeft)) || in.ScancodeDown(scancodes::kA))
+            OnLevelChangeButtonClicked(-1);
+        if ((arrows && in.ScancodeDown(scancodes::kRight)) || in.ScancodeDown(scancodes::kD))
+            OnLevelChangeButtonClicked(+1);
+    }
+    if (arrows && (in.KeyDown(keys::kReturn) || in.KeyDown(keys::kSpace) || in.KeyDown(keys::kGamepadA)))
+        if (Button* play = m_xReadyButton.Get()) play->Click();
+}
+
+void PreGameUI::OnUpdate() {
+    if (m_eMode == PreGameMode::LEVEL_SELECT) RefreshLevelPage();
+    HandleKeys();
+}
+
+void RegisterPreGameUIType() {
+    using P = PreGameUI;
+    TypeRegistry::Get()
+        .Component<PreGameUI>("PreGameUI")
+        .Field("m_xLevelSelectPanel", &P::m_xLevelSelectPanel)
+        .Field("m_xChallengesPanel", &P::m_xChallengesPanel)
+        .Field("_buttonTray", &P::_buttonTray)
+        .Field("m_xReadyButtonImage", &P::m_xReadyButtonImage)
+        .Field("m_xReadyButton", &P::m_xReadyButton)
+        .Field("m_xBackButton", &P::m_xBackButton)
+        .Field("m_xLevelSelectPivot", &P::m_xLevelSelectPivot)
+        .Field("m_xLeftLevelSelectButton", &P::m_xLeftLevelSelectButton)
+        .Field("m_xRightLevelSelectButton", &P::m_xRightLevelSelectButton)
+        .Field("m_xPurchaseLevelButton", &P::m_xPurchaseLevelButton)
+        .Field("m_xLevelLockedBadge", &P::m_xLevelLockedBadge)
+        .Field("m_fLevelSelectSeparationDistance", &P::m_fLevelSelectSeparationDistance)
+        .Field("m_fLevelSelectSmoothTime", &P::m_fLevelSelectSmoothTime)
+        .Field("m_xChallengeLevelText", &P::m_xChallengeLevelText)
+        .Field("m_xChallengeRecordText", &P::m_xChallengeRecordText)
+        .Field("m_xChallengeRankText", &P::m_xChallengeRankText)
+        .Field("m_xChallengeRankProgressText", &P::m_xChallengeRankProgressText)
+        .Field("m_xChallengeRankImage", &P::m_xChallengeRankImage)
+        .Field("m_axChallengePanels", &P::m_axChallengePanels)
+        .Field("m_xNoChallengesText", &P::m_xNoChallengesText)
+        .Field("m_axLevelData", &P::m_axLevelData)
+        .Field("m_xConfirmationPopup", &P::m_xConfirmationPopup)
+        .Field("m_xInsufficientCreditsPopup", &P::m_xInsufficientCreditsPopup)
+        .Method("OnPlayButtonClicked", &P::OnPlayButtonClicked)
+        .Method("OnBackButtonClicked", &P::OnBackButtonClicked);
+}
+
+}  // namespace brisal

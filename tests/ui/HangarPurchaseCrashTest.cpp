@@ -1,0 +1,97 @@
+// A player buying upgrades is killed (kill -9) at a random instant, again and again: at the next
+// start every purchase is whole or absent. The coins spent always equal the prices of exactly the
+// levels the saved ship has; never coins taken for nothing, never an upgrade without its coins.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "GameFixture.h"
+#include "persistence/SaveDataManager.h"
+#include "persistence/ShipSaveData.h"
+#include "ui/HangarUI.h"
+
+namespace brisal::testing {
+namespace {
+
+constexpr int kStartCoins = 100000;
+
+class HangarPurchaseCrashTest : public GameTest {};
+
+// Coins for the first `levels` levels of a line.
+int PriceOfLevels(const std::vector<int>& costs, int levels) {
+    int sum = 0;
+    for (int i = 0; i < levels && i < int(costs.size()); ++i) sum += costs[size_t(i)];
+    return sum;
+}
+
+TEST_F(HangarPurchaseCrashTest, AKilledPurchaseIsWholeOrAbsent) {
+    // The prices of each level, read once from the catalogue the game ships.
+    ASSERT_TRUE(Boot());
+    std::vector<int> shieldCosts, slowCosts;
+    {
+        auto ship = SaveDataManager::GetActiveShipData();
+        ASSERT_TRUE(ship);
+        for (const auto& level : ship->m_xData().m_xShieldStatData)
+            shieldCosts.push_back(level.m_iUpgradeCost);
+        for (const auto& level : ship->m_xData().m_xSlowMotionStatData)
+            slowCosts.push_back(level.m_iUpgradeCost);
+    }
+    SaveDataManager::SetInitialCoins(kStartCoins);
+    SaveDataManager::Get()->Save();
+    std::mt19937 rng(7);
+    int sawBought = 0, sawNone = 0;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The buyer: a fresh launch over the same data that buys whatever it can, a frame apart.
+            Restart();
+            if (!Boot()) _exit(2);
+            engine().scenes().LoadScene("Hangar");
+            Frames(2);
+            HangarUI* hangar = HangarUI::Current();
+            if (!hangar || !hangar->shownShip()) _exit(3);
+            for (int i = 0; i < 400; ++i) {
+                ShipDataWrapper& ship = *hangar->shownShip();
+                if (!hangar->PurchaseRow("Shield", ship.GetShieldUpgradeCost()))
+                    hangar->PurchaseRow("SlowMo", ship.GetSlowMotionUpgradeCost());
+                Frames(1);
+            }
+            _exit(0);
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(20000, 400000)(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        Restart();
+        ASSERT_TRUE(Boot());
+        auto ship = SaveDataManager::GetActiveShipData();
+        ASSERT_TRUE(ship);
+        const ShipSaveData& save = ship->m_xSaveData();
+        const int spent = PriceOfLevels(shieldCosts, save.m_iShieldUpgradeLevel) +
+                          PriceOfLevels(slowCosts, save.m_iSlowMotionUpgradeLevel);
+        EXPECT_EQ(SaveDataManager::GetCoins(), kStartCoins - spent)
+            << "shield level " << save.m_iShieldUpgradeLevel << ", slow motion level "
+            << save.m_iSlowMotionUpgradeLevel;
+        (spent > 0 ? sawBought : sawNone)++;
+        // Back to the start for the next round.
+        ship->m_xSaveData().m_iShieldUpgradeLevel = 0;
+        ship->m_xSaveData().m_iSlowMotionUpgradeLevel = 0;
+        SaveDataManager::SetInitialCoins(kStartCoins);
+        SaveDataManager::Get()->Save();
+    }
+    EXPECT_GT(sawBought, 0) << "some kills came after a purchase was saved";
+}
+
+}  // namespace
+}  // namespace brisal::testing
