@@ -338,15 +338,17 @@ bool HangarUI::KeysBelongElsewhere() const {
 }
 
 void HangarUI::HandleKeys() {
+    // Once the focus frame shows, the arrows, Return and the pad's A move and press the focused
+    // button instead; A/D still browse. The frame is read as it was before this frame's keys,
+    // which may have just shown it.
+    const bool arrows = !focusShownBefore_;
+    focusShownBefore_ = UiSystem::Current() && UiSystem::Current()->FocusShown();
     if (KeysBelongElsewhere()) return;
     if (TakeBackKey()) {
         OnBackButtonClicked();
         return;
     }
     const InputSystem& in = Input().input();
-    // Once the focus frame shows, the arrows, Return and the pad's A move and press the focused
-    // button instead; A/D still browse.
-    const bool arrows = !(UiSystem::Current() && UiSystem::Current()->FocusShown());
     if (in.ScancodeDown(scancodes::k1)) OnEquipButtonClicked();
     if (in.ScancodeDown(scancodes::k2)) OnGunsButtonClicked();
     if (in.ScancodeDown(scancodes::k3)) OnBombsMissilesButtonClicked();

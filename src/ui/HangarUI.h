@@ -140,6 +140,7 @@ private:
     std::optional<ShipDataWrapper> m_xActiveShipData;
     std::vector<std::pair<Ref<Button>, int>> connections_;
     bool leaving_ = false;
+    bool focusShownBefore_ = false;  // the focus frame showed in the frame before
 };
 
 const char* UpgradeModeName(HangarUI::UpgradeMode mode);

@@ -293,15 +293,17 @@ bool KeysBelongElsewhere(const PreGameUI& ui, bool leaving) {
 }  // namespace
 
 void PreGameUI::HandleKeys() {
+    // Once the focus frame shows, the arrows, Return and the pad's A move and press the focused
+    // button instead; A/D still browse. The frame is read as it was before this frame's keys,
+    // which may have just shown it.
+    const bool arrows = !focusShownBefore_;
+    focusShownBefore_ = UiSystem::Current() && UiSystem::Current()->FocusShown();
     if (KeysBelongElsewhere(*this, leaving_)) return;
     if (TakeBackKey()) {
         OnBackButtonClicked();
         return;
     }
     const InputSystem& in = Input().input();
-    // Once the focus frame shows, the arrows, Return and the pad's A move and press the focused
-    // button instead; A/D still browse.
-    const bool arrows = !(UiSystem::Current() && UiSystem::Current()->FocusShown());
     if (m_eMode == PreGameMode::LEVEL_SELECT) {
         if ((arrows && in.ScancodeDown(scancodes::kLeft)) || in.ScancodeDown(scancodes::kA))
             OnLevelChangeButtonClicked(-1);

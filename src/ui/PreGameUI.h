@@ -82,6 +82,7 @@ private:
     float _timeEnteredPregameChallenges = 0.f;
     std::vector<std::pair<Ref<Button>, int>> connections_;
     bool leaving_ = false;
+    bool focusShownBefore_ = false;  // the focus frame showed in the frame before
 };
 
 const char* PreGameModeName(PreGameUI::PreGameMode mode);

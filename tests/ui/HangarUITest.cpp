@@ -131,11 +131,12 @@ TEST_F(HangarUITest, PurchasesTakeTheCoinsOnceAndOnlyWhenTheyBuy) {
         EXPECT_EQ(log_.ContainsSubstring("Event: OnPurchase: "), c.bought)
             << "only what was bought is reported";
         Frames(1);
-        if (c.bought)
+        if (c.bought) {
             EXPECT_EQ(
                 ui().ReadText("HangarCanvas/UpgradeView/Equip/Shield/Value"),
                 std::to_string(ship().GetShieldValue()) + "/" + std::to_string(ship().GetShieldMaxValue()))
                 << "the new value at once";
+        }
     }
 }
 
