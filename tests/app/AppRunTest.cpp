@@ -290,7 +290,7 @@ void SeedBank(const std::string& dir, int coins) {
 // enough for a second death.
 TEST(AppRun, AutoplayContinueFliesOnAfterEachDeath) {
     const std::string dir = testing::MakeTempDir("brisal-run-");
-    SeedBank(dir, 2000);
+    SeedBank(dir, 5000);
     const RunResult r = RunBrisal(
         "--headless --autoplay --autoplay-continue --seconds 240 --seed 1 --level generator_0"
         " --data-dir " +
