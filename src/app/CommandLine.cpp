@@ -45,6 +45,7 @@ const char* UsageText() {
            "  --level ID         quick-launch a level, e.g. generator_0\n"
            "  --autoplay         let the autopilot fly runs\n"
            "  --autoplay-continue  with --autoplay, take the continue after each death and fly on\n"
+           "  --autoplay-loop N  with --autoplay, play N runs through the menus, buying between runs\n"
            "  --fire-drill       hold fire all run, unharmed, lined up on the nearest enemy (development)\n"
            "  --screenshot FILE  write a PNG of the last frame (offscreen rendering works without a "
            "display)\n"
@@ -124,6 +125,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--window") {
             if ((v = value(i, a)) && !ParseWindowSize(*v, cl.windowWidth, cl.windowHeight))
                 cl.error = "--window needs a size WxH, each side 64 to 8192";
+        } else if (a == "--autoplay-loop") {
+            int n = 0;
+            if ((v = value(i, a)) && (!ParseNumber(*v, n) || n < 1))
+                cl.error = "--autoplay-loop needs a whole number >= 1";
+            else if (v)
+                cl.autoplayLoop = n;
         } else if (a == "--seed") {
             std::uint32_t s = 0;
             if ((v = value(i, a)) && !ParseNumber(*v, s))
@@ -144,6 +151,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.error = "unknown flag " + a;
         }
     }
+    if (cl.error.empty() && cl.autoplayLoop && !cl.autoplay) cl.error = "--autoplay-loop needs --autoplay";
     if (cl.autoplayContinue && !cl.autoplay)
         cl.notes.push_back("--autoplay-continue has no effect without --autoplay");
     return cl;

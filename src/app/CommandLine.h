@@ -13,9 +13,10 @@ struct CommandLine {
     bool fullscreen = false;
     bool realtime = false;
     bool autoplay = false;
-    bool autoplayContinue = false;  // the bot takes the continue after a death
-    bool fireDrill = false;         // development: the ship holds fire, unharmed, lined up on enemies
-    bool stateHash = false;         // log a hash of the game state every second
+    bool autoplayContinue = false;    // the bot takes the continue after a death
+    std::optional<int> autoplayLoop;  // the bot plays this many runs through the menus
+    bool fireDrill = false;           // development: the ship holds fire, unharmed, lined up on enemies
+    bool stateHash = false;           // log a hash of the game state every second
     bool help = false;
     bool version = false;
     std::optional<long long> frames;

@@ -28,6 +28,16 @@
 #include "weapons/WeaponsTypes.h"
 
 namespace brisal {
+namespace {
+
+// A line for whoever ran the game, in the log too.
+void PrintLine(const std::string& line) {
+    Log::Info("{}", line);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 void RegisterGameTypes() {
     RegisterCoreTypes();
@@ -53,7 +63,11 @@ void InstallGameLayers(Engine& engine) {
 void ConfigureGame(Engine& engine, const CommandLine& cl) {
     // The launch has checked that a level asked for exists. Without a level the bot flies the
     // quick-start level, launched once the boot has run.
-    if (cl.autoplay) InstallAutoplay(engine, cl.level).SetTakeContinue(cl.autoplayContinue);
+    if (cl.autoplay) {
+        AutoplaySession& autoplay = InstallAutoplay(engine, cl.level);
+        autoplay.SetTakeContinue(cl.autoplayContinue);
+        if (cl.autoplayLoop) autoplay.SetLoopRuns(*cl.autoplayLoop, PrintLine);
+    }
     if (cl.fireDrill) InstallFireDrill(engine);
     if (cl.stateHash) InstallStateHash(engine);
     if (!cl.level.empty()) Bootstrap::SetLaunchLevel(cl.level);
@@ -66,9 +80,9 @@ void GameEnteredBackground() {
 
 int FinishGame(Engine& engine, const CommandLine&) {
     if (const AutoplaySession* autoplay = engine.GetSystem<AutoplaySession>()) {
-        const std::string summary = autoplay->Summary(engine);
-        Log::Info("{}", summary);
-        std::printf("%s\n", summary.c_str());
+        // A loop reported each finished run as it ended; a run cut short is reported here.
+        if (!autoplay->looping() || !autoplay->runOver()) PrintLine(autoplay->Summary(engine));
+        if (autoplay->looping()) PrintLine(autoplay->LoopSummary());
     }
     if (SaveDataManager* saves = SaveDataManager::Get(); saves && saves->m_bSaveRequested) saves->Save();
     return 0;

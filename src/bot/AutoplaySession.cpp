@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "animals/Animal.h"
 #include "bot/Autopilot.h"
 #include "core/StartGame.h"
+#include "data/PlayerData.h"
 #include "enemies/Enemy.h"
 #include "persistence/SaveDataManager.h"
 #include "pickups/PlayerPickup.h"
@@ -34,22 +37,45 @@ void AutoplaySession::LaunchQuickStartLevel() {
         StartGame::QuickLaunchLevelID().empty() ? StartGame::kDefaultLevel : StartGame::QuickLaunchLevelID();
 }
 
+void AutoplaySession::SetLoopRuns(int runs, std::function<void(const std::string&)> report) {
+    loopRuns_ = runs;
+    report_ = std::move(report);
+    // The loop starts at the main menu, not in the quick-start level.
+    launchPending_ = false;
+    if (runs > 0) betweenRuns_ = std::make_unique<BetweenRunsWalker>(Engine::Get());
+}
+
 void AutoplaySession::OnFrameEnd() {
     Engine& engine = Engine::Get();
     LaunchQuickStartLevel();
+    if (looping() && startBank_ < 0 && SaveDataManager::Initialised())
+        startBank_ = SaveDataManager::GetCoins();
     const double now = engine.clock().unscaledTime;
     Player* player = Player::UserPlayer();
     if (!player || player->IsBeingDestroyed()) {
         // The run ended and the ship went with the level scene.
         const Scene* scene = engine.scenes().GetActiveScene();
         const bool leftLevel = scene && (scene->name() == "Hangar" || scene->name() == "FortuneWheel");
-        if (deadSince_ >= 0 && (leftLevel || now - deadSince_ >= kGiveUpSeconds)) {
+        if (deadSince_ >= 0 && leftLevel && looping()) {
+            FinishLoopRun(engine);
+        } else if (deadSince_ >= 0 && (leftLevel || now - deadSince_ >= kGiveUpSeconds)) {
             runOver_ = leftLevel;
             engine.Quit();
+            return;
         }
+        if (looping()) BetweenRuns(engine);
         return;
     }
     if (!player->GetComponent<Autopilot>()) player->object().AddComponent<Autopilot>();
+    if (!runStarted_) {
+        runStarted_ = true;
+        runStartTime_ = engine.clock().time;
+        runStartFrame_ = engine.clock().frameCount;
+        enemiesAtStart_ = Enemy::DestroyedCount();
+        animalsAtStart_ = Animal::FreedCount();
+        if (const PlayerData* data = PlayerData::Get(); data && looping())
+            level_ = data->activeLevel.generatorName;
+    }
     shipSeen_ = true;
     deaths_ = player->NumDeaths;
     if (const PlayerPickup* pickups = player->GetPlayerPickup()) pickups_ = pickups->PickupsCollected();
@@ -87,17 +113,60 @@ void AutoplaySession::AfterDeath(Engine& engine, double now) {
     if (walker_->stuck() || now - deadSince_ >= kGiveUpSeconds) engine.Quit();
 }
 
+void AutoplaySession::FinishLoopRun(Engine& engine) {
+    runOver_ = true;
+    ++runsFinished_;
+    banked_ += coinsBanked();
+    if (walker_) continuesSpent_ += walker_->coinsSpent();
+    if (report_) report_(Summary(engine));
+    if (runsFinished_ >= loopRuns_) {
+        engine.Quit();
+        return;
+    }
+    // The next run starts afresh.
+    walker_.reset();
+    runOver_ = false;
+    runStarted_ = false;
+    distance_ = 0;
+    shipSeen_ = false;
+    deadSince_ = -1;
+    deaths_ = 0;
+    lastDeath_.clear();
+    slowMotions_ = pickups_ = missiles_ = bombs_ = 0;
+}
+
+void AutoplaySession::BetweenRuns(Engine& engine) {
+    if (runsFinished_ >= loopRuns_ || !betweenRuns_) return;
+    betweenRuns_->Update();
+    if (betweenRuns_->stuck()) engine.Quit();
+}
+
+std::string AutoplaySession::LoopSummary() const {
+    const BetweenRunsWalker::Tally none;
+    const BetweenRunsWalker::Tally& t = betweenRuns_ ? betweenRuns_->tally() : none;
+    const long long start = std::max(0LL, startBank_);
+    return fmt::format(
+        "Loop: runs {}, upgrades bought {}, ships unlocked {}, levels unlocked {}, coins spent {}, coins "
+        "banked "
+        "{}, bank {} -> {}",
+        runsFinished_, t.upgrades, t.ships, t.levels, t.spent + continuesSpent_, banked_, start,
+        SaveDataManager::Initialised() ? SaveDataManager::GetCoins() : start);
+}
+
 std::string AutoplaySession::Summary(const Engine& engine) const {
+    const bool fromRunStart = looping() && runStarted_;
     std::string line = fmt::format(
         "Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames, enemies destroyed {}, deaths {}, last "
         "death {}",
-        level_, distance_, engine.clock().time, engine.clock().frameCount, Enemy::DestroyedCount(), deaths_,
+        level_, distance_, engine.clock().time - (fromRunStart ? runStartTime_ : 0),
+        engine.clock().frameCount - (fromRunStart ? runStartFrame_ : 0),
+        Enemy::DestroyedCount() - (fromRunStart ? enemiesAtStart_ : 0), deaths_,
         lastDeath_.empty() ? "none" : lastDeath_);
     line += fmt::format(", coins banked {}", coinsBanked());
     line += fmt::format(", pickups {}", pickups_);
     line += fmt::format(", slow motions {}", slowMotions_);
     line += fmt::format(", missiles {}, bombs {}", missiles_, bombs_);
-    line += fmt::format(", animals freed {}", Animal::FreedCount());
+    line += fmt::format(", animals freed {}", Animal::FreedCount() - (fromRunStart ? animalsAtStart_ : 0));
     return line;
 }
 

@@ -4,9 +4,11 @@
 // otherwise pressing on through the game-over pages), stops once the run has left the level, and
 // writes the one-line summary the command line, the scenario tests and the benchmarks read.
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "bot/BetweenRunsWalker.h"
 #include "bot/EndOfRunWalker.h"
 #include "platform/engine/EngineSystem.h"
 
@@ -26,6 +28,15 @@ public:
     explicit AutoplaySession(std::string level) : level_(std::move(level)), launchPending_(level_.empty()) {}
 
     void OnFrameEnd() override;
+
+    // --autoplay-loop: fly this many runs through the real screens (main menu, hangar, pre-game,
+    // run, post-game, hangar), buying between runs; each finished run's summary goes to report.
+    void SetLoopRuns(int runs, std::function<void(const std::string&)> report);
+    bool looping() const { return loopRuns_ > 0; }
+    int runsFinished() const { return runsFinished_; }
+    // "Loop: runs N, upgrades bought U, ships unlocked S, levels unlocked L, coins spent C, coins
+    // banked B, bank A -> Z"
+    std::string LoopSummary() const;
 
     const std::string& level() const { return level_; }
     // With the continue taken, each death the bank can pay for is followed by a paid continue
@@ -47,6 +58,9 @@ public:
 private:
     void LaunchQuickStartLevel();
     void AfterDeath(Engine& engine, double now);
+    // The run has left the level: counts it, reports it and readies the next one (or stops).
+    void FinishLoopRun(Engine& engine);
+    void BetweenRuns(Engine& engine);
 
     std::string level_;
     bool launchPending_ = false;
@@ -61,6 +75,18 @@ private:
     int slowMotions_ = 0;
     int pickups_ = 0;
     int missiles_ = 0, bombs_ = 0;
+    // The loop: runs asked and done, the bank before the first run, and what every run banked and
+    // its continues cost; the counters of the process when the current run began.
+    int loopRuns_ = 0;
+    int runsFinished_ = 0;
+    long long startBank_ = -1;
+    long long banked_ = 0, continuesSpent_ = 0;
+    double runStartTime_ = 0;
+    long long runStartFrame_ = 0;
+    int enemiesAtStart_ = 0, animalsAtStart_ = 0;
+    bool runStarted_ = false;
+    std::unique_ptr<BetweenRunsWalker> betweenRuns_;
+    std::function<void(const std::string&)> report_;
 };
 
 AutoplaySession& InstallAutoplay(Engine& engine, const std::string& level);

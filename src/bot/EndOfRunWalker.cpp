@@ -34,7 +34,11 @@ bool EndOfRunWalker::Press(const std::string& path) {
 void EndOfRunWalker::TakeContinue(PostGameUI& panel) {
     const GenericPopupUI* confirm = panel.m_xCoinConfirmationPopup.Get();
     if (confirm && confirm->IsShown()) {
-        if (Press(kConfirmCoins)) ++paidContinues_;
+        const long long before = SaveDataManager::GetCoins();
+        if (Press(kConfirmCoins)) {
+            ++paidContinues_;
+            coinsSpent_ += before - SaveDataManager::GetCoins();
+        }
         pressed_ = true;
         return;
     }

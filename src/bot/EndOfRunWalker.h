@@ -28,6 +28,8 @@ public:
     // The coins the stats page's Next banked (0 until it was pressed).
     int coinsBanked() const { return coinsBanked_; }
     int paidContinues() const { return paidContinues_; }
+    // The coins the paid continues took from the bank.
+    long long coinsSpent() const { return coinsSpent_; }
     // A button could not be pressed; the reason was logged.
     bool stuck() const { return stuck_; }
 
@@ -43,6 +45,7 @@ private:
     bool pressed_ = false;  // the current page's button was pressed
     int coinsBanked_ = 0;
     int paidContinues_ = 0;
+    long long coinsSpent_ = 0;
     bool stuck_ = false;
 };
 

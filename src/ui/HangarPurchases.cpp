@@ -175,6 +175,23 @@ void HangarUI::BindRows() {
     }
 }
 
+std::vector<HangarUI::Offer> HangarUI::UpgradeOffers() {
+    std::vector<Offer> offers;
+    const Wrapper* ship = shownShip();
+    if (!ship || !ship->IsUnlocked()) return offers;
+    for (const Row& row : Rows()) {
+        UpgradeItemUI* item = (this->*row.field).Get();
+        PurchaseButtonUI* button = item ? item->m_xPurchaseButton.Get() : nullptr;
+        const bool stock = row.basic || row.field == &H::m_xUpgradeAirstrikeQuantity ||
+                           row.field == &H::m_xUpgradeEquipMagnet ||
+                           row.field == &H::m_xUpgradeEquipCoinMultiplier;
+        if (button)
+            offers.push_back(
+                {row.purpose, row.page, row.cost(*ship), row.value(*ship) < row.max(*ship), stock, button});
+    }
+    return offers;
+}
+
 bool HangarUI::PurchaseRow(const char* purpose, int i_iCost) {
     const Row* row = FindRow(purpose);
     Wrapper* ship = shownShip();

@@ -108,6 +108,20 @@ public:
     void OnBombSelectButtonClicked(int i_iBombType);
     void OnMissileSelectButtonClicked(int i_iMissileType);
 
+    // What each upgrade row of the shown ship offers now, for the autoplay bot: the row's purchase
+    // button, its page, its price, whether it is below its maximum, and whether it is a stock
+    // spent in runs (bombs, missiles, airstrikes, magnet and multiplier charges) rather than a
+    // lasting upgrade.
+    struct Offer {
+        const char* purpose;
+        UpgradeMode page;
+        int cost;
+        bool open;
+        bool stock;
+        PurchaseButtonUI* button;
+    };
+    std::vector<Offer> UpgradeOffers();
+
     // Purchases: each answers whether the coins were taken and the thing given.
     bool OnShipPurchaseConfirmed(int i_iCost);
     // The row bound to a purchase button's field (m_xUpgradeEquipShield, ...), by purpose text.

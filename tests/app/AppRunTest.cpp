@@ -235,6 +235,9 @@ TEST(AppRun, EveryKindOfCommandLineEndsWithItsExitCode) {
         {run + "--assets ''" + inDir, 2, "brisal: --assets needs a value, not an empty one"},
         {run + "--scene ''" + inDir, 2, "brisal: --scene needs a value, not an empty one"},
         {run + "--level --autoplay" + inDir, 2, "brisal: --level needs a value before --autoplay"},
+        {run + "--autoplay-loop 3" + inDir, 2, "brisal: --autoplay-loop needs --autoplay"},
+        {run + "--autoplay --autoplay-loop 0" + inDir, 2,
+         "brisal: --autoplay-loop needs a whole number >= 1"},
         {run + "--bogus" + inDir, 2, "brisal: unknown flag --bogus"},
         {run + "--level generator_9" + inDir, 1,
          "--level generator_9: no such level; the levels are generator_0, generator_1, generator_2, "
@@ -287,7 +290,7 @@ void SeedBank(const std::string& dir, int coins) {
 // enough for a second death.
 TEST(AppRun, AutoplayContinueFliesOnAfterEachDeath) {
     const std::string dir = testing::MakeTempDir("brisal-run-");
-    SeedBank(dir, 2000);
+    SeedBank(dir, 5000);
     const RunResult r = RunBrisal(
         "--headless --autoplay --autoplay-continue --seconds 240 --seed 1 --level generator_0"
         " --data-dir " +

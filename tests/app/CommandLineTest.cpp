@@ -70,6 +70,13 @@ TEST(CommandLine, BadFlagsAreReported) {
         {{"--screenshot", "-h"}, "--screenshot needs a value before -h"},
         {{"--scene", ""}, "--scene needs a value, not an empty one"},
         {{"--scene"}, "--scene needs a value"},
+        {{"--autoplay", "--autoplay-loop"}, "--autoplay-loop needs a value"},
+        {{"--autoplay", "--autoplay-loop", "0"}, "--autoplay-loop needs a whole number >= 1"},
+        {{"--autoplay", "--autoplay-loop", "-3"}, "--autoplay-loop needs a whole number >= 1"},
+        {{"--autoplay", "--autoplay-loop", "2.5"}, "--autoplay-loop needs a whole number >= 1"},
+        {{"--autoplay", "--autoplay-loop", "99999999999"}, "--autoplay-loop needs a whole number >= 1"},
+        {{"--autoplay-loop", "3"}, "--autoplay-loop needs --autoplay"},
+        {{"--autoplay-loop", "0"}, "--autoplay-loop needs a whole number >= 1"},
         {{"--bogus"}, "unknown flag --bogus"},
         {{"--frames=10"}, "unknown flag --frames=10"},
         {{"generator_0"}, "unknown flag generator_0"},
@@ -89,6 +96,8 @@ TEST(CommandLine, NumbersAtTheirLimitsAreRead) {
     EXPECT_EQ(ParseCommandLine({"--seed", "4294967295"}).seed, 4294967295u);
     EXPECT_EQ(ParseCommandLine({"--seed", "0"}).seed, 0u);
     EXPECT_EQ(ParseCommandLine({"--data-dir", "-dir"}).dataDir, "-dir");
+    EXPECT_EQ(ParseCommandLine({"--autoplay-loop", "1", "--autoplay"}).autoplayLoop, 1);
+    EXPECT_FALSE(ParseCommandLine({"--autoplay"}).autoplayLoop.has_value());
 }
 
 TEST(CommandLine, AFlagWithNoEffectIsNoted) {

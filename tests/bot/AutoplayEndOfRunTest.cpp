@@ -35,7 +35,7 @@ TEST_F(AutoplayEndOfRunTest, TheBotPaysWhileItCanThenWalksThePagesAndNamesTheCoi
         int bank;
         int paid;  // continues the bot pays for before the run ends
     };
-    for (const Case& c : {Case{true, 100, 1}, Case{false, 100, 0}, Case{true, 99, 0}}) {
+    for (const Case& c : {Case{true, 750, 1}, Case{false, 750, 0}, Case{true, 749, 0}}) {
         SCOPED_TRACE(::testing::Message() << "continue " << c.takeContinue << ", bank " << c.bank);
         ASSERT_TRUE(Boot());
         SaveDataManager::RemoveCoins(SaveDataManager::GetCoins(), "Test");
@@ -48,7 +48,7 @@ TEST_F(AutoplayEndOfRunTest, TheBotPaysWhileItCanThenWalksThePagesAndNamesTheCoi
         const AutoplaySession* session = engine().GetSystem<AutoplaySession>();
         ASSERT_TRUE(FramesUntil([&] { return session->runOver(); }, 60));
         EXPECT_EQ(ActiveScene(), "Hangar");  // the wheel cannot be spun yet
-        EXPECT_EQ(SaveDataManager::GetCoins(), c.bank - 100 * c.paid + 9);
+        EXPECT_EQ(SaveDataManager::GetCoins(), c.bank - 750 * c.paid + 9);
         EXPECT_EQ(session->coinsBanked(), 9);
         const std::string summary = session->Summary(engine());
         EXPECT_NE(summary.find(", deaths " + std::to_string(c.paid + 1) + ","), std::string::npos) << summary;

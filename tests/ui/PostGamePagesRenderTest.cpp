@@ -89,7 +89,7 @@ TEST(PostGamePagesRender, EachPageDrawsItsPanelOverTheLevel) {
             const Rgb grey = At(img, 0.39f, 0.69f);  // a bare part of the offer, alone on the row
             EXPECT_LT(std::abs(grey.r - grey.g) + std::abs(grey.g - grey.b), 60) << "a grey offer";
             EXPECT_GT(grey.r + grey.g + grey.b, 200) << "lighter than the panel round it";
-            SaveDataManager::AddCoins(210, "Test");
+            SaveDataManager::AddCoins(760, "Test");
             panel->SetMode(PostGameUI::CONTINUE);
         }
         struct Page {

@@ -14,7 +14,7 @@ namespace {
 
 TEST_F(PostGameTest, ARunEndsThroughThePanelAndItsResultsOutliveTheProcess) {
     EnterLevel();
-    SetBank(130);
+    SetBank(780);
     SaveDataManager::RequestSave();
     // Four plays since a spin are short of the five this hangar run needs.
     panel()->m_iNumPlaysForFortuneWheel = 5;

@@ -47,7 +47,7 @@ TEST_F(PostGameTest, TheContinuePageComesThreeSecondsAfterDeathAndCountsDownFrom
 // countdown whole; nothing else changes (the ship stays dead, nothing is paid).
 TEST_F(PostGameTest, TheBackKeyInTheWaitAfterADeathBringsTheOfferAtOnce) {
     EnterLevel();
-    SetBank(250);
+    SetBank(900);
     ship()->OnDeath("Test");
     Seconds(0.5);
     ASSERT_EQ(panel()->mode(), PostGameUI::INACTIVE);
@@ -57,7 +57,7 @@ TEST_F(PostGameTest, TheBackKeyInTheWaitAfterADeathBringsTheOfferAtOnce) {
     EXPECT_EQ(Read(kCountdownText), "5");
     EXPECT_FALSE(panel()->countdown().paused()) << "the same press does not also freeze the countdown";
     EXPECT_TRUE(ship()->isDead);
-    EXPECT_EQ(SaveDataManager::GetCoins(), 250);
+    EXPECT_EQ(SaveDataManager::GetCoins(), 900);
     EXPECT_FALSE(Shown(kCoinsContinue + "/Short"));
 }
 
@@ -100,7 +100,7 @@ TEST_F(PostGameTest, TheCountdownFreezesUnderACoverAndResumesAtTheWholeSecond) {
         Seconds(1.0);
         EXPECT_EQ(Read(kCountdownText), "2");
         // Back to flying for the next case: the bank pays a continue.
-        SetBank(100);
+        SetBank(750);
         ASSERT_TRUE(ui().Click(kCoinsContinue));
         ASSERT_TRUE(ui().Click(std::string(kCoinPopup) + "/Panel/Confirm"));
         FlyOn();
@@ -114,7 +114,7 @@ TEST_F(PostGameTest, ACoinContinueNeedsTheFullPriceAndAsksForASave) {
         bool revived;
         int left;
     };
-    for (const Case& c : {Case{99, false, 99}, Case{100, true, 0}, Case{250, true, 150}}) {
+    for (const Case& c : {Case{749, false, 749}, Case{750, true, 0}, Case{900, true, 150}}) {
         SCOPED_TRACE(c.bank);
         SetBank(c.bank);
         DieAndWaitForContinue();
@@ -123,13 +123,13 @@ TEST_F(PostGameTest, ACoinContinueNeedsTheFullPriceAndAsksForASave) {
         // A bank short of the price shows the offer greyed, with the price and what the bank holds.
         EXPECT_EQ(Shown(kCoinsContinue + "/Short"), !c.revived);
         if (!c.revived) {
-            EXPECT_EQ(Read(kCoinsContinue + "/Short/Cost"), "100");
+            EXPECT_EQ(Read(kCoinsContinue + "/Short/Cost"), "750");
             EXPECT_EQ(Read(kCoinsContinue + "/Short/Bank"), "YOU HAVE " + std::to_string(c.bank));
         }
         // It still opens the confirmation, then the refusal: the payment is what is refused.
         ASSERT_TRUE(ui().Click(kCoinsContinue));
         EXPECT_TRUE(Shown(kCoinPopup));
-        EXPECT_EQ(Read(std::string(kCoinPopup) + "/Panel/Body"), "Continue for 100 coins?");
+        EXPECT_EQ(Read(std::string(kCoinPopup) + "/Panel/Body"), "Continue for 750 coins?");
         EXPECT_FALSE(Shown(kPanel + std::string("/Backdrop")));
         ASSERT_TRUE(ui().Click(std::string(kCoinPopup) + "/Panel/Confirm"));
         EXPECT_EQ(SaveDataManager::GetCoins(), c.left);
@@ -145,7 +145,7 @@ TEST_F(PostGameTest, ACoinContinueNeedsTheFullPriceAndAsksForASave) {
             ASSERT_TRUE(ui().Click(std::string(kNoCoinsPopup) + "/Panel/Confirm"));
             EXPECT_TRUE(Shown(kPanel + std::string("/Backdrop")));
             EXPECT_FALSE(panel()->countdown().paused());
-            SetBank(100);
+            SetBank(750);
             ASSERT_TRUE(ui().Click(kCoinsContinue));
             ASSERT_TRUE(ui().Click(std::string(kCoinPopup) + "/Panel/Confirm"));
         }
@@ -155,7 +155,7 @@ TEST_F(PostGameTest, ACoinContinueNeedsTheFullPriceAndAsksForASave) {
 
 TEST_F(PostGameTest, APaidAndAWatchedContinueAreCountedSeparately) {
     EnterLevel();
-    SetBank(100);
+    SetBank(750);
     DieAndWaitForContinue();
     EXPECT_FALSE(Shown(kVideoContinue)) << "no video service: no video offer";
     ASSERT_TRUE(ui().Click(kCoinsContinue));
