@@ -354,9 +354,11 @@ void HangarUI::HandleKeys() {
     if (in.ScancodeDown(scancodes::k3)) OnBombsMissilesButtonClicked();
     if (in.KeyDown(keys::kTab)) SetUpgradeMode(NextPage(m_eUpgradeMode));
     if (m_eUpgradeMode != UpgradeMode::DISABLED) return;
-    if ((arrows && in.ScancodeDown(scancodes::kLeft)) || in.ScancodeDown(scancodes::kA))
+    if ((arrows && in.ScancodeDown(scancodes::kLeft)) || in.ScancodeDown(scancodes::kA) ||
+        in.KeyDown(keys::kGamepadLeftShoulder))
         OnShipChangeButtonClicked(-1);
-    if ((arrows && in.ScancodeDown(scancodes::kRight)) || in.ScancodeDown(scancodes::kD))
+    if ((arrows && in.ScancodeDown(scancodes::kRight)) || in.ScancodeDown(scancodes::kD) ||
+        in.KeyDown(keys::kGamepadRightShoulder))
         OnShipChangeButtonClicked(+1);
     if (arrows && (in.KeyDown(keys::kReturn) || in.KeyDown(keys::kSpace) || in.KeyDown(keys::kGamepadA)))
         if (Button* play = m_xReadyButton.Get()) play->Click();

@@ -305,9 +305,11 @@ void PreGameUI::HandleKeys() {
     }
     const InputSystem& in = Input().input();
     if (m_eMode == PreGameMode::LEVEL_SELECT) {
-        if ((arrows && in.ScancodeDown(scancodes::kLeft)) || in.ScancodeDown(scancodes::kA))
+        if ((arrows && in.ScancodeDown(scancodes::kLeft)) || in.ScancodeDown(scancodes::kA) ||
+            in.KeyDown(keys::kGamepadLeftShoulder))
             OnLevelChangeButtonClicked(-1);
-        if ((arrows && in.ScancodeDown(scancodes::kRight)) || in.ScancodeDown(scancodes::kD))
+        if ((arrows && in.ScancodeDown(scancodes::kRight)) || in.ScancodeDown(scancodes::kD) ||
+            in.KeyDown(keys::kGamepadRightShoulder))
             OnLevelChangeButtonClicked(+1);
     }
     if (arrows && (in.KeyDown(keys::kReturn) || in.KeyDown(keys::kSpace) || in.KeyDown(keys::kGamepadA)))

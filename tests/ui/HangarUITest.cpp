@@ -285,6 +285,10 @@ TEST_F(HangarUITest, KeysBrowseSwitchPagesAndGoBack) {
     press(scancodes::kA);
     press(scancodes::kA);
     EXPECT_EQ(hangar().shownShipIndex(), 0);
+    pressKey(keys::kGamepadRightShoulder);
+    EXPECT_EQ(hangar().shownShipIndex(), 1) << "the pad's shoulders browse too";
+    pressKey(keys::kGamepadLeftShoulder);
+    EXPECT_EQ(hangar().shownShipIndex(), 0);
     press(scancodes::k2);
     EXPECT_EQ(hangar().mode(), HangarUI::UpgradeMode::GUNS);
     pressKey(keys::kTab);
