@@ -26,6 +26,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/services/AppShell.h"
+#include "platform/storage/DurableFile.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/StorageModule.h"
 #include "shared/PlainName.h"
@@ -108,11 +109,9 @@ std::string AssetProblem(const CommandLine& cl, const std::string& dir) {
 // The level files there are, by id, in order.
 std::vector<std::string> LevelIds(const std::string& assetDir) {
     std::vector<std::string> ids;
-    std::error_code ec;
-    for (fs::directory_iterator it(fs::path(assetDir) / "LevelGenerators", ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const fs::path& file = it->path();
-        if (file.extension() == ".json" && IsPlainName(file.stem().string()) && it->is_regular_file(ec))
+    for (const fs::path& file : durable::ListFolder(fs::path(assetDir) / "LevelGenerators")) {
+        std::error_code ec;
+        if (file.extension() == ".json" && IsPlainName(file.stem().string()) && fs::is_regular_file(file, ec))
             ids.push_back(file.stem().string());
     }
     std::sort(ids.begin(), ids.end());
