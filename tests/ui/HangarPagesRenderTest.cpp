@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "EngineFixture.h"
+#include "ImagePixels.h"
 #include "app/GameModule.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/PlatformModule.h"
@@ -27,15 +28,8 @@
 namespace brisal {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb At(const Image& img, float fx, float fyFromTop) {
-    const int x = static_cast<int>(fx * img.width), y = static_cast<int>(fyFromTop * img.height);
-    const std::uint32_t p = img.PixelRgba(x, img.height - 1 - y);
-    return {int(p >> 24), int((p >> 16) & 0xff), int((p >> 8) & 0xff)};
-}
+using testing::PixelAt;
+using testing::Rgb;
 
 struct Shape {
     const char* name;
@@ -108,7 +102,7 @@ TEST_P(HangarPagesRender, EachPageDrawsItsControls) {
             const auto centre = ui.CentreOf(p.green);
             ASSERT_TRUE(centre);
             // Right of the price, on the button's own face.
-            const Rgb button = At(
+            const Rgb button = PixelAt(
                 img, (centre->x + 100.f * std::min(shape.width / 1920.f, shape.height / 1080.f)) / img.width,
                 1.f - centre->y / img.height);
             EXPECT_GT(button.g, button.r + 40) << "an affordable price is green";

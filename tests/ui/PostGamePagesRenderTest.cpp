@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "EngineFixture.h"
+#include "ImagePixels.h"
 #include "app/GameModule.h"
 #include "core/StartGame.h"
 #include "data/PlayerData.h"
@@ -28,15 +29,8 @@
 namespace brisal {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb At(const Image& img, float fx, float fyFromTop) {
-    const int x = static_cast<int>(fx * img.width), y = static_cast<int>(fyFromTop * img.height);
-    const std::uint32_t p = img.PixelRgba(x, img.height - 1 - y);
-    return {int(p >> 24), int((p >> 16) & 0xff), int((p >> 8) & 0xff)};
-}
+using testing::PixelAt;
+using testing::Rgb;
 
 TEST(PostGamePagesRender, EachPageDrawsItsPanelOverTheLevel) {
     WindowOptions wo;
@@ -86,7 +80,7 @@ TEST(PostGamePagesRender, EachPageDrawsItsPanelOverTheLevel) {
         // enough it is green again.
         {
             const Image img = shot("continue-short");
-            const Rgb grey = At(img, 0.39f, 0.69f);  // a bare part of the offer, alone on the row
+            const Rgb grey = PixelAt(img, 0.39f, 0.69f);  // a bare part of the offer, alone on the row
             EXPECT_LT(std::abs(grey.r - grey.g) + std::abs(grey.g - grey.b), 60) << "a grey offer";
             EXPECT_GT(grey.r + grey.g + grey.b, 200) << "lighter than the panel round it";
             SaveDataManager::AddCoins(760, "Test");
@@ -122,11 +116,11 @@ TEST(PostGamePagesRender, EachPageDrawsItsPanelOverTheLevel) {
             p.enter();
             const Image img = shot(p.name);
             // Every page's panel is dark blue, seen left of the middle where the 3D view would be.
-            const Rgb panelColour = At(img, 0.235f, 0.5f);
+            const Rgb panelColour = PixelAt(img, 0.235f, 0.5f);
             EXPECT_LT(panelColour.r + panelColour.g + panelColour.b, 200)
                 << "the view is covered by a dark panel";
             EXPECT_GE(panelColour.b, panelColour.r);
-            const Rgb button = At(img, p.buttonX, p.buttonY);
+            const Rgb button = PixelAt(img, p.buttonX, p.buttonY);
             EXPECT_GT(button.g, button.r + 40) << "the green control at its place";
         }
     }
