@@ -16,6 +16,7 @@
 #include "platform/input/KeyCodes.h"
 #include "platform/ui/UiTestDriver.h"
 #include "ui/HangarUI.h"
+#include "ui/ScreenFixture.h"
 #include "ui/SettingsUI.h"
 #include "ui/ShipsUI.h"
 
@@ -27,29 +28,13 @@ constexpr const char* kPopup = "HangarCanvas/ConfirmPopup";
 constexpr const char* kShort = "HangarCanvas/ShortPopup";
 constexpr const char* kShieldBuy = "HangarCanvas/UpgradeView/Equip/Shield/Buy";
 
-class HangarUITest : public GameTest {
+class HangarUITest : public ScreenTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        SetScreenSize(engine(), 1280, 720);
-        ASSERT_TRUE(Boot());
-        Enter();
-    }
-    void Enter() {
-        driver_ = std::make_unique<UiTestDriver>(engine());
-        engine().scenes().LoadScene("Hangar");
-        Frames(2);
-        ASSERT_EQ(ActiveScene(), "Hangar");
-        ASSERT_NE(HangarUI::Current(), nullptr);
-    }
-    UiTestDriver& ui() { return *driver_; }
+    HangarUITest() : ScreenTest("Hangar") {}
+    bool ScreenUp() const override { return HangarUI::Current() != nullptr; }
     HangarUI& hangar() { return *HangarUI::Current(); }
     ShipDataWrapper& ship() { return *hangar().shownShip(); }
     void SetCoins(int coins) { SaveDataManager::SetInitialCoins(coins); }
-    bool Shown(const std::string& path) {
-        Object* o = ui().Find(path);
-        return o && o->activeInHierarchy();
-    }
     // Clicks a purchase button and, when the confirmation opens, confirms it.
     bool BuyThrough(const std::string& button) {
         if (!ui().Click(button)) return false;
@@ -57,7 +42,6 @@ protected:
         if (!Shown(kPopup)) return false;
         return ui().Click(std::string(kPopup) + "/Panel/Confirm");
     }
-    std::unique_ptr<UiTestDriver> driver_;
 };
 
 TEST_F(HangarUITest, BrowsesTheCatalogueAndShowsEachShipsStats) {

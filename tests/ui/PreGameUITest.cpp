@@ -11,6 +11,7 @@
 #include "persistence/SaveDataManager.h"
 #include "platform/ui/UiTestDriver.h"
 #include "ui/PreGameUI.h"
+#include "ui/ScreenFixture.h"
 
 namespace brisal::testing {
 namespace {
@@ -19,28 +20,11 @@ constexpr const char* kRow = "PreGameCanvas/LevelSelect";
 constexpr const char* kPlay = "PreGameCanvas/ButtonTray/Play";
 constexpr const char* kPopup = "PreGameCanvas/ConfirmPopup";
 
-class PreGameUITest : public GameTest {
+class PreGameUITest : public ScreenTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        SetScreenSize(engine(), 1280, 720);
-        ASSERT_TRUE(Boot());
-        Enter();
-    }
-    void Enter() {
-        driver_ = std::make_unique<UiTestDriver>(engine());
-        engine().scenes().LoadScene("PreGame");
-        Frames(2);
-        ASSERT_EQ(ActiveScene(), "PreGame");
-        ASSERT_NE(PreGameUI::Current(), nullptr);
-    }
+    PreGameUITest() : ScreenTest("PreGame") {}
+    bool ScreenUp() const override { return PreGameUI::Current() != nullptr; }
     PreGameUI& screen() { return *PreGameUI::Current(); }
-    UiTestDriver& ui() { return *driver_; }
-    bool Shown(const std::string& path) {
-        Object* o = ui().Find(path);
-        return o && o->activeInHierarchy();
-    }
-    std::unique_ptr<UiTestDriver> driver_;
 };
 
 TEST_F(PreGameUITest, TheRowOpensOnTheActiveLevelAndSlides) {
