@@ -66,6 +66,7 @@ void Bootstrap::LoadSingletonDependencies() {
 
     Log::Info("[Boot] Initialising PlayerData...");
     if (!PlayerData::Get()) InstanceTemplate("GameData/PlayerData");
+    SaveDataManager::RestorePurchasedLevels();
 
     if (!GameCenter::Initialised()) {
         Log::Info("[Boot] Initialising GameCenter...");

@@ -18,6 +18,13 @@ void GameCenter::ReportScore(std::int64_t score, const std::string& leaderboardI
     Log::Info("GameCenter: score {} for {}", score, leaderboardId);
 }
 
+void GameCenter::ShowLeaderboards(const std::string& from) {
+    if (!Authenticated()) {
+        Log::Info("GameCenter: leaderboards asked for from {} while not signed in", from);
+        return;
+    }
+}
+
 std::string GameCenter::getLeaderboardIDByLevel(const std::string& generatorName) {
     if (generatorName == "generator_1") return "leaderboard_desert";
     if (generatorName == "generator_2") return "leaderboard_forest";

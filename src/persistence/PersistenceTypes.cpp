@@ -44,6 +44,7 @@ void RegisterSaveData(TypeRegistry& r) {
         .Field("_animalIDsRescued", &SaveData::_animalIDsRescued)
         .Field("_numGamesPlayed", &SaveData::_numGamesPlayed)
         .Field("_lastLevelID", &SaveData::_lastLevelID)
+        .Field("_purchasedLevels", &SaveData::_purchasedLevels)
         .Field("_highScores", &SaveData::_highScores)
         .Field("_didRateApp", &SaveData::_didRateApp)
         .Field("_lastRateAppRequest", &SaveData::_lastRateAppRequest);

@@ -25,6 +25,7 @@ void SaveData::ResetToDefaults(const ShipDataList* catalogue) {
     }
     _lastTutorialID.clear();
     _lastLevelID.clear();
+    _purchasedLevels.clear();
     m_bMusicEnabled = true;
     m_bSFXEnabled = true;
     _numGamesPlayed = 0;

@@ -32,6 +32,9 @@ struct SaveData {
     std::vector<std::string> _animalIDsRescued;
     std::int32_t _numGamesPlayed = 0;
     std::string _lastLevelID;
+    // Levels bought with coins, written with the coins that paid for them; the player record's list
+    // of owned levels is brought in line with it at every start.
+    std::vector<std::string> _purchasedLevels;
     std::map<std::string, std::int64_t> _highScores;
     bool _didRateApp = false;
     DateTime _lastRateAppRequest;

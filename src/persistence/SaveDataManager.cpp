@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/GameDataManager.h"
+#include "data/PlayerData.h"
 #include "goals/GameCenter.h"
 #include "persistence/SaveDataReading.h"
 #include "platform/engine/Log.h"
@@ -155,6 +156,32 @@ bool SaveDataManager::RemoveCoins(int i_iCost, const std::string& purchase) {
 
 void SaveDataManager::SetInitialCoins(int i_iValue) {
     if (SaveDataManager* m = M()) m->m_xSaveData.m_iCoins = i_iValue;
+}
+
+bool SaveDataManager::PurchaseLevel(const std::string& generatorName, int i_iCost) {
+    SaveDataManager* m = M();
+    PlayerData* player = PlayerData::Get();
+    if (!m || !player || generatorName.empty() || player->isLevelPurchased(generatorName)) return false;
+    std::vector<std::string>& bought = m->m_xSaveData._purchasedLevels;
+    if (std::find(bought.begin(), bought.end(), generatorName) == bought.end()) {
+        if (!RemoveCoins(i_iCost, "Level")) return false;
+        bought.push_back(generatorName);
+        m->Save();
+    }
+    player->purchaseLevel(generatorName);
+    return true;
+}
+
+void SaveDataManager::RestorePurchasedLevels() {
+    SaveDataManager* m = M();
+    PlayerData* player = PlayerData::Get();
+    if (!m || !player) return;
+    for (const std::string& level : m->m_xSaveData._purchasedLevels) {
+        if (level.empty() || player->isLevelPurchased(level)) continue;
+        Log::Warning("SaveData: {} was paid for but missing from the player record; it is owned again",
+                     level);
+        player->purchaseLevel(level);
+    }
 }
 
 // ---- ships -------------------------------------------------------------------------------------

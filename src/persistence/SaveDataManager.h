@@ -52,6 +52,13 @@ public:
     static void AddCoins(int i_iValue, const std::string& reason);
     static bool RemoveCoins(int i_iCost, const std::string& purchase);
     static void SetInitialCoins(int i_iValue);
+    // Buys a level: the coins and the level are written together in one save of this record, then
+    // the level joins the player record's owned levels. False (nothing changed) when the coins do
+    // not cover the cost or the level is owned already.
+    static bool PurchaseLevel(const std::string& generatorName, int i_iCost);
+    // At start: every level this record says was bought joins the player record, so a purchase
+    // killed between its two writes is whole at the next start.
+    static void RestorePurchasedLevels();
 
     // Ships.
     static ShipSaveData* GetShipSaveData(const ShipData2* i_xData);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "animals/AnimalsUI.h"
 #include "core/Bootstrap.h"
 #include "core/StartGame.h"
 #include "data/GameDataManager.h"
 #include "data/PlayerData.h"
+#include "goals/GameCenter.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -15,11 +17,16 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/KeyCodes.h"
+#include "platform/render/Light.h"
 #include "platform/ui/UiSystem.h"
+#include "rewards/DailyRewardsUI.h"
+#include "services/AdvertisingManager.h"
 #include "services/Analytics.h"
 #include "shared/LevelSettings.h"
+#include "shared/OverlayHost.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/BackKey.h"
+#include "ui/GenericUI.h"
 #include "ui/HangarUIConstants.h"
 #include "ui/MainMenuUI.h"
 #include "ui/PreGameUI.h"
@@ -40,6 +47,14 @@ void Write(const ComponentRef<Text>& ref, const std::string& value) {
 
 void WriteOutOf(const ComponentRef<Text>& ref, int value, int max) {
     Write(ref, std::to_string(value) + "/" + std::to_string(max));
+}
+
+void ShowButton(const ComponentRef<Button>& ref, bool shown) {
+    if (Button* b = ref.Get(); b && b->object().activeSelf() != shown) b->object().SetActive(shown);
+}
+
+Object* ObjectOf(const ComponentRef<Button>& ref) {
+    return ref.Get() ? &ref.Get()->object() : nullptr;
 }
 
 void Picture(const ComponentRef<SwitchImageUI>& ref, int index) {
@@ -137,7 +152,13 @@ void HangarUI::OnStart() {
     BindButtons();
     BindRows();
     ApplyLockLook();
+    GenericUI::SetUpgradeButtonBounce(m_xUpgradeButton.Get());
+    GenericUI::SetDailyRewardButtonBounce(ObjectOf(_dailyRewardButton));
+    OverlayHost::SetRestore(this, [self = Ref<HangarUI>(this)] {
+        if (HangarUI* hangar = self.Get()) hangar->OnShowHangarContent();
+    });
     LayOut();
+    RefreshButtons();
     RefreshShipControls();
     RefreshStats();
 }
@@ -146,6 +167,7 @@ void HangarUI::OnDestroy() {
     for (auto& [button, id] : connections_)
         if (Button* b = button.Get()) b->onClick.Disconnect(id);
     connections_.clear();
+    OverlayHost::Clear(this);
     if (s_current.Get() == this) s_current.Reset();
 }
 
@@ -163,6 +185,11 @@ void HangarUI::BindButtons() {
     Connect(m_xReadyButton.Get(), [this] { OnPlayButtonClicked(); });
     Connect(m_xBackButton.Get(), [this] { OnBackButtonClicked(); });
     Connect(_settingsButton.Get(), [this] { OnSettingsButtonClicked(); });
+    Connect(_leaderboardButton.Get(), [this] { OnLeaderboardButtonClicked(); });
+    Connect(_dailyRewardButton.Get(), [this] { OnDailyRewardButtonClicked(); });
+    Connect(_animalButton.Get(), [this] { OnShowAnimalsButtonClicked(); });
+    Connect(buttonOf(_adForCoins), [this] { OnAdRewardCoins(); });
+    Connect(buttonOf(_adForEquipment), [this] { OnAdRewardEquipment(); });
     Connect(buttonOf(m_xLeftShipButton), [this] { OnShipChangeButtonClicked(-1); });
     Connect(buttonOf(m_xRightShipButton), [this] { OnShipChangeButtonClicked(+1); });
     Connect(buttonOf(m_xUpgradeButton), [this] { OnUpgradeButtonClicked(); });
@@ -274,6 +301,7 @@ void HangarUI::SetUpgradeMode(UpgradeMode i_eMode) {
     }
     if (previous == UpgradeMode::DISABLED) Analytics::OnEnteredScreen("Upgrades", kSceneName, "none");
     LayOut();
+    RefreshButtons();
     RefreshShipControls();
 }
 
@@ -290,11 +318,82 @@ void HangarUI::LayOut() {
     if (Button* play = m_xReadyButton.Get()) play->object().SetActive(main);
     for (const ComponentRef<SwitchImageUI>* tab : {&m_xEquipButton, &m_xGunsButton, &m_xBombsMissilesButton})
         if (SwitchImageUI* image = tab->Get()) image->object().SetActive(!main);
+    LayOutOverlayButtons(main);
     if (main) return;
     Picture(m_xEquipButton, m_eUpgradeMode == UpgradeMode::EQUIP ? 1 : 0);
     Picture(m_xGunsButton, m_eUpgradeMode == UpgradeMode::GUNS ? 1 : 0);
     Picture(m_xBombsMissilesButton, m_eUpgradeMode == UpgradeMode::BOMBS_MISSILES ? 1 : 0);
     UpdateUpgradeUI();
+}
+
+// The daily reward and the animals screen are offered only by a build that has them; the animals
+// and the leaderboards belong to the ship's view, not to the pages.
+void HangarUI::LayOutOverlayButtons(bool main) {
+    ShowButton(_dailyRewardButton, DailyRewardsUI::ScreenAvailable());
+    // Enabling an animator clears its flags, so the bounce is set again once the button shows.
+    GenericUI::SetDailyRewardButtonBounce(ObjectOf(_dailyRewardButton));
+    ShowButton(_animalButton, main && AnimalsUI::ScreenAvailable());
+}
+
+void HangarUI::RefreshButtons() {
+    const bool offers =
+        TutorialManager::TutorialsCompleted() && contentShown_ && m_eUpgradeMode == UpgradeMode::DISABLED;
+    const bool coins = offers && AdvertisingManager::CanShowPromptedAd(Placement::PromptAdForCoins);
+    Show(_adForCoins, coins);
+    Show(_adForEquipment, offers && !coins &&
+                              AdvertisingManager::CanShowPromptedAd(Placement::PromptPreGameReward) &&
+                              !SaveDataManager::HasVideoAdBoost());
+    ShowButton(_leaderboardButton,
+               contentShown_ && m_eUpgradeMode == UpgradeMode::DISABLED && GameCenter::Authenticated());
+}
+
+void HangarUI::SetEnableHangarContent(bool active) {
+    contentShown_ = active;
+    GenericUI::SetDailyRewardButtonBounce(ObjectOf(_dailyRewardButton));
+    if (Scene* scene = Engine::Get().scenes().GetActiveScene())
+        for (Object* root : scene->GetRootObjects())
+            for (Light* light : root->GetComponentsInChildren<Light>(true)) light->SetEnabled(active);
+    Show(_buttonTray, active);
+    Show(_shipPreview, active);
+    if (active) {
+        LayOut();
+        RefreshButtons();
+        return;
+    }
+    if (ShipsUI* models = _shipUI.Get()) models->object().SetActive(false);
+    Show(m_xShipInfoPanel, false);
+    Show(_adForCoins, false);
+    Show(_adForEquipment, false);
+}
+
+void HangarUI::OnLeaderboardButtonClicked() {
+    if (leaving_ || TutorialManager::IsTutorialActive()) return;
+    GameCenter::ShowLeaderboards(kSceneName);
+}
+
+void HangarUI::OnDailyRewardButtonClicked() {
+    if (leaving_ || !contentShown_ || !DailyRewardsUI::ScreenAvailable()) return;
+    SetEnableHangarContent(false);
+    if (!DailyRewardsUI::EnterDailyRewards(kSceneName)) SetEnableHangarContent(true);
+}
+
+void HangarUI::OnShowAnimalsButtonClicked() {
+    if (leaving_ || !contentShown_ || TutorialManager::IsTutorialActive() || !AnimalsUI::ScreenAvailable())
+        return;
+    SetEnableHangarContent(false);
+    if (!AnimalsUI::EnterBrisal(kSceneName)) SetEnableHangarContent(true);
+}
+
+// The offers show only while the video service has a video ready; the popups that pay out belong
+// to the service's placements.
+void HangarUI::OnAdRewardCoins() {
+    if (leaving_ || !AdvertisingManager::CanShowPromptedAd(Placement::PromptAdForCoins)) return;
+    Log::Info("Hangar: the coins offer has no reward popup in this build");
+}
+
+void HangarUI::OnAdRewardEquipment() {
+    if (leaving_ || !AdvertisingManager::CanShowPromptedAd(Placement::PromptPreGameReward)) return;
+    Log::Info("Hangar: the free power-up offer has no reward popup in this build");
 }
 
 void HangarUI::OnBackButtonClicked() {
@@ -371,6 +470,7 @@ void HangarUI::OnUpdate() {
         RefreshShipControls();
         RefreshStats();
     }
+    if (Engine::Get().scenes().sceneCount() == 1) RefreshButtons();
     HandleKeys();
 }
 

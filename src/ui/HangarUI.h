@@ -55,6 +55,8 @@ public:
     ObjectRef m_xUpgradeButton;
     ComponentRef<SwitchImageUI> m_xReadyButtonImage;
     ComponentRef<Button> m_xReadyButton, m_xBackButton, _settingsButton;
+    // The overlay screens' and services' buttons: each shows only while what it opens is there.
+    ComponentRef<Button> _animalButton, _leaderboardButton, _dailyRewardButton;
     ObjectRef m_xLeftShipButton, m_xRightShipButton;
     ComponentRef<PurchaseButtonUI> m_xPurchaseShipButton;
     // The shown ship: its name, its picture (one sprite per catalogue entry) and the lock badge.
@@ -87,6 +89,9 @@ public:
     std::vector<ComponentRef<SwitchImageUI>> m_axUpgradeSelectedBombUI, m_axUpgradeSelectedMissileUI;
     // The shared popups of every purchase button.
     ComponentRef<GenericPopupUI> m_xConfirmationPopup, m_xInsufficientCreditsPopup;
+    // Rewarded-video offers: coins, or a free power-up for the next run; at most one shows.
+    ObjectRef _adForCoins, _adForEquipment;
+    ComponentRef<GenericPopupUI> _adForCoinsPopup, _adForEquipmentPopup;
 
     // Run-time state.
     UpgradeMode mode() const { return m_eUpgradeMode; }
@@ -105,6 +110,14 @@ public:
     void OnGunsButtonClicked() { SetUpgradeMode(UpgradeMode::GUNS); }
     void OnBombsMissilesButtonClicked() { SetUpgradeMode(UpgradeMode::BOMBS_MISSILES); }
     void OnShipChangeButtonClicked(int i_iDirection);
+    // Leaderboards and the animals screen are refused while a tutorial runs.
+    void OnLeaderboardButtonClicked();
+    void OnDailyRewardButtonClicked();
+    void OnShowAnimalsButtonClicked();
+    // The daily-reward and animals screens hand the hangar back its content when they close.
+    void OnShowHangarContent() { SetEnableHangarContent(true); }
+    void OnAdRewardCoins();
+    void OnAdRewardEquipment();
     void OnBombSelectButtonClicked(int i_iBombType);
     void OnMissileSelectButtonClicked(int i_iMissileType);
 
@@ -129,6 +142,11 @@ public:
 
     void SetUpgradeMode(UpgradeMode i_eMode);
     void UpdateUpgradeUI();
+    // Hides the ship, its stand and the tray while an overlay screen covers the hangar.
+    void SetEnableHangarContent(bool active);
+    // The two video offers and the leaderboard button, shown as the services allow.
+    void RefreshButtons();
+    bool contentShown() const { return contentShown_; }
 
     void OnCreate() override;
     void OnStart() override;
@@ -141,6 +159,7 @@ private:
     void RefreshShipControls();
     void RefreshStats();
     void LayOut();
+    void LayOutOverlayButtons(bool main);
     void HandleKeys();
     void BindButtons();
     void BindRows();
@@ -154,6 +173,7 @@ private:
     std::optional<ShipDataWrapper> m_xActiveShipData;
     std::vector<std::pair<Ref<Button>, int>> connections_;
     bool leaving_ = false;
+    bool contentShown_ = true;       // no overlay screen covers the hangar
     bool focusShownBefore_ = false;  // the focus frame showed in the frame before
 };
 

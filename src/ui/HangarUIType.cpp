@@ -24,6 +24,9 @@ void RegisterHangarUIType() {
         .Field("m_xReadyButton", &H::m_xReadyButton)
         .Field("m_xBackButton", &H::m_xBackButton)
         .Field("_settingsButton", &H::_settingsButton)
+        .Field("_animalButton", &H::_animalButton)
+        .Field("_leaderboardButton", &H::_leaderboardButton)
+        .Field("_dailyRewardButton", &H::_dailyRewardButton)
         .Field("m_xLeftShipButton", &H::m_xLeftShipButton)
         .Field("m_xRightShipButton", &H::m_xRightShipButton)
         .Field("m_xPurchaseShipButton", &H::m_xPurchaseShipButton)
@@ -76,9 +79,14 @@ void RegisterHangarUIType() {
         .Field("m_axUpgradeSelectedMissileUI", &H::m_axUpgradeSelectedMissileUI)
         .Field("m_xConfirmationPopup", &H::m_xConfirmationPopup)
         .Field("m_xInsufficientCreditsPopup", &H::m_xInsufficientCreditsPopup)
+        .Field("_adForCoins", &H::_adForCoins)
+        .Field("_adForEquipment", &H::_adForEquipment)
+        .Field("_adForCoinsPopup", &H::_adForCoinsPopup)
+        .Field("_adForEquipmentPopup", &H::_adForEquipmentPopup)
         .Method("OnBackButtonClicked", &H::OnBackButtonClicked)
         .Method("OnPlayButtonClicked", &H::OnPlayButtonClicked)
-        .Method("OnUpgradeButtonClicked", &H::OnUpgradeButtonClicked);
+        .Method("OnUpgradeButtonClicked", &H::OnUpgradeButtonClicked)
+        .Method("OnShowHangarContent", &H::OnShowHangarContent);
 }
 
 }  // namespace brisal

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "animals/AnimalsUI.h"
 #include "core/StartGame.h"
 #include "data/GameDataManager.h"
 #include "data/PlayerData.h"
@@ -20,8 +21,13 @@
 #include "platform/input/KeyCodes.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "rewards/DailyRewardsUI.h"
+#include "services/AdvertisingManager.h"
 #include "services/Analytics.h"
+#include "shared/OverlayHost.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/BackKey.h"
+#include "ui/GenericUI.h"
 #include "ui/HangarUI.h"
 #include "ui/SettingsUI.h"
 
@@ -32,6 +38,10 @@ Ref<PreGameUI> s_current;
 
 void Show(const ObjectRef& ref, bool shown) {
     if (Object* o = ref.Get(); o && o->activeSelf() != shown) o->SetActive(shown);
+}
+
+void ShowButton(const ComponentRef<Button>& ref, bool shown) {
+    if (Button* b = ref.Get(); b && b->object().activeSelf() != shown) b->object().SetActive(shown);
 }
 
 void Write(const ComponentRef<Text>& ref, const std::string& value) {
@@ -110,11 +120,18 @@ void PreGameUI::OnStart() {
 
     Connect(m_xReadyButton.Get(), [this] { OnPlayButtonClicked(); });
     Connect(m_xBackButton.Get(), [this] { OnBackButtonClicked(); });
+    Connect(_settingsButton.Get(), [this] { OnSettingsButtonClicked(); });
+    Connect(_leaderboardButton.Get(), [this] { OnLeaderboardButtonClicked(); });
+    Connect(_dailyRewardButton.Get(), [this] { OnDailyRewardButtonClicked(); });
+    Connect(_animalButton.Get(), [this] { OnShowAnimalsButtonClicked(); });
     auto buttonOf = [](const ObjectRef& ref) {
         return ref.Get() ? ref.Get()->GetComponent<Button>() : nullptr;
     };
     Connect(buttonOf(m_xLeftLevelSelectButton), [this] { OnLevelChangeButtonClicked(-1); });
     Connect(buttonOf(m_xRightLevelSelectButton), [this] { OnLevelChangeButtonClicked(+1); });
+    Connect(buttonOf(m_xVideoAdButton), [this] { OnVideoAdButtonClicked(); });
+    Connect(buttonOf(_adForEquipment), [this] { OnVideoAdButtonClicked(); });
+    Connect(buttonOf(_adForCoins), [this] { OnAdRewardCoins(); });
     if (PurchaseButtonUI* unlock = m_xPurchaseLevelButton.Get()) {
         unlock->m_xPurchaseConfirmedEvent = [this](int cost) { return OnPurchaseLevelConfirmed(cost); };
         if (!unlock->m_xConfirmationPopup) unlock->m_xConfirmationPopup = m_xConfirmationPopup;
@@ -127,6 +144,15 @@ void PreGameUI::OnStart() {
         SkipLevelSelect = false;
         SetMode(PreGameMode::CHALLENGES);
     }
+    RefreshButtons();
+    if (_dailyRewardButton.Get()) {
+        ShowButton(_dailyRewardButton, DailyRewardsUI::ScreenAvailable());
+        GenericUI::SetDailyRewardButtonBounce(&_dailyRewardButton.Get()->object());
+    }
+    ShowButton(_animalButton, AnimalsUI::ScreenAvailable());
+    OverlayHost::SetRestore(this, [self = Ref<PreGameUI>(this)] {
+        if (PreGameUI* screen = self.Get()) screen->OnShowPregameContent();
+    });
     SettingsUI::ProcessAllAudioComponents();
 }
 
@@ -134,6 +160,7 @@ void PreGameUI::OnDestroy() {
     for (auto& [button, id] : connections_)
         if (Button* b = button.Get()) b->onClick.Disconnect(id);
     connections_.clear();
+    OverlayHost::Clear(this);
     if (s_current.Get() == this) s_current.Reset();
 }
 
@@ -234,6 +261,9 @@ void PreGameUI::FillChallengesPage() {
                                             std::to_string(ranks ? ranks->GetStarsToRankUp(rank) : 0));
     if (SwitchImageUI* image = m_xReadyButtonImage.Get()) image->SetSpriteIndex(2);
     if (Button* play = m_xReadyButton.Get()) play->SetInteractable(!leaving_);
+    const bool offered = AdvertisingManager::CanShowPromptedAd(Placement::PromptPreGameReward);
+    Log::Info("PromptPreGameReward Ad available: {}", offered ? "True" : "False");
+    Show(m_xVideoAdButton, offered);
 }
 
 void PreGameUI::OnPlayButtonClicked() {
@@ -261,8 +291,8 @@ void PreGameUI::OnBackButtonClicked() {
     }
 }
 
-// The level is marked owned (and stored) before the coins are taken and saved at once, so a kill
-// between the two writes leaves the player the level rather than taking coins for nothing.
+// The coins and the level are saved together (SaveDataManager::PurchaseLevel), so a kill at any
+// instant leaves the purchase whole or absent.
 bool PreGameUI::OnPurchaseLevelConfirmed(int i_iCost) {
     const LevelSettings& level = m_axLevelData[size_t(m_iSelectedLevelIndex)];
     PlayerData* player = PlayerData::Get();
@@ -272,13 +302,65 @@ bool PreGameUI::OnPurchaseLevelConfirmed(int i_iCost) {
                      level.unlockPrice, i_iCost);
         return false;
     }
-    if (SaveDataManager::GetCoins() < i_iCost) return false;
-    player->purchaseLevel(level.generatorName);
-    if (!SaveDataManager::RemoveCoins(i_iCost, "Level")) return false;
-    if (SaveDataManager* save = SaveDataManager::Get()) save->Save();
+    if (!SaveDataManager::PurchaseLevel(level.generatorName, i_iCost)) return false;
     Log::Info("PreGame: unlocked {} for {} coins", level.generatorName, i_iCost);
     RefreshLevelPage();
     return true;
+}
+
+void PreGameUI::OnSettingsButtonClicked() {
+    if (leaving_ || TutorialManager::IsTutorialActive()) return;
+    SettingsUI::OnSettingsButtonPressed(PreGameModeName(m_eMode), nullptr);
+}
+
+void PreGameUI::OnLeaderboardButtonClicked() {
+    if (leaving_) return;
+    GameCenter::ShowLeaderboards(PreGameModeName(m_eMode));
+}
+
+void PreGameUI::OnDailyRewardButtonClicked() {
+    if (leaving_ || m_eMode == PreGameMode::ANIMALS) return;
+    DailyRewardsUI::EnterDailyRewards(PreGameModeName(m_eMode));
+}
+
+void PreGameUI::OnShowAnimalsButtonClicked() {
+    if (leaving_ || m_eMode == PreGameMode::ANIMALS || !AnimalsUI::ScreenAvailable()) return;
+    HidePregameContent();
+    if (!AnimalsUI::EnterBrisal("ANIMALS")) OnShowPregameContent();
+}
+
+void PreGameUI::HidePregameContent() {
+    if (m_eMode == PreGameMode::ANIMALS) return;
+    _cachedMode = m_eMode;
+    SetMode(PreGameMode::ANIMALS);
+}
+
+void PreGameUI::OnShowPregameContent() {
+    if (m_eMode == PreGameMode::ANIMALS) SetMode(_cachedMode);
+    if (_dailyRewardButton.Get()) GenericUI::SetDailyRewardButtonBounce(&_dailyRewardButton.Get()->object());
+}
+
+// The offers show only while the video service has a video ready; the popups that pay out belong
+// to the service's placements.
+void PreGameUI::OnVideoAdButtonClicked() {
+    if (leaving_ || !AdvertisingManager::CanShowPromptedAd(Placement::PromptPreGameReward)) return;
+    Log::Info("PreGame: the free power-up offer has no reward popup in this build");
+}
+
+void PreGameUI::OnAdRewardCoins() {
+    if (leaving_ || !AdvertisingManager::CanShowPromptedAd(Placement::PromptAdForCoins)) return;
+    Log::Info("PreGame: the coins offer has no reward popup in this build");
+}
+
+void PreGameUI::RefreshButtons() {
+    const bool levels = m_eMode == PreGameMode::LEVEL_SELECT;
+    const bool powerUp = AdvertisingManager::CanShowPromptedAd(Placement::PromptPreGameReward) &&
+                         !SaveDataManager::HasVideoAdBoost();
+    Show(_adForEquipment, levels && powerUp);
+    Show(_adForCoins,
+         levels && !powerUp && AdvertisingManager::CanShowPromptedAd(Placement::PromptAdForCoins));
+    Show(m_xVideoAdButton, m_eMode == PreGameMode::CHALLENGES && powerUp);
+    ShowButton(_leaderboardButton, m_eMode != PreGameMode::ANIMALS && GameCenter::Authenticated());
 }
 
 namespace {
@@ -318,6 +400,7 @@ void PreGameUI::HandleKeys() {
 
 void PreGameUI::OnUpdate() {
     if (m_eMode == PreGameMode::LEVEL_SELECT) RefreshLevelPage();
+    RefreshButtons();
     HandleKeys();
 }
 
@@ -331,6 +414,15 @@ void RegisterPreGameUIType() {
         .Field("m_xReadyButtonImage", &P::m_xReadyButtonImage)
         .Field("m_xReadyButton", &P::m_xReadyButton)
         .Field("m_xBackButton", &P::m_xBackButton)
+        .Field("_settingsButton", &P::_settingsButton)
+        .Field("_leaderboardButton", &P::_leaderboardButton)
+        .Field("_dailyRewardButton", &P::_dailyRewardButton)
+        .Field("_animalButton", &P::_animalButton)
+        .Field("m_xVideoAdButton", &P::m_xVideoAdButton)
+        .Field("_adForEquipment", &P::_adForEquipment)
+        .Field("_adForCoins", &P::_adForCoins)
+        .Field("m_xVideoAdResultPopup", &P::m_xVideoAdResultPopup)
+        .Field("_adForCoinsPopup", &P::_adForCoinsPopup)
         .Field("m_xLevelSelectPivot", &P::m_xLevelSelectPivot)
         .Field("m_xLeftLevelSelectButton", &P::m_xLeftLevelSelectButton)
         .Field("m_xRightLevelSelectButton", &P::m_xRightLevelSelectButton)
@@ -349,7 +441,8 @@ void RegisterPreGameUIType() {
         .Field("m_xConfirmationPopup", &P::m_xConfirmationPopup)
         .Field("m_xInsufficientCreditsPopup", &P::m_xInsufficientCreditsPopup)
         .Method("OnPlayButtonClicked", &P::OnPlayButtonClicked)
-        .Method("OnBackButtonClicked", &P::OnBackButtonClicked);
+        .Method("OnBackButtonClicked", &P::OnBackButtonClicked)
+        .Method("OnShowPregameContent", &P::OnShowPregameContent);
 }
 
 }  // namespace brisal

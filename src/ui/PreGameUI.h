@@ -37,7 +37,13 @@ public:
 
     ObjectRef m_xLevelSelectPanel, m_xChallengesPanel, _buttonTray;
     ComponentRef<SwitchImageUI> m_xReadyButtonImage;
-    ComponentRef<Button> m_xReadyButton, m_xBackButton;
+    ComponentRef<Button> m_xReadyButton, m_xBackButton, _settingsButton;
+    // The overlay screens' and services' buttons: each shows only while what it opens is there.
+    ComponentRef<Button> _leaderboardButton, _dailyRewardButton, _animalButton;
+    // Rewarded-video offers: the free power-up of the challenges page, and the level page's
+    // power-up or coins (at most one, the power-up first).
+    ObjectRef m_xVideoAdButton, _adForEquipment, _adForCoins;
+    ComponentRef<GenericPopupUI> m_xVideoAdResultPopup, _adForCoinsPopup;
     ObjectRef m_xLevelSelectPivot;
     ObjectRef m_xLeftLevelSelectButton, m_xRightLevelSelectButton;
     ComponentRef<PurchaseButtonUI> m_xPurchaseLevelButton;
@@ -63,6 +69,18 @@ public:
     void OnLevelChangeButtonClicked(int i_iDirection);
     bool OnPurchaseLevelConfirmed(int i_iCost);
     void SetMode(PreGameMode i_eMode);
+    // The settings overlay, refused while a tutorial runs.
+    void OnSettingsButtonClicked();
+    void OnLeaderboardButtonClicked();
+    void OnDailyRewardButtonClicked();
+    void OnShowAnimalsButtonClicked();
+    // The animals and daily-reward screens hand the page back when they close.
+    void OnShowPregameContent();
+    void HidePregameContent();
+    void OnVideoAdButtonClicked();
+    void OnAdRewardCoins();
+    // The offers and the leaderboard button, shown as the services allow.
+    void RefreshButtons();
 
     void OnCreate() override;
     void OnStart() override;
@@ -78,6 +96,7 @@ private:
     void Connect(Button* button, std::function<void()> fn);
 
     PreGameMode m_eMode = PreGameMode::LEVEL_SELECT;
+    PreGameMode _cachedMode = PreGameMode::LEVEL_SELECT;
     int m_iSelectedLevelIndex = 0;
     float _timeEnteredPregameChallenges = 0.f;
     std::vector<std::pair<Ref<Button>, int>> connections_;

@@ -1,6 +1,7 @@
-// A player buying upgrades is killed (kill -9) at a random instant, again and again: at the next
-// start every purchase is whole or absent. The coins spent always equal the prices of exactly the
-// levels the saved ship has; never coins taken for nothing, never an upgrade without its coins.
+// A player buying upgrades or levels is killed (kill -9) at a random instant, again and again: at
+// the next start every purchase is whole or absent. The coins spent always equal the prices of
+// exactly what is owned; never coins taken for nothing, never an upgrade or a level without its
+// coins.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,16 +14,28 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "data/PlayerData.h"
 #include "persistence/SaveDataManager.h"
 #include "persistence/ShipSaveData.h"
 #include "ui/HangarUI.h"
+#include "ui/PreGameUI.h"
 
 namespace brisal::testing {
 namespace {
 
 constexpr int kStartCoins = 100000;
 
-class HangarPurchaseCrashTest : public GameTest {};
+class HangarPurchaseCrashTest : public GameTest {
+protected:
+    // Waits a random while, kills the child and reaps it.
+    void KillSoon(pid_t child, std::mt19937& rng) {
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(20000, 400000)(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+};
 
 // Coins for the first `levels` levels of a line.
 int PriceOfLevels(const std::vector<int>& costs, int levels) {
@@ -67,11 +80,7 @@ TEST_F(HangarPurchaseCrashTest, AKilledPurchaseIsWholeOrAbsent) {
             }
             _exit(0);
         }
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(20000, 400000)(rng)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        KillSoon(child, rng);
 
         Restart();
         ASSERT_TRUE(Boot());
@@ -91,6 +100,69 @@ TEST_F(HangarPurchaseCrashTest, AKilledPurchaseIsWholeOrAbsent) {
         SaveDataManager::Get()->Save();
     }
     EXPECT_GT(sawBought, 0) << "some kills came after a purchase was saved";
+}
+
+// The one instant the random kills rarely hit: after the coins and the level are saved, before the
+// player record's own write. The next start finishes the purchase.
+TEST_F(HangarPurchaseCrashTest, ALevelPurchaseCutBetweenItsTwoWritesIsFinishedAtTheNextStart) {
+    ASSERT_TRUE(Boot());
+    SaveDataManager::SetInitialCoins(5000);
+    ASSERT_TRUE(SaveDataManager::PurchaseLevel("generator_1", 700));
+    EXPECT_FALSE(SaveDataManager::PurchaseLevel("generator_1", 700)) << "owned already";
+    PlayerData* player = PlayerData::Get();
+    std::erase(player->data.purchasedLevels, "generator_1");
+    player->serialize(PlayerData::filename());
+
+    Restart();
+    ASSERT_TRUE(Boot());
+    EXPECT_TRUE(PlayerData::Get()->isLevelPurchased("generator_1"));
+    EXPECT_EQ(SaveDataManager::GetCoins(), 4300);
+    EXPECT_FALSE(SaveDataManager::PurchaseLevel("generator_1", 700));
+    EXPECT_EQ(SaveDataManager::GetCoins(), 4300) << "paid once";
+}
+
+TEST_F(HangarPurchaseCrashTest, AKilledLevelPurchaseIsWholeOrAbsent) {
+    ASSERT_TRUE(Boot());
+    engine().scenes().LoadScene("PreGame");
+    Frames(2);
+    ASSERT_NE(PreGameUI::Current(), nullptr);
+    const std::vector<LevelSettings> levels = PreGameUI::Current()->m_axLevelData;
+    ASSERT_GE(levels.size(), 2u);
+    std::mt19937 rng(11);
+    int sawBought = 0;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        SaveDataManager::EraseAllSavedData();
+        SaveDataManager::SetInitialCoins(kStartCoins);
+        SaveDataManager::Get()->Save();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The buyer: a fresh launch that buys the levels one after another, frames apart.
+            Restart();
+            if (!Boot()) _exit(2);
+            engine().scenes().LoadScene("PreGame");
+            Frames(2);
+            PreGameUI* screen = PreGameUI::Current();
+            if (!screen) _exit(3);
+            for (size_t i = 1; i < levels.size(); ++i) {
+                screen->OnLevelChangeButtonClicked(+1);
+                screen->OnPurchaseLevelConfirmed(levels[i].unlockPrice);
+                Frames(int(i) * 3);
+            }
+            for (;;) Frames(1);
+        }
+        KillSoon(child, rng);
+
+        Restart();
+        ASSERT_TRUE(Boot());
+        int spent = 0;
+        for (size_t i = 1; i < levels.size(); ++i)
+            if (PlayerData::Get()->isLevelPurchased(levels[i].generatorName)) spent += levels[i].unlockPrice;
+        EXPECT_EQ(SaveDataManager::GetCoins(), kStartCoins - spent);
+        sawBought += spent > 0;
+    }
+    EXPECT_GT(sawBought, 0) << "some kills came after a level was saved";
 }
 
 }  // namespace
