@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when an include runs against the folder order in src/README.md: a game folder including a
-# higher layer, the engine (src/platform) including the game, an SDL, GL, Bullet or SQLite header
+# higher layer, the engine (src/platform) including the game, an SDL, GL, Bullet, SQLite or HTTP-library header
 # outside the engine, or a folder the order does not name. Prints each offending include as
 # file:line. Usage: check_layers.sh [ROOT] (default: the repository this script is in).
 set -euo pipefail
@@ -49,8 +49,8 @@ FNR == 1 {
     path = substr(line, 2)
     sub(/[">].*$/, "", path)
 
-    if (!engineSide && path ~ /^(SDL2?\/|SDL[_.]|GLES[0-9]*\/|GL\/|EGL\/|KHR\/|bullet\/|btBullet|BulletCollision\/|BulletDynamics\/|LinearMath\/|sqlite3)/) {
-        print FILENAME ":" FNR ": " path ": SDL, GL, Bullet and SQLite are reached only through src/platform/"
+    if (!engineSide && path ~ /^(SDL2?\/|SDL[_.]|GLES[0-9]*\/|GL\/|EGL\/|KHR\/|bullet\/|btBullet|BulletCollision\/|BulletDynamics\/|LinearMath\/|sqlite3|httplib)/) {
+        print FILENAME ":" FNR ": " path ": SDL, GL, Bullet, SQLite and the HTTP library are reached only through src/platform/"
         bad = 1
     }
     if (folder == "" || !quoted) next

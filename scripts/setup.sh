@@ -9,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev                          # window, input, sound
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0    # OpenGL ES, also offscreen on llvmpipe
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev libfmt-dev
+  libcpp-httplib-dev libssl-dev                          # online services (world clock, analytics)
   libgtest-dev libgmock-dev libbenchmark-dev             # tests and benchmarks
   clang libclang-rt-14-dev                               # the fuzz preset (scripts/fuzz.sh)
   clang-format                                           # scripts/check_format.sh (version 14)
