@@ -27,10 +27,32 @@ constexpr int kStartCoins = 100000;
 
 class HangarPurchaseCrashTest : public GameTest {
 protected:
-    // Waits a random while, kills the child and reaps it.
+    int ready_[2] = {-1, -1};
+
+    // A buyer in a child process: fork() returns in both; the child says when it is about to buy,
+    // so a busy machine's slow start does not eat the time before the kill.
+    pid_t StartBuyer() {
+        if (pipe(ready_) != 0) return -1;
+        const pid_t child = fork();
+        if (child == 0) {
+            close(ready_[0]);
+        } else {
+            close(ready_[1]);
+        }
+        return child;
+    }
+    void BuyingNow() {
+        const char byte = 1;
+        if (write(ready_[1], &byte, 1) != 1) _exit(4);
+    }
+    // Waits for the child to start buying, then a random while; kills the child and reaps it.
     void KillSoon(pid_t child, std::mt19937& rng) {
+        char byte = 0;
+        const bool started = read(ready_[0], &byte, 1) == 1;
+        close(ready_[0]);
+        if (!started) ADD_FAILURE() << "the buyer never started";
         std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(20000, 400000)(rng)));
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 300000)(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -62,7 +84,7 @@ TEST_F(HangarPurchaseCrashTest, AKilledPurchaseIsWholeOrAbsent) {
     int sawBought = 0, sawNone = 0;
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
-        const pid_t child = fork();
+        const pid_t child = StartBuyer();
         ASSERT_GE(child, 0);
         if (child == 0) {
             // The buyer: a fresh launch over the same data that buys whatever it can, a frame apart.
@@ -72,6 +94,7 @@ TEST_F(HangarPurchaseCrashTest, AKilledPurchaseIsWholeOrAbsent) {
             Frames(2);
             HangarUI* hangar = HangarUI::Current();
             if (!hangar || !hangar->shownShip()) _exit(3);
+            BuyingNow();
             for (int i = 0; i < 400; ++i) {
                 ShipDataWrapper& ship = *hangar->shownShip();
                 if (!hangar->PurchaseRow("Shield", ship.GetShieldUpgradeCost()))
@@ -135,7 +158,7 @@ TEST_F(HangarPurchaseCrashTest, AKilledLevelPurchaseIsWholeOrAbsent) {
         SaveDataManager::EraseAllSavedData();
         SaveDataManager::SetInitialCoins(kStartCoins);
         SaveDataManager::Get()->Save();
-        const pid_t child = fork();
+        const pid_t child = StartBuyer();
         ASSERT_GE(child, 0);
         if (child == 0) {
             // The buyer: a fresh launch that buys the levels one after another, frames apart.
@@ -145,6 +168,7 @@ TEST_F(HangarPurchaseCrashTest, AKilledLevelPurchaseIsWholeOrAbsent) {
             Frames(2);
             PreGameUI* screen = PreGameUI::Current();
             if (!screen) _exit(3);
+            BuyingNow();
             for (size_t i = 1; i < levels.size(); ++i) {
                 screen->OnLevelChangeButtonClicked(+1);
                 screen->OnPurchaseLevelConfirmed(levels[i].unlockPrice);
