@@ -9,6 +9,7 @@
 #include "core/StartGame.h"
 #include "data/PlayerData.h"
 #include "enemies/Enemy.h"
+#include "goals/ChallengesManager.h"
 #include "persistence/SaveDataManager.h"
 #include "pickups/PlayerPickup.h"
 #include "platform/engine/Engine.h"
@@ -73,6 +74,10 @@ void AutoplaySession::OnFrameEnd() {
         runStartFrame_ = engine.clock().frameCount;
         enemiesAtStart_ = Enemy::DestroyedCount();
         animalsAtStart_ = Animal::FreedCount();
+        if (const ChallengesManager* challenges = ChallengesManager::instance()) {
+            challengesAtStart_ = challenges->completedCount();
+            starsAtStart_ = challenges->starsAwarded();
+        }
         if (const PlayerData* data = PlayerData::Get(); data && looping())
             level_ = data->activeLevel.generatorName;
     }
@@ -167,6 +172,15 @@ std::string AutoplaySession::Summary(const Engine& engine) const {
     line += fmt::format(", slow motions {}", slowMotions_);
     line += fmt::format(", missiles {}, bombs {}", missiles_, bombs_);
     line += fmt::format(", animals freed {}", Animal::FreedCount() - (fromRunStart ? animalsAtStart_ : 0));
+    // The challenges completed in the run, the stars they paid and the rank shown to the player
+    // once the run is over.
+    const ChallengesManager* challenges = ChallengesManager::instance();
+    const int completed =
+        challenges ? challenges->completedCount() - (fromRunStart ? challengesAtStart_ : 0) : 0;
+    const int stars = challenges ? challenges->starsAwarded() - (fromRunStart ? starsAtStart_ : 0) : 0;
+    const PlayerData* player = PlayerData::Get();
+    line += fmt::format(", challenges completed {}, stars {}, rank {}", completed, stars,
+                        player ? player->data.currentRank + 1 : 1);
     return line;
 }
 
