@@ -44,7 +44,10 @@ void ChallengesManager::OnCreate() {
     if (!SingleInstance<ChallengesManager>::Claim(*this)) return;
     DropUnusableEntries();
     // The slots come back from the record at the next refresh; after an erase they start empty.
-    ErasedRecords::OnErase(*this, [this] { trackingChallenges = Slots(); });
+    ErasedRecords::OnErase(*this, [this] {
+        trackingChallenges = Slots();
+        _storedSlots = nlohmann::json();
+    });
     Log::Info("ChallengesManager: {} challenges", data.size());
 }
 
@@ -198,6 +201,7 @@ void ChallengesManager::LoadSlots() {
     if (!StorageReady()) return;
     std::optional<nlohmann::json> stored = Records().Read(kRecordKey, StoreTarget::File, RecordKind::Object);
     trackingChallenges = Slots();
+    _storedSlots = stored.value_or(nlohmann::json());
     if (!stored) return;
     // {"slots": [challenge or null, ...]}: null is an empty slot.
     const auto slots = stored->find("slots");
@@ -230,7 +234,10 @@ void ChallengesManager::StoreSlots() {
     nlohmann::json slots = nlohmann::json::array();
     for (const ChallengeData& slot : trackingChallenges)
         slots.push_back(slot.empty() ? nlohmann::json(nullptr) : WriteRecord(slot));
-    Records().Write(kRecordKey, nlohmann::json{{"slots", std::move(slots)}}, StoreTarget::File);
+    nlohmann::json record{{"slots", std::move(slots)}};
+    // A refresh that changed nothing (the pre-game's, then the run's) writes nothing.
+    if (record == _storedSlots) return;
+    if (Records().Write(kRecordKey, record, StoreTarget::File)) _storedSlots = std::move(record);
     Records().Commit();
 }
 

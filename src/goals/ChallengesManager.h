@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,6 +132,7 @@ private:
     // Completes each slot whose counter reached its target (a run cut short before its report).
     void SettleSlots();
 
+    nlohmann::json _storedSlots;  // as last read or written
     std::uint32_t _drawSeed = 0x2545f491u;
     std::uint32_t _draws = 0;
     int _completedCount = 0;

@@ -196,12 +196,16 @@ TEST_F(ChallengeSlotsTest, TheStatusPercentDoesNotOverflowOnLargeCounters) {
 TEST_F(ChallengeSlotsTest, ADamagedSlotRecordIsSetAsideAndTheBackupTakesItsPlace) {
     challenges().nextTrackingChallenges();
     const auto kept = SlotIds();
-    challenges().nextTrackingChallenges();  // a second write makes the first the backup
+    challenges().trackingChallenges[2].isComplete = true;
+    StoreSlots();                           // the first version becomes the backup
+    challenges().nextTrackingChallenges();  // slot 3 is replaced: the second becomes the backup
     const std::string file = Records().RecordsDirectory() + "/trackingChallenges.json";
     std::ofstream(file, std::ios::trunc) << "{\"slots\": [ broken";
     log_.Clear();
     challenges().nextTrackingChallenges();
-    EXPECT_EQ(SlotIds(), kept);
+    EXPECT_EQ(SlotIds()[0], kept[0]);
+    EXPECT_EQ(SlotIds()[1], kept[1]);
+    EXPECT_FALSE(SlotIds()[2].empty());
     EXPECT_TRUE(log_.ContainsSubstring("trackingChallenges"));
 }
 
