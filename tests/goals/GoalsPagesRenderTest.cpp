@@ -84,11 +84,12 @@ TEST_P(GoalsPagesRender, RowsBannerBadgeAndRankUpDraw) {
         ChallengesManager& challenges = *ChallengesManager::instance();
         // Real rows of the list, one finished during the run.
         challenges.data = {Challenge("ch02_t", 8, 1, false, T::TRAVEL), Challenge("ch12_t", 6, 2),
-                           Challenge("ch22_t", 5, 3, true, T::UPGRADE)};
+                           Challenge("ch26_t", 1, 3, true, T::UPGRADE)};
+        challenges.data[2].booleanChallenge = true;
         challenges.data[0].description = "Fly 8 m";
         challenges.data[0].achievedDescription = "8 m flown in one run!";
         challenges.data[1].description = "Shoot down 6 UFOs";
-        challenges.data[2].description = "Buy 5 upgrades for your ship";
+        challenges.data[2].description = "Fill your ship's missile capacity to the top";  // the longest
         challenges.trackingChallenges = {};
         challenges.resetChallenges();
         ChallengeWorld::SetUpgradeTest([](int) { return true; });
@@ -115,8 +116,12 @@ TEST_P(GoalsPagesRender, RowsBannerBadgeAndRankUpDraw) {
         ASSERT_NE(Player::UserPlayer(), nullptr);
         Player::UserPlayer()->setIndestructable(true);
         PlayerStats::instance()->data.destroyedUFOs.SetValue(2);
-        for (int i = 0; i < 200 && PlayerStats::instance()->valueForChallengeID("ch02") < 8; ++i) frames(1);
-        frames(12);  // the banner grows in
+        for (int i = 0; i < 200 && PlayerStats::instance()->valueForChallengeID("ch02") < 8; ++i)
+            frames(1, 0.1f);
+        const std::string banner = "HUDCanvas/SafeArea/ChallengeBanner";
+        for (int i = 0; i < 40 && ui.ReadText(banner).value_or("") != "8 m flown in one run!"; ++i) frames(1);
+        EXPECT_EQ(ui.ReadText(banner).value_or(""), "8 m flown in one run!");
+        frames(10);  // the banner grows in
         {
             const Image img = shot("inlevel_banner");
             EXPECT_EQ(ui.ReadText("HUDCanvas/SafeArea/RankBadge/Label").value_or(""), "RANK 3");
@@ -125,6 +130,7 @@ TEST_P(GoalsPagesRender, RowsBannerBadgeAndRankUpDraw) {
         Player::UserPlayer()->setIndestructable(false);
         PostGameUI* panel = engine.FindObjectOfType<PostGameUI>();
         ASSERT_NE(panel, nullptr);
+        panel->m_fDeathTimeBeforeUI = 0.1f;  // the wait after a death is not what is drawn here
         Player::UserPlayer()->OnDeath("Test");
         for (int i = 0; i < 60 && panel->mode() != PostGameUI::CONTINUE; ++i) frames(1, 0.1f);
         ui.Click("PostGameCanvas/Container/ContinuePanel/NoThanks");
