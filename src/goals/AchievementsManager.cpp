@@ -115,7 +115,7 @@ void AchievementsManager::updateAchievements() {
 }
 
 void AchievementsManager::OnUpdate() {
-    if (_unsaved && Time::unscaledTime() - _lastStoreTime >= kStoreIntervalSeconds) Flush();
+    if (_unsaved && !_writesHeld && Time::unscaledTime() - _lastStoreTime >= kStoreIntervalSeconds) Flush();
 }
 
 void AchievementsManager::Flush() {

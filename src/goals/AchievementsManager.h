@@ -1,9 +1,10 @@
 #pragma once
 // The achievements service (made from "GameData/AchievementsManager"): the achievement list
 // (design data) and the counters it watches, stored under "achievements". After every counter
-// change each reached achievement is reported to the games service, which takes each once; the
-// record is written at most once a second while counters change (they change several times a
-// second in flight) and at once at the end of a run and when the game stops (Flush).
+// change each reached achievement is reported to the games service, which takes each once. The
+// record is written at most once a second while counters change, never while a run is in flight
+// (a durable write costs a frame milliseconds, and counters change several times a second there),
+// and at once at the end of a run, on pause and when the game stops (Flush).
 
 #include <map>
 #include <optional>
@@ -36,6 +37,8 @@ public:
     const AchievementInfo* getAchievementByID(std::string_view id) const;
     // Writes the record now if anything changed since the last write.
     void Flush();
+    // While held (the level's display holds it for the run), changes wait for a Flush.
+    void HoldWrites(bool hold) { _writesHeld = hold; }
     void serialize(const std::string& filename);
     static std::optional<AchievementsData> deserialize(const std::string& filename);
 
@@ -48,6 +51,7 @@ private:
     void ReportReached();
 
     bool _unsaved = false;
+    bool _writesHeld = false;
     double _lastStoreTime = -1e9;
     int _loadedSubscription = 0;
 };

@@ -7,6 +7,7 @@
 #include "data/PlayerData.h"
 #include "data/ShipData.h"
 #include "data/WeaponImageData.h"
+#include "goals/AchievementsManager.h"
 #include "goals/ChallengesManager.h"
 #include "persistence/PlayerStats.h"
 #include "platform/engine/Engine.h"
@@ -133,6 +134,8 @@ void LevelUI::OnCreate() {
             [this](const ChallengeData& data) { OnChallengeUpdate(data); });
     StartRoutine(kBannerRoutine, UpdateShowChallenges());
     ShowRank();
+    // No achievement write in flight; the end of the run, a pause or a stop writes them.
+    if (AchievementsManager* achievements = AchievementsManager::instance()) achievements->HoldWrites(true);
     SetVisible(_gateHint, false);
     Ref<LevelUI> self(this);
     HudHint::SetShower([self](const std::string& icon, const std::string& text) {
@@ -449,6 +452,7 @@ void LevelUI::OnDisable() {
 
 void LevelUI::OnDestroy() {
     DisconnectControls();
+    if (AchievementsManager* achievements = AchievementsManager::instance()) achievements->HoldWrites(false);
     if (ChallengesManager* challenges = ChallengesManager::instance(); challenges && _challengeSubscription)
         challenges->OnChallengeProgressUpdated.Disconnect(_challengeSubscription);
     if (Player* ship = _weaponStatusShip.Get(); ship && _weaponStatusSubscription)

@@ -1,6 +1,7 @@
 // Achievements reach the games service once each, including those reached before its
 // descriptions arrived; their record is written at most once a second while counters move and at
-// once at the end of a run; rank-ups spend the stars one rank at a time and last across a relaunch.
+// once at the end of a run, never in flight; rank-ups spend the stars one rank at a time and last across a
+// relaunch.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,14 @@ TEST_F(AchievementsAndRanksTest, TheRecordIsWrittenAtMostOnceASecondAndAtTheEndO
     Achievements().data.destroyedTurrets.Add(1);
     StoreLifetimeRecords();  // the end of a run
     EXPECT_EQ(StoredTurrets(), 7);
+
+    Achievements().HoldWrites(true);  // a run in flight
+    Achievements().data.destroyedTurrets.Add(1);
+    Frames(150);
+    EXPECT_EQ(StoredTurrets(), 7);
+    StoreLifetimeRecords();  // a pause
+    EXPECT_EQ(StoredTurrets(), 8);
+    Achievements().HoldWrites(false);
 }
 
 TEST_F(AchievementsAndRanksTest, CountersStandStillDuringATutorialAndSaturateAtTheTop) {
