@@ -74,10 +74,6 @@ void AutoplaySession::OnFrameEnd() {
         runStartFrame_ = engine.clock().frameCount;
         enemiesAtStart_ = Enemy::DestroyedCount();
         animalsAtStart_ = Animal::FreedCount();
-        if (const ChallengesManager* challenges = ChallengesManager::instance()) {
-            challengesAtStart_ = challenges->completedCount();
-            starsAtStart_ = challenges->starsAwarded();
-        }
         if (const PlayerData* data = PlayerData::Get(); data && looping())
             level_ = data->activeLevel.generatorName;
     }
@@ -124,6 +120,12 @@ void AutoplaySession::FinishLoopRun(Engine& engine) {
     banked_ += coinsBanked();
     if (walker_) continuesSpent_ += walker_->coinsSpent();
     if (report_) report_(Summary(engine));
+    // The next line counts the challenges from here: those the hangar's upgrades complete between
+    // runs go with the run that follows them.
+    if (const ChallengesManager* challenges = ChallengesManager::instance()) {
+        challengesAtStart_ = challenges->completedCount();
+        starsAtStart_ = challenges->starsAwarded();
+    }
     if (runsFinished_ >= loopRuns_) {
         engine.Quit();
         return;
@@ -172,8 +174,8 @@ std::string AutoplaySession::Summary(const Engine& engine) const {
     line += fmt::format(", slow motions {}", slowMotions_);
     line += fmt::format(", missiles {}, bombs {}", missiles_, bombs_);
     line += fmt::format(", animals freed {}", Animal::FreedCount() - (fromRunStart ? animalsAtStart_ : 0));
-    // The challenges completed in the run, the stars they paid and the rank shown to the player
-    // once the run is over.
+    // The challenges completed in the run (in a loop, since the last line: the hangar's upgrades
+    // complete some between runs), the stars they paid and the rank shown once the run is over.
     const ChallengesManager* challenges = ChallengesManager::instance();
     const int completed =
         challenges ? challenges->completedCount() - (fromRunStart ? challengesAtStart_ : 0) : 0;
