@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/PlayerData.h"
+#include "goals/ChallengeWorld.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -32,9 +34,29 @@ void AnimalManager::Initialise(Object* dependencies) {
     dependencies->AddComponent<AnimalManager>();
 }
 
+namespace {
+
+// Whether the kind a rescue counter names ("ch27" bears ... "ch31" elephants) lives in the level
+// about to be flown, which the player owns (it cannot be flown otherwise).
+bool KindLivesInNextLevel(int counter) {
+    static constexpr AnimalType kKinds[] = {AnimalType::Bear, AnimalType::Camel, AnimalType::Cow,
+                                            AnimalType::Dog, AnimalType::Elephant};
+    const AnimalManager* self = AnimalManager::Get();
+    const PlayerData* player = PlayerData::Get();
+    if (counter < 27 || counter > 31 || !self || !self->_animalData || !player) return false;
+    const std::string& level = player->activeLevel.generatorName;
+    for (const AnimalRuntimeDatum& a : self->_animalData->AnimalDataFromType(kKinds[counter - 27]))
+        if (std::find(a._levelsFoundIn.begin(), a._levelsFoundIn.end(), level) != a._levelsFoundIn.end())
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void AnimalManager::OnCreate() {
     if (!SingleInstance<AnimalManager>::Claim(*this)) return;
     LoadCatalogue();
+    ChallengeWorld::SetRescueTest(KindLivesInNextLevel);
     _sceneUnloadedSlot = Engine::Get().scenes().sceneUnloaded.Connect([this](Scene& scene) {
         if (scene.name() == kLevelScene) _drawFlown = true;
     });

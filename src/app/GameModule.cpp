@@ -14,6 +14,7 @@
 #include "goals/GoalsTypes.h"
 #include "hazards/HazardsTypes.h"
 #include "level/LevelModule.h"
+#include "persistence/LifetimeRecords.h"
 #include "persistence/PersistenceTypes.h"
 #include "persistence/SaveDataManager.h"
 #include "pickups/PickupsTypes.h"
@@ -76,6 +77,7 @@ void ConfigureGame(Engine& engine, const CommandLine& cl) {
 void GameEnteredBackground() {
     // The app may never come back: what is in memory is written now.
     if (SaveDataManager* saves = SaveDataManager::Get()) saves->Save();
+    StoreLifetimeRecords();
 }
 
 int FinishGame(Engine& engine, const CommandLine&) {
@@ -85,6 +87,7 @@ int FinishGame(Engine& engine, const CommandLine&) {
         if (autoplay->looping()) PrintLine(autoplay->LoopSummary());
     }
     if (SaveDataManager* saves = SaveDataManager::Get(); saves && saves->m_bSaveRequested) saves->Save();
+    StoreLifetimeRecords();
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "core/StartGame.h"
 #include "data/PlayerData.h"
 #include "enemies/Enemy.h"
+#include "goals/ChallengesManager.h"
 #include "persistence/SaveDataManager.h"
 #include "pickups/PlayerPickup.h"
 #include "platform/engine/Engine.h"
@@ -119,6 +120,12 @@ void AutoplaySession::FinishLoopRun(Engine& engine) {
     banked_ += coinsBanked();
     if (walker_) continuesSpent_ += walker_->coinsSpent();
     if (report_) report_(Summary(engine));
+    // The next line counts the challenges from here: those the hangar's upgrades complete between
+    // runs go with the run that follows them.
+    if (const ChallengesManager* challenges = ChallengesManager::instance()) {
+        challengesAtStart_ = challenges->completedCount();
+        starsAtStart_ = challenges->starsAwarded();
+    }
     if (runsFinished_ >= loopRuns_) {
         engine.Quit();
         return;
@@ -167,6 +174,15 @@ std::string AutoplaySession::Summary(const Engine& engine) const {
     line += fmt::format(", slow motions {}", slowMotions_);
     line += fmt::format(", missiles {}, bombs {}", missiles_, bombs_);
     line += fmt::format(", animals freed {}", Animal::FreedCount() - (fromRunStart ? animalsAtStart_ : 0));
+    // The challenges completed in the run (in a loop, since the last line: the hangar's upgrades
+    // complete some between runs), the stars they paid and the rank shown once the run is over.
+    const ChallengesManager* challenges = ChallengesManager::instance();
+    const int completed =
+        challenges ? challenges->completedCount() - (fromRunStart ? challengesAtStart_ : 0) : 0;
+    const int stars = challenges ? challenges->starsAwarded() - (fromRunStart ? starsAtStart_ : 0) : 0;
+    const PlayerData* player = PlayerData::Get();
+    line += fmt::format(", challenges completed {}, stars {}, rank {}", completed, stars,
+                        player ? player->data.currentRank + 1 : 1);
     return line;
 }
 

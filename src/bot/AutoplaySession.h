@@ -84,6 +84,7 @@ private:
     double runStartTime_ = 0;
     long long runStartFrame_ = 0;
     int enemiesAtStart_ = 0, animalsAtStart_ = 0;
+    int challengesAtStart_ = 0, starsAtStart_ = 0;  // when the last summary line was printed
     bool runStarted_ = false;
     std::unique_ptr<BetweenRunsWalker> betweenRuns_;
     std::function<void(const std::string&)> report_;

@@ -39,7 +39,8 @@ void GameDataManager::OnCreate() {
     }
     if (m_xPlayerRankData.IsSet()) {
         rankData_ = m_xPlayerRankData.Get();
-        if (rankData_) rankData_->ReportContentErrors(m_xPlayerRankData.path() + ".json");
+        if (rankData_ && rankData_->ReportContentErrors(m_xPlayerRankData.path() + ".json") > 0)
+            RefuseRankTable();
     } else if (!rankData_) {
         Log::Error("GameDataManager: no rank table (m_xPlayerRankData) is set");
     }
@@ -52,7 +53,14 @@ void GameDataManager::SetShipDataList(std::shared_ptr<ShipDataList> list) {
 
 void GameDataManager::SetPlayerRankData(std::shared_ptr<PlayerRankData> ranks) {
     rankData_ = std::move(ranks);
-    if (rankData_) rankData_->ReportContentErrors("rank table");
+    if (rankData_ && rankData_->ReportContentErrors("rank table") > 0) RefuseRankTable();
+}
+
+// Without a table no rank is gained and none is taken away: the saved rank and stars stay as they
+// are until a sound table comes with the next version of the content.
+void GameDataManager::RefuseRankTable() {
+    Log::Error("GameDataManager: the rank table is refused; ranks stand still until it is mended");
+    rankData_.reset();
 }
 
 void GameDataManager::CheckLoadedCatalogue() {

@@ -33,6 +33,7 @@ public:
 private:
     // The content checks of the catalogue read from m_xShipDataList.
     void CheckLoadedCatalogue();
+    void RefuseRankTable();
 
     std::shared_ptr<ShipDataList> shipData_;
     std::shared_ptr<PlayerRankData> rankData_;

@@ -3,9 +3,12 @@
 // the levels bought, and the magnet and coin-multiplier charges, which the player never runs out
 // of (the stored counters do not limit them).
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/engine/Saturating.h"
 
 namespace brisal {
 
@@ -25,7 +28,8 @@ struct PersistentPlayerData {
     int totalMagnets() const { return 3; }
     int totalMultipliers() const { return 3; }
 
-    void addStars(int stars) { totalStars += stars; }
+    // Stops at the limit: stars pile up at the last rank.
+    void addStars(int stars) { totalStars = SaturatingAdd<std::int32_t>(totalStars, std::max(0, stars)); }
     // Gains at most one rank when the stars pay for it; stores the record. True when it did.
     bool PerformRankUpIfPossible();
     // Brings a hand-edited or damaged record back into range: no negative rank, stars or counters,

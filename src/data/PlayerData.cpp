@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "data/GameDataManager.h"
+#include "goals/ChallengeData.h"
+#include "goals/ChallengeWorld.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/storage/StorageModule.h"
 #include "shared/ErasedRecords.h"
@@ -18,6 +20,13 @@ void PlayerData::OnCreate() {
     if (!SingleInstance<PlayerData>::Claim(*this)) return;
     data = deserialize(filename()).value_or(PersistentPlayerData());
     RepairRecord();
+    // A completed challenge's stars are stored with the record at once.
+    ChallengeWorld::SetReward([](const ChallengeData& completed) {
+        if (PlayerData* self = Get()) {
+            self->data.addStars(completed.starsReward);
+            self->serialize(filename());
+        }
+    });
     // After an erase the rank and the purchased levels must not come back with the next write.
     ErasedRecords::OnErase(*this, [this] {
         data = PersistentPlayerData();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/engine/EnumRange.h"
+
 namespace brisal {
 
 struct ChallengeData {
@@ -26,6 +28,15 @@ struct ChallengeData {
     // which sit above the goals) reaches the target.
     bool isChallengeComplete(int counterValue) const { return isComplete || counterValue >= targetValue; }
     void setChallengeComplete(bool complete) { isComplete = complete; }
+    // An empty tracked slot holds a challenge without an id.
+    bool empty() const { return id.empty(); }
+};
+
+template <>
+struct EnumRange<ChallengeData::CHALLENGE_TYPE> {
+    static constexpr auto first = ChallengeData::CHALLENGE_TYPE::TRAVEL,
+                          last = ChallengeData::CHALLENGE_TYPE::UPGRADE,
+                          fallback = ChallengeData::CHALLENGE_TYPE::MANEUVER;
 };
 
 }  // namespace brisal

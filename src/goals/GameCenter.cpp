@@ -10,7 +10,9 @@ GameCenter* GameCenter::Get() {
 }
 
 void GameCenter::OnCreate() {
-    SingleInstance<GameCenter>::Claim(*this);
+    if (!SingleInstance<GameCenter>::Claim(*this)) return;
+    // The stand-in service has nothing to fetch.
+    SetAchievementsLoaded(true);
 }
 
 void GameCenter::ReportScore(std::int64_t score, const std::string& leaderboardId) {
@@ -30,6 +32,26 @@ std::string GameCenter::getLeaderboardIDByLevel(const std::string& generatorName
     if (generatorName == "generator_2") return "leaderboard_forest";
     if (generatorName == "generator_3") return "leaderboard_alien";
     return "leaderboard_woods";
+}
+
+void GameCenter::SetAchievementsLoaded(bool loaded) {
+    _achievementsLoaded = loaded;
+    if (loaded) OnAchievementsLoaded.Raise();
+}
+
+bool GameCenter::IsAchievementComplete(const std::string& id) {
+    const GameCenter* self = Get();
+    return self && self->_completed.count(id) > 0;
+}
+
+bool GameCenter::CompleteChallenge(const AchievementInfo& achievement) {
+    GameCenter* self = Get();
+    if (!self || !self->_achievementsLoaded) return false;
+    if (self->_completed.find(achievement.id) != self->_completed.end()) return true;
+    self->_completed.insert(achievement.id);
+    Log::Info("GameCenter: achievement {} ({}) complete: {}", achievement.id, achievement._androidID,
+              achievement.description);
+    return true;
 }
 
 }  // namespace brisal

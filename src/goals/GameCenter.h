@@ -1,11 +1,18 @@
 #pragma once
-// The leaderboards and achievements service (on "Game Dependencies"). For now the single instance
-// and the score report; the goals module connects it to the games service.
+// The leaderboards and achievements service (on "Game Dependencies"). The platform's service is
+// not connected yet: scores and achievements are reported to this interface, which logs them.
+// An achievement is reported once: the service keeps the ones it holds as complete and skips
+// them from then on. Reports that reach the service before its achievement descriptions have
+// arrived are not taken; listeners hear OnAchievementsLoaded and report again then (the stand-in
+// has its descriptions at once).
 
 #include <cstdint>
+#include <set>
 #include <string>
 
+#include "goals/AchievementInfo.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
 
 namespace brisal {
 
@@ -23,7 +30,24 @@ public:
     // an unknown level falls back to the first level's.
     static std::string getLeaderboardIDByLevel(const std::string& generatorName);
 
+    // Reports a reached achievement. True once the service holds it as complete (now or before);
+    // false while there is no service or its descriptions have not arrived.
+    static bool CompleteChallenge(const AchievementInfo& achievement);
+    static bool IsAchievementComplete(const std::string& id);
+
+    // Whether the service's achievement descriptions have arrived; setting it raises
+    // OnAchievementsLoaded.
+    bool AchievementsLoaded() const { return _achievementsLoaded; }
+    void SetAchievementsLoaded(bool loaded);
+    Signal<> OnAchievementsLoaded;
+    // How many achievements were reported to the service (each once).
+    int reportedCount() const { return static_cast<int>(_completed.size()); }
+
     void OnCreate() override;
+
+private:
+    bool _achievementsLoaded = false;
+    std::set<std::string, std::less<>> _completed;
 };
 
 }  // namespace brisal

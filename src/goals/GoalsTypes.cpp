@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "goals/AchievementInfo.h"
 #include "goals/AchievementsManager.h"
 #include "goals/ChallengesManager.h"
 #include "goals/GameCenter.h"
@@ -41,8 +42,30 @@ void RegisterGoalsTypes() {
     auto achievements = r.Record<D>("AchievementsData");
     for (const auto& [name, member] : counters) achievements.Field(name, member);
 
-    r.Component<AchievementsManager>("AchievementsManager");
-    r.Component<ChallengesManager>("ChallengesManager");
+    r.Record<AchievementInfo>("AchievementInfo")
+        .Field("id", &AchievementInfo::id, NotEmpty<std::string>())
+        .Field("_androidID", &AchievementInfo::_androidID)
+        .Field("description", &AchievementInfo::description)
+        .Field("targetValue", &AchievementInfo::targetValue, AboveZero<std::int32_t>(1000))
+        .Field("type", &AchievementInfo::type);
+    r.Component<AchievementsManager>("AchievementsManager").Field("info", &AchievementsManager::info);
+
+    using C = ChallengeData;
+    r.Record<C>("ChallengeData")
+        .Field(
+            "id", &C::id,
+            Require<std::string>{
+                [](const std::string& id) { return ChallengesManager::CounterNumber(id) != 0; },
+                "a counter id from \"ch01\" to \"ch31\", with an optional \"_\" and suffix", std::string()})
+        .Field("description", &C::description)
+        .Field("achievedDescription", &C::achievedDescription)
+        .Field("targetValue", &C::targetValue, AboveZero<std::int32_t>(1))
+        .Field("starsReward", &C::starsReward, Within<std::int32_t>{1, 3})
+        .Field("chType", &C::chType)
+        .Field("booleanChallenge", &C::booleanChallenge)
+        .Field("persistentChallenge", &C::persistentChallenge)
+        .Field("isComplete", &C::isComplete);
+    r.Component<ChallengesManager>("ChallengesManager").Field("data", &ChallengesManager::data);
     r.Component<GameCenter>("GameCenter");
 }
 

@@ -33,6 +33,17 @@ int PlayerRankData::ReportContentErrors(const std::string& where) const {
                    where, i, m_axRankData[size_t(i)].m_iStarsToRankUp);
         ++problems;
     }
+    // Each rank asks at least as many stars as the one before: a table out of order is a slip.
+    for (int i = 1; i + 1 < GetNumRanks(); ++i) {
+        const int before = m_axRankData[size_t(i - 1)].m_iStarsToRankUp,
+                  now = m_axRankData[size_t(i)].m_iStarsToRankUp;
+        if (now >= before || now <= 0) continue;  // a free rank is named above
+        Log::Error(
+            "{}: /m_axRankData/{}: m_iStarsToRankUp is {}, below the {} of the rank before; the table must "
+            "rise",
+            where, i, now, before);
+        ++problems;
+    }
     return problems;
 }
 

@@ -16,8 +16,9 @@ struct PlayerRankData {
     int GetStarsToRankUp(int i_iIndex) const;
     int GetNumRanks() const { return static_cast<int>(m_axRankData.size()); }
 
-    // Logs an empty table and any rank below the last that needs no stars (it would be passed on
-    // the spot); where names the table. Returns the number of problems.
+    // Logs an empty table, any rank below the last that needs no stars (it would be passed on the
+    // spot) and any that needs fewer than the rank before; where names the table. Returns the
+    // number of problems: a table with any is refused.
     int ReportContentErrors(const std::string& where) const;
 };
 

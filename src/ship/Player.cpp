@@ -270,9 +270,11 @@ void Player::OnFixedUpdate() {
     if (isDead || isPaused) return;
     const FollowCamera* cam = FollowCamera::MainCamera();
     const float d = (cam ? cam->getSpeed() : 0.f) * Time::fixedDeltaTime();
-    if (!Stunned())
+    if (!Stunned()) {
         transform().SetPosition(transform().position() + transform().forward() * d);
-    else if (cam)
+        if (PlayerStats* stats = PlayerStats::instance())
+            stats->data.addTravelDistance(d, SlowMotion::isSlowMotionActive(), PlayerBoost::BoostActive);
+    } else if (cam)
         KeepInsideSteeringBand(cam->transform().position().z);
     // A few times a second is enough (a chunk takes seconds to fly through) and spares the search.
     if (++_stepsSinceRespawnNote >= kRespawnNoteSteps) {

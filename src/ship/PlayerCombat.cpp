@@ -212,6 +212,9 @@ void Player::OnDeath(const std::string& damageID) {
     SaveDataManager::RequestSave();
     TimeOfDeath = Time::unscaledTime();
     DistanceAtDeath = PlayerTravelDistance();
+    // Every death settles the tracked challenges: one completed before a continue pays once and
+    // its counter stands still for the rest of the run.
+    if (PlayerStats* stats = PlayerStats::instance()) stats->reportChallenges();
     const Guns* guns = m_xGuns.Get();
     Log::Info(
         "Death: level {}, {:.1f} s and {:.1f} units since spawn, cause {}, ammunition {}, missiles {}, bombs "

@@ -1,10 +1,13 @@
 #include "ui/LevelUI.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "data/GameDataManager.h"
 #include "data/PlayerData.h"
 #include "data/ShipData.h"
 #include "data/WeaponImageData.h"
+#include "goals/AchievementsManager.h"
 #include "goals/ChallengesManager.h"
 #include "persistence/PlayerStats.h"
 #include "platform/engine/Engine.h"
@@ -13,9 +16,11 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/tween/TweenSystem.h"
 #include "shared/HudHint.h"
+#include "shared/SoundEffects.h"
 #include "ship/Player.h"
 #include "ship/SlowMotion.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/ChallengePanelUI.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/GunIconSelector.h"
 #include "ui/SettingsUI.h"
@@ -128,6 +133,9 @@ void LevelUI::OnCreate() {
         _challengeSubscription = challenges->OnChallengeProgressUpdated.Connect(
             [this](const ChallengeData& data) { OnChallengeUpdate(data); });
     StartRoutine(kBannerRoutine, UpdateShowChallenges());
+    ShowRank();
+    // No achievement write in flight; the end of the run, a pause or a stop writes them.
+    if (AchievementsManager* achievements = AchievementsManager::instance()) achievements->HoldWrites(true);
     SetVisible(_gateHint, false);
     Ref<LevelUI> self(this);
     HudHint::SetShower([self](const std::string& icon, const std::string& text) {
@@ -400,6 +408,15 @@ void LevelUI::OnSkipTutorialCancelled() {
     if (GenericPopupUI* popup = _skipTutorialPopup.Get(); popup && popup->IsShown()) popup->Deactivate();
 }
 
+void LevelUI::ShowRank() {
+    const PlayerData* player = PlayerData::Get();
+    const auto ranks = GameDataManager::GetPlayerRankData();
+    const int last = ranks ? std::max(0, ranks->GetNumRanks() - 1) : 0;
+    const int rank = player ? std::clamp(player->data.currentRank, 0, last) : 0;
+    if (SwitchImageUI* badge = m_xRankImage.Get()) badge->SetSpriteIndex(rank);
+    if (Text* text = m_xRankText.Get()) text->SetText("RANK " + std::to_string(rank + 1));
+}
+
 void LevelUI::OnChallengeUpdate(const ChallengeData& data) {
     const PlayerStats* stats = PlayerStats::instance();
     const int value = stats ? stats->valueForChallengeID(data.id) : 0;
@@ -416,7 +433,10 @@ Routine LevelUI::UpdateShowChallenges() {
         const ChallengeDataProgress update = std::move(_challengeProgressUpdates.front());
         _challengeProgressUpdates.pop_front();
         std::string text = BannerText(update);
-        if (update._value >= update._data.targetValue) Log::Info("{}", text);
+        if (update._value >= update._data.targetValue) {
+            Log::Info("{}", text);
+            SoundEffects::Play(ChallengePanelUI::kTickSound);
+        }
         banner->SetText(std::move(text));
         // Our clips move and scale the banner; its alpha, faded out at the start, comes back here.
         banner->color.w = 1.f;
@@ -432,6 +452,7 @@ void LevelUI::OnDisable() {
 
 void LevelUI::OnDestroy() {
     DisconnectControls();
+    if (AchievementsManager* achievements = AchievementsManager::instance()) achievements->HoldWrites(false);
     if (ChallengesManager* challenges = ChallengesManager::instance(); challenges && _challengeSubscription)
         challenges->OnChallengeProgressUpdated.Disconnect(_challengeSubscription);
     if (Player* ship = _weaponStatusShip.Get(); ship && _weaponStatusSubscription)
@@ -450,6 +471,8 @@ void RegisterLevelUITypes() {
         .Field("_dangerActiveShieldPercentage", &LevelUI::_dangerActiveShieldPercentage)
         .Field("m_xDistanceText", &LevelUI::m_xDistanceText)
         .Field("m_xChallengeProgressText", &LevelUI::m_xChallengeProgressText)
+        .Field("m_xRankImage", &LevelUI::m_xRankImage)
+        .Field("m_xRankText", &LevelUI::m_xRankText)
         .Field("m_xSpecialAbilityContainer", &LevelUI::m_xSpecialAbilityContainer)
         .Field("m_xBombActiveImage", &LevelUI::m_xBombActiveImage)
         .Field("m_xMissileActiveImage", &LevelUI::m_xMissileActiveImage)

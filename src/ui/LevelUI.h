@@ -30,6 +30,7 @@
 #include "platform/ui/UiImage.h"
 #include "ship/ShipReadyPrompt.h"
 #include "ui/GenericPopupUI.h"
+#include "ui/SwitchImageUI.h"
 
 namespace brisal {
 
@@ -63,6 +64,9 @@ public:
     float _dangerActiveShieldPercentage = 40.f;
     ComponentRef<Text> m_xDistanceText;
     ComponentRef<Text> m_xChallengeProgressText;
+    // The player's rank: its badge (one picture per rank) and "RANK N".
+    ComponentRef<SwitchImageUI> m_xRankImage;
+    ComponentRef<Text> m_xRankText;
     ObjectRef m_xSpecialAbilityContainer;
     // "Used" highlights: enabled or disabled, never hidden.
     ComponentRef<UiImage> m_xBombActiveImage, m_xMissileActiveImage, m_xAirstrikeActiveImage;
@@ -129,6 +133,7 @@ public:
     void ShowHint(const std::string& icon, const std::string& text);
     // Queues a banner for a tracked challenge that moved on (the challenges manager's event).
     void OnChallengeUpdate(const ChallengeData& data);
+    void ShowRank();
     std::size_t QueuedBanners() const { return _challengeProgressUpdates.size(); }
 
     void OnCreate() override;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "persistence/LifetimeRecords.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -52,6 +53,8 @@ bool PauseMenuUI::Pause(const char* why) {
         ship->pauseGame(true);
     _pausedByPanel = true;
     ShowPanel(true);
+    // A paused game may be closed from outside: the run's counters are kept now.
+    StoreLifetimeRecords();
     return true;
 }
 
@@ -105,6 +108,7 @@ void PauseMenuUI::QuitToMenu() {
     Log::Info("Quitting the run to the main menu");
     if (Player* ship = Player::UserPlayer()) ship->TransferCarriedCoinsToBank();
     if (SaveDataManager::Initialised()) SaveDataManager::RequestSave();
+    StoreLifetimeRecords();
     MainMenuUI::EnterMainMenu("InGame");
 }
 

@@ -7,6 +7,7 @@
 #include "data/PlayerData.h"
 #include "goals/ChallengesManager.h"
 #include "goals/GameCenter.h"
+#include "persistence/LifetimeRecords.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -17,9 +18,11 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/input/InputModule.h"
 #include "platform/storage/StorageModule.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "services/Analytics.h"
 #include "shared/GameObjectManager.h"
+#include "shared/SoundEffects.h"
 #include "shared/TutorialState.h"
 #include "ship/Player.h"
 #include "tutorial/TutorialManager.h"
@@ -228,8 +231,14 @@ void PostGameUI::EnterChallenges() {
     UpdateChallengeRows();
 }
 
+// The new badge grows into place with a fanfare.
 void PostGameUI::EnterRankUp() {
     UpdateRankUpTexts();
+    if (SwitchImageUI* badge = m_xRankUpImage.Get()) {
+        badge->transform().SetLocalScale(Vec3(0.2f));
+        Tweens().Scale(&badge->object(), Vec3(1.f), kRankUpBadgeSeconds, Ease::CubicOut);
+    }
+    SoundEffects::Play(kRankUpSound);
 }
 
 void PostGameUI::OnUpdate() {
@@ -473,6 +482,8 @@ void PostGameUI::EmptyCaches() {
 
 void PostGameUI::LeaveLevelFor(const char* scene) {
     if (!_leaving) EmptyCaches();
+    // The end of every run writes what the run counted.
+    StoreLifetimeRecords();
     Engine::Get().scenes().LoadScene(scene, LoadSceneMode::Single);
 }
 
@@ -517,16 +528,28 @@ void PostGameUI::UpdateStatsTexts() {
 }
 
 void PostGameUI::UpdateChallengeRows() {
-    const auto challenges = ChallengesManager::GetActiveChallengesStatus();
+    const ChallengesManager* manager = ChallengesManager::instance();
+    std::vector<const ChallengeData*> tracked;
+    if (manager)
+        for (const ChallengeData& slot : manager->getTrackingChallenges())
+            if (!slot.empty()) tracked.push_back(&slot);
+    bool anyComplete = false;
     for (std::size_t i = 0; i < m_axChallengePanels.size(); ++i) {
         ChallengePanelUI* row = m_axChallengePanels[i].Get();
         if (!row) continue;
-        if (i < challenges.size())
-            row->SetChallengeStatus(challenges[i]);
-        else
+        if (i < tracked.size()) {
+            row->SetChallengeData(*tracked[i]);
+            anyComplete = anyComplete || row->shownComplete();
+        } else {
             row->SetUIActive(false);
+        }
     }
-    SetVisible(_noChallengesText, challenges.empty());
+    SetVisible(_noChallengesText, tracked.empty());
+    // The tick of a finished challenge is heard once, when its page first shows.
+    if (anyComplete && !_tickPlayed) {
+        _tickPlayed = true;
+        SoundEffects::Play(ChallengePanelUI::kTickSound);
+    }
 }
 
 void PostGameUI::UpdateRankUpTexts() {

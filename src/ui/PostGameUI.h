@@ -150,7 +150,11 @@ private:
     void LeaveLevelFor(const char* scene);
     void PlayClick();
 
+    static constexpr float kRankUpBadgeSeconds = 0.6f;
+    static constexpr const char* kRankUpSound = "Audio/RankUp";
+
     ContinueCountdown _countdown;
+    bool _tickPlayed = false;
     float _coinsButtonX = 0;  // as authored, beside the video offer
     bool _leaving = false;
     struct Connection {

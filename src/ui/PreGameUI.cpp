@@ -233,13 +233,15 @@ void PreGameUI::RefreshLevelPage() {
 }
 
 void PreGameUI::FillChallengesPage() {
-    const std::vector<ChallengesManager::ChallengeStatus> tracked =
-        ChallengesManager::GetActiveChallengesStatus();
+    std::vector<const ChallengeData*> tracked;
+    if (const ChallengesManager* manager = ChallengesManager::instance())
+        for (const ChallengeData& slot : manager->getTrackingChallenges())
+            if (!slot.empty()) tracked.push_back(&slot);
     for (size_t i = 0; i < m_axChallengePanels.size(); ++i) {
         ChallengePanelUI* row = m_axChallengePanels[i].Get();
         if (!row) continue;
         if (i < tracked.size())
-            row->SetChallengeStatus(tracked[i]);
+            row->SetChallengeData(*tracked[i]);
         else
             row->SetUIActive(false);
     }

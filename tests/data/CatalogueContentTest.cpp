@@ -179,28 +179,47 @@ TEST_F(CatalogueContentTest, AShipWithoutAnIdGetsTheSameIdOnEveryLaunch) {
     EXPECT_EQ(Ids(), (std::vector<std::string>{"a", "ship:Ships/Nameless", "ship-2"}));
 }
 
+// A table that is empty, has a free rank below the last or asks fewer stars than the rank before
+// is refused: no rank is gained or lost until it is mended. A wrong type only costs that value.
 TEST_F(CatalogueContentTest, RankTableMistakes) {
+    const std::string refused =
+        "GameDataManager: the rank table is refused; ranks stand still until it is mended";
     struct Case {
         const char* name;
         json ranks;
         std::vector<std::string> errors;
+        bool refused;
     };
     const Case cases[] = {
-        {"no ranks", json::array(), {"GameData/PlayerRankData.json: the rank table has no ranks"}},
+        {"no ranks",
+         json::array(),
+         {"GameData/PlayerRankData.json: the rank table has no ranks", refused},
+         true},
         {"a free rank below the last",
          json::array({{{"m_iStarsToRankUp", 5}}, {{"m_iStarsToRankUp", 0}}, {{"m_iStarsToRankUp", 0}}}),
          {"GameData/PlayerRankData.json: /m_axRankData/1: m_iStarsToRankUp is 0; leaving a rank takes at "
           "least one "
-          "star"}},
+          "star",
+          refused},
+         true},
+        {"out of order",
+         json::array({{{"m_iStarsToRankUp", 8}}, {{"m_iStarsToRankUp", 6}}, {{"m_iStarsToRankUp", 9}}}),
+         {"GameData/PlayerRankData.json: /m_axRankData/1: m_iStarsToRankUp is 6, below the 8 of the rank "
+          "before; "
+          "the table must rise",
+          refused},
+         true},
         {"a wrong type",
          json::array({{{"m_iStarsToRankUp", "five"}}}),
          {"GameData/PlayerRankData.json: /m_axRankData/0/m_iStarsToRankUp: expected an integer, got a "
-          "string"}},
+          "string"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Load(json::array({Ship("a", "Ships/A")}), c.ranks);
         EXPECT_EQ(log_.Errors(), c.errors) << ErrorsText();
+        EXPECT_EQ(GameDataManager::GetPlayerRankData() == nullptr, c.refused);
     }
 }
 
