@@ -96,6 +96,18 @@ void DailyRewardsUI::OnStart() {
         Log::Error("Daily rewards: no days of rewards are set; one day of 100 coins is offered");
         m_axRewardData.push_back(DailyRewardData{});
     }
+    DailyRewardsInitialise::FetchWorldTime();  // a screen opened before the menu (development) asks too
+    if (!DailyRewardsInitialise::FetchFinished()) {
+        // The answer is on its way: the screen waits for it rather than guess.
+        _waitingForClock = true;
+        if (Text* t = m_xTimeText.Get()) t->SetText("Fetching the world time...");
+        return;
+    }
+    OpenWithClock();
+}
+
+void DailyRewardsUI::OpenWithClock() {
+    _waitingForClock = false;
     if (!ChooseClock()) return;
     ReadState();
     CreateTiles();
@@ -186,7 +198,8 @@ void DailyRewardsUI::OnUpdate() {
         else
             OnBackButtonClicked();
     }
-    if (_connectionError || _closing) return;
+    if (_waitingForClock && DailyRewardsInitialise::FetchFinished()) OpenWithClock();
+    if (_connectionError || _closing || _waitingForClock) return;
     // Whole seconds onto the clock; the rest waits for the next frame.
     _subSecond += Time::unscaledDeltaTime();
     const auto whole = static_cast<std::int64_t>(_subSecond);
@@ -200,7 +213,8 @@ void DailyRewardsUI::OnUpdate() {
 }
 
 void DailyRewardsUI::OnClaimButtonClicked() {
-    if (!_standing.available || _connectionError || _closing) return;  // a second tap claims nothing
+    // A second tap claims nothing; nor does one before the clock is known.
+    if (!_standing.available || _connectionError || _closing || _waitingForClock) return;
     ClaimReward();
 }
 

@@ -84,6 +84,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void OpenWithClock();
     bool ChooseClock();
     void ReadState();
     void CreateTiles();
@@ -100,7 +101,8 @@ private:
     bool _connectionError = false;
     bool _deviceClock = false;  // during the tutorial
     bool _closing = false;
-    double _subSecond = 0;  // unscaled time not yet added to _now
+    bool _waitingForClock = false;  // the launch's fetch has not answered yet
+    double _subSecond = 0;          // unscaled time not yet added to _now
     std::vector<std::pair<Ref<Button>, int>> _connections;
     static inline int s_claims = 0;
     static inline long long s_coins = 0;

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "persistence/SaveDataManager.h"
+#include "persistence/ShipDataWrapper.h"
+#include "persistence/ShipSaveData.h"
+#include "platform/net/LocalServer.h"
 #include "platform/services/WorldClock.h"
 #include "platform/storage/StorageModule.h"
 #include "rewards/DailyRewardsInitialise.h"
@@ -120,6 +123,66 @@ TEST_F(DailyRewardsScreenTest, WithoutATrustedTimeTheScreenShowsOnlyItsConnectio
     Frames(2);
     EXPECT_TRUE(HangarUI::Current()->contentShown());
     EXPECT_EQ(engine().scenes().sceneCount(), 1);
+}
+
+// A gun-upgrade day upgrades the active ship's gun for free; with the gun at its last level it
+// gives its coins instead. Either way the day is claimed once.
+TEST_F(DailyRewardsScreenTest, AGunUpgradeDayUpgradesTheGunOrPaysWhenItCannot) {
+    for (const bool maxed : {false, true}) {
+        SCOPED_TRACE(maxed ? "gun at its last level" : "gun can go further");
+        std::optional<ShipDataWrapper> ship = SaveDataManager::GetActiveShipData();
+        ASSERT_TRUE(ship);
+        const int last = ship->GetGunTypeNumUpgrades() - 1;
+        ship->m_xSaveData().m_iGunTypeUpgradeLevel = maxed ? last : 0;
+        // Day 4 (a gun upgrade) is next, the last claim a day and an hour before the clock.
+        Prefs().SetInt("LastDailyRewardIndex", 3);
+        Prefs().SetString("LastDailyRewardTime",
+                          FormatRoundTrip(DailyRewardsInitialise::DeviceNow().AddSeconds(-25 * 3600)));
+        Enter();
+        DailyRewardsUI* screen = Open();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->m_axRewardData[3].m_eType, DailyRewardType::GUN_UPGRADE);
+        ASSERT_TRUE(screen->Standing().available);
+        const int coins = SaveDataManager::GetCoins();
+        ASSERT_TRUE(ui().Click(kClaim)) << ui().lastError();
+        const int level = SaveDataManager::GetActiveShipData()->m_xSaveData().m_iGunTypeUpgradeLevel;
+        EXPECT_EQ(level, maxed ? last : 1);
+        EXPECT_EQ(SaveDataManager::GetCoins(), coins + (maxed ? screen->m_axRewardData[3].m_iMetadata : 0));
+        EXPECT_EQ(ui().ReadText(kCanvas + "/RewardPopup/Panel/Title"), maxed ? "COINS!" : "GUN UPGRADED!");
+        EXPECT_EQ(Prefs().GetInt("LastDailyRewardIndex", -1), 4);
+        ASSERT_TRUE(ui().Click(kPopupOk));
+        Close();
+    }
+}
+
+// With a world-time service set, the screen opened while its answer is on the way waits for it,
+// then offers the day on the time it gave. The service is a local one.
+TEST_F(DailyRewardsScreenTest, AScreenOpenedBeforeTheAnswerWaitsForIt) {
+    LocalServer local;
+    local.server().Get(WorldClock::kServicePath, [&local](const httplib::Request&, httplib::Response& res) {
+        local.Stall(std::chrono::milliseconds(300));
+        res.set_content(R"({"unixtime":1799000000})", "application/json");
+    });
+    WorldClockSettings network;
+    network.source = WorldClockSource::Network;
+    network.address = local.Url("");
+    WorldClock::Configure(network);
+    Restart();
+    ASSERT_TRUE(Boot());
+    Enter();
+    ASSERT_TRUE(DailyRewardsInitialise::FetchStarted());
+    ASSERT_FALSE(DailyRewardsInitialise::FetchFinished());
+    DailyRewardsUI* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(ui().ReadText(kTime), "Fetching the world time...");
+    EXPECT_FALSE(Shown(kClaim));
+    ASSERT_TRUE(FramesUntil([] { return DailyRewardsInitialise::FetchFinished(); }, 5));
+    Frames(2);
+    EXPECT_TRUE(DailyRewardsInitialise::DailyRewardsAvailable());
+    EXPECT_EQ(ui().ReadText(kTime), "You can claim your reward!");
+    EXPECT_TRUE(Shown(kClaim));
+    EXPECT_GE(screen->Now().Seconds(), DailyRewardsInitialise::FetchedWorldTime().Seconds());
+    EXPECT_EQ(DailyRewardsInitialise::FetchedWorldTime(), DateTime::FromCivil(2027, 1, 3, 18, 13, 20));
 }
 
 }  // namespace
