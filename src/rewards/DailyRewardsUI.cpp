@@ -86,6 +86,9 @@ void DailyRewardsUI::OnStart() {
     Bind(_backButton, &DailyRewardsUI::OnBackButtonClicked);
     Bind(_errorCloseButton, &DailyRewardsUI::OnBackButtonClicked);
     Bind(m_xRewardPopupCloseButton, &DailyRewardsUI::ClosePopup);
+    Bind(_debugBackOneDayButton, &DailyRewardsUI::OnDebugBackOneDay);
+    Bind(_debugBackOneHourButton, &DailyRewardsUI::OnDebugBackOneHour);
+    Bind(_debugResetStreakButton, &DailyRewardsUI::OnDebugResetStreak);
     if ((int)m_axRewardData.size() > K::MAX_REWARDS) {
         Log::Error(
             "Daily rewards: {} days of rewards are more than the {} the screen shows; the rest are left out",
@@ -343,6 +346,9 @@ void RegisterDailyRewardsUIType() {
         .Field("m_xCoinsSprite", &DailyRewardsUI::m_xCoinsSprite)
         .Field("m_axGunUpgradeSprites", &DailyRewardsUI::m_axGunUpgradeSprites)
         .Field("_debugButtonContainer", &DailyRewardsUI::_debugButtonContainer)
+        .Field("_debugBackOneDayButton", &DailyRewardsUI::_debugBackOneDayButton)
+        .Field("_debugBackOneHourButton", &DailyRewardsUI::_debugBackOneHourButton)
+        .Field("_debugResetStreakButton", &DailyRewardsUI::_debugResetStreakButton)
         .Field("m_axRewardData", &DailyRewardsUI::m_axRewardData)
         .Method("OnClaimButtonClicked", &DailyRewardsUI::OnClaimButtonClicked)
         .Method("OnBackButtonClicked", &DailyRewardsUI::OnBackButtonClicked)

@@ -53,6 +53,7 @@ public:
     std::string m_xCoinsSprite = "Coin";
     std::vector<std::string> m_axGunUpgradeSprites;
     ObjectRef _debugButtonContainer;
+    ComponentRef<Button> _debugBackOneDayButton, _debugBackOneHourButton, _debugResetStreakButton;
     std::vector<DailyRewardData> m_axRewardData;
     std::vector<Ref<DailyRewardItemUI>> m_axRewardItems;
 
