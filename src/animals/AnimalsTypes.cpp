@@ -4,6 +4,7 @@
 #include "animals/AnimalData.h"
 #include "animals/AnimalManager.h"
 #include "animals/AnimalSpawner.h"
+#include "animals/AnimalsUI.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace brisal {
@@ -13,6 +14,7 @@ void RegisterAnimalsTypes() {
     TypeRegistry::Get().Component<AnimalManager>("AnimalManager");
     RegisterAnimalFields();
     RegisterAnimalSpawnerFields();
+    RegisterAnimalsUIType();
 }
 
 }  // namespace brisal

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/GameModule.h"
+#include "app/TimeServerSetting.h"
 #include "platform/PlatformModule.h"
 #include "platform/engine/CrashHandler.h"
 #include "platform/engine/Engine.h"
@@ -338,6 +339,7 @@ int RunApp(const CommandLine& cl) {
         InstallPlatformSystems(engine,
                                PlatformSetup{headless, drawTarget, cl.quality.value_or(-1), cacheDir});
         InstallGameLayers(engine);
+        ApplyTimeServerSetting(cl, headless);
         ConfigureGame(engine, cl);
         if (window) {
             window->onEnterBackground = [] { GameEnteredBackground(); };

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/net/HttpClient.h"
+
 namespace brisal {
 namespace {
 
@@ -52,6 +54,8 @@ const char* UsageText() {
            "  --data-dir DIR     keep saves and the log in DIR (default: the per-user data directory)\n"
            "  --assets DIR       read assets from DIR\n"
            "  --scene NAME       start at another scene than Boot (development)\n"
+           "  --time-server URL  ask this world-time service (http[s]://host[:port]) for the daily reward's\n"
+           "                     clock, kept for later launches; \"local\" goes back to the device clock\n"
            "  --seed N           seed for the random numbers (default: from the clock; the log names it)\n"
            "  --state-hash       log a hash of the game state every second of game time (development:\n"
            "                     two runs with the same seed and flags log the same lines)\n"
@@ -122,6 +126,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 cl.error = "--quality needs a whole number 0 to 5";
             else if (v)
                 cl.quality = q;
+        } else if (a == "--time-server") {
+            HttpAddress address;
+            if ((v = value(i, a)) && *v != "local" && !ParseHttpAddress(*v, address))
+                cl.error = "--time-server needs an http:// or https:// address, or local";
+            else if (v)
+                cl.timeServer = *v;
         } else if (a == "--window") {
             if ((v = value(i, a)) && !ParseWindowSize(*v, cl.windowWidth, cl.windowHeight))
                 cl.error = "--window needs a size WxH, each side 64 to 8192";

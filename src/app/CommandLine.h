@@ -29,6 +29,7 @@ struct CommandLine {
     std::string screenshot;
     std::string level;
     std::string scene = "Boot";
+    std::string timeServer;  // the daily reward's world-time service; "local" forgets the stored one
     std::optional<std::uint32_t> seed;  // none: seeded from the clock
     std::string error;                  // set when the flags could not be understood
     std::vector<std::string> notes;     // flags understood but of no use together, for the log

@@ -22,6 +22,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/physics/CollisionLayers.h"
+#include "rewards/RewardsTypes.h"
 #include "services/ServicesTypes.h"
 #include "ship/ShipTypes.h"
 #include "tutorial/TutorialTypes.h"
@@ -53,6 +54,7 @@ void RegisterGameTypes() {
     RegisterPickupsTypes();
     RegisterEnemiesTypes();
     RegisterHazardsTypes();
+    RegisterRewardsTypes();
     RegisterScreenTypes();
     RegisterLevelTypes();
 }

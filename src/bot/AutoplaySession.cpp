@@ -155,9 +155,9 @@ std::string AutoplaySession::LoopSummary() const {
     return fmt::format(
         "Loop: runs {}, upgrades bought {}, ships unlocked {}, levels unlocked {}, coins spent {}, coins "
         "banked "
-        "{}, bank {} -> {}",
+        "{}, bank {} -> {}, daily rewards {}, wheel coins {}",
         runsFinished_, t.upgrades, t.ships, t.levels, t.spent + continuesSpent_, banked_, start,
-        SaveDataManager::Initialised() ? SaveDataManager::GetCoins() : start);
+        SaveDataManager::Initialised() ? SaveDataManager::GetCoins() : start, t.dailyRewards, t.wheelCoins);
 }
 
 std::string AutoplaySession::Summary(const Engine& engine) const {

@@ -12,6 +12,8 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/ui/UiTestDriver.h"
+#include "rewards/DailyRewardsUI.h"
+#include "rewards/FortuneWheelUI.h"
 #include "ui/HangarUI.h"
 #include "ui/PreGameUI.h"
 
@@ -19,7 +21,12 @@ namespace brisal {
 namespace {
 
 constexpr const char* kMenuHangar = "MenuCanvas/Hangar";
+constexpr const char* kWheelSpin = "WheelCanvas/SpinButton";
 constexpr const char* kWheelToHangar = "WheelCanvas/ToHangar";
+constexpr const char* kRewardClaim = "DailyRewardsCanvas/MainPanel/ClaimButton";
+constexpr const char* kRewardPopupOk = "DailyRewardsCanvas/RewardPopup/Panel/OkButton";
+constexpr const char* kRewardBack = "DailyRewardsCanvas/MainPanel/BackButton";
+constexpr const char* kRewardErrorOk = "DailyRewardsCanvas/ErrorPopup/Panel/OkButton";
 // A screen the bot cannot get past in this many frames counts as a stuck press.
 constexpr int kStuckFrames = 1200;
 
@@ -74,6 +81,7 @@ void BetweenRunsWalker::Update() {
     if (name != scene_) {
         scene_ = name;
         step_ = Step::Arrive;
+        rewardChecked_ = false;
         settle_ = 0;
         framesOnScreen_ = 0;
     }
@@ -100,7 +108,33 @@ void BetweenRunsWalker::OnMainMenu() {
 
 void BetweenRunsWalker::OnWheel() {
     if (step_ != Step::Arrive) return;
-    if (Press(kWheelToHangar)) step_ = Step::Wait;
+    if (!driver_) driver_ = std::make_unique<UiTestDriver>(engine_);
+    // A wheel that cannot spin shows only its way on.
+    const bool spin = driver_->IsHittable(kWheelSpin);
+    const int before = FortuneWheelUI::CoinsThisLaunch();
+    if (!Press(spin ? kWheelSpin : kWheelToHangar)) return;
+    step_ = Step::Wait;
+    wheelBefore_ = before;
+    wheelSpun_ = spin;
+}
+
+void BetweenRunsWalker::OnDailyReward(HangarUI& hangar) {
+    if (engine_.scenes().GetSceneByName(DailyRewardsUI::kSceneName) == nullptr) {
+        // Closed: the hangar has its content back, and the visit goes on to the purchases.
+        if (hangar.contentShown()) {
+            tally_.dailyRewards += DailyRewardsUI::ClaimsThisLaunch() - rewardClaimsBefore_;
+            step_ = Step::Arrive;
+        }
+        return;
+    }
+    if (driver_->IsHittable(kRewardPopupOk))
+        Press(kRewardPopupOk);
+    else if (driver_->IsHittable(kRewardClaim))
+        Press(kRewardClaim);
+    else if (driver_->IsHittable(kRewardErrorOk))
+        Press(kRewardErrorOk);
+    else if (driver_->IsHittable(kRewardBack))
+        Press(kRewardBack);
 }
 
 void BetweenRunsWalker::RunPurchase(const std::string& confirmPath) {
@@ -131,9 +165,27 @@ void BetweenRunsWalker::OnHangar() {
     HangarUI* hangar = HangarUI::Current();
     if (!hangar) return;
     if (!driver_) driver_ = std::make_unique<UiTestDriver>(engine_);
+    if (wheelSpun_) {
+        tally_.wheelCoins += FortuneWheelUI::CoinsThisLaunch() - wheelBefore_;
+        wheelSpun_ = false;
+    }
     switch (step_) {
         case Step::Arrive:
+            if (!rewardChecked_) {
+                rewardChecked_ = true;
+                const Object* button =
+                    hangar->_dailyRewardButton ? &hangar->_dailyRewardButton->object() : nullptr;
+                if (button && DailyRewardsUI::HasEstimatedDailyRewardAvailable() &&
+                    driver_->IsHittable(PathOf(button))) {
+                    rewardClaimsBefore_ = DailyRewardsUI::ClaimsThisLaunch();
+                    if (Press(PathOf(button))) step_ = Step::Reward;
+                    break;
+                }
+            }
             PlanHangarPurchase(*hangar);
+            break;
+        case Step::Reward:
+            OnDailyReward(*hangar);
             break;
         case Step::Buy: {
             const GenericPopupUI* popup = hangar->m_xConfirmationPopup.Get();

@@ -1,10 +1,5 @@
 #pragma once
-// The device's back key for the screens: one press is taken by one screen only, so a popup that
-// closes on it does not hand the same press to the menu under it (which would open it again).
+// The back key moved down to shared/ so that the overlay screens of lower folders take it the
+// same way; the screens here keep their include.
 
-namespace brisal {
-
-// True once per frame in which the back key was pressed: for the first caller that frame.
-bool TakeBackKey();
-
-}  // namespace brisal
+#include "shared/BackKey.h"

@@ -6,6 +6,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/services/AppShell.h"
 #include "platform/storage/StorageModule.h"
+#include "rewards/DailyRewardsInitialise.h"
 #include "services/Analytics.h"
 #include "shared/EngineStatics.h"
 #include "ui/BackKey.h"
@@ -18,6 +19,7 @@ bool s_saveWarningShown = false;
 }  // namespace
 
 void MainMenuUI::OnStart() {
+    DailyRewardsInitialise::FetchWorldTime();
     // The menu's own sources follow the stored sound-effects switch from the first frame.
     SettingsUI::ProcessAllAudioComponents();
     ShowSaveWarningOnce();

@@ -321,11 +321,9 @@ TEST(AppRun, AutoplayWalksTheEndOfTheRunAndNamesTheCoinsBanked) {
     EXPECT_NE(summary.find(", deaths 1, "), std::string::npos) << summary;
     EXPECT_NE(summary.find(", coins banked "), std::string::npos) << summary;
     EXPECT_NE(r.output.find("Event: OnEnteredScreen: GAMEOVER_CHALLENGES"), std::string::npos);
-    // The wheel is due after the first run but cannot be spun yet: the run leaves for the hangar.
-    EXPECT_NE(
-        r.output.find(
-            "Leaving the run for Hangar (1 plays since the fortune wheel; the wheel cannot be spun yet)"),
-        std::string::npos);
+    // The wheel is due after the first run: the run leaves for it.
+    EXPECT_NE(r.output.find("Leaving the run for FortuneWheel (1 plays since the fortune wheel)"),
+              std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

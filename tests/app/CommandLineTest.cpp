@@ -56,6 +56,9 @@ TEST(CommandLine, BadFlagsAreReported) {
         {{"--seconds", "2s"}, "--seconds needs a finite number >= 0"},
         {{"--seconds", ""}, "--seconds needs a value, not an empty one"},
         {{"--quality", "6"}, "--quality needs a whole number 0 to 5"},
+        {{"--time-server", "time.example"}, "--time-server needs an http:// or https:// address, or local"},
+        {{"--time-server", "ftp://time.example"},
+         "--time-server needs an http:// or https:// address, or local"},
         {{"--quality", "99999999999"}, "--quality needs a whole number 0 to 5"},
         {{"--seed", "-1"}, "--seed needs a whole number 0 to 4294967295"},
         {{"--seed", "4294967296"}, "--seed needs a whole number 0 to 4294967295"},
@@ -108,6 +111,8 @@ TEST(CommandLine, AFlagWithNoEffectIsNoted) {
 }
 
 TEST(CommandLine, QualityIsAPresetIndexOrTheDevicesChoice) {
+    EXPECT_EQ(ParseCommandLine({"--time-server", "https://time.example"}).timeServer, "https://time.example");
+    EXPECT_EQ(ParseCommandLine({"--time-server", "local"}).timeServer, "local");
     EXPECT_FALSE(ParseCommandLine({}).quality.has_value());
     EXPECT_EQ(ParseCommandLine({"--quality", "0"}).quality, 0);
     EXPECT_EQ(ParseCommandLine({"--quality", "5"}).quality, 5);

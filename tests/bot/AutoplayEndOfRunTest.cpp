@@ -47,7 +47,7 @@ TEST_F(AutoplayEndOfRunTest, TheBotPaysWhileItCanThenWalksThePagesAndNamesTheCoi
 
         const AutoplaySession* session = engine().GetSystem<AutoplaySession>();
         ASSERT_TRUE(FramesUntil([&] { return session->runOver(); }, 60));
-        EXPECT_EQ(ActiveScene(), "Hangar");  // the wheel cannot be spun yet
+        EXPECT_EQ(ActiveScene(), "FortuneWheel");  // due after every run, and not spun yet
         EXPECT_EQ(SaveDataManager::GetCoins(), c.bank - 750 * c.paid + 9);
         EXPECT_EQ(session->coinsBanked(), 9);
         const std::string summary = session->Summary(engine());

@@ -11,6 +11,7 @@
 #include "bot/AutoplaySession.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/engine/Log.h"
+#include "rewards/DailyRewardsUI.h"
 #include "ship/Player.h"
 
 namespace brisal::testing {
@@ -20,17 +21,18 @@ constexpr float kStep = 0.05f;
 
 struct LoopLine {
     long long runs = -1, upgrades = -1, ships = -1, levels = -1, spent = -1, banked = -1, from = -1, to = -1;
+    long long dailyRewards = -1, wheelCoins = -1;
 };
 
 LoopLine ReadLoopLine(const std::string& line) {
     static const std::regex form(
         R"(Loop: runs (\d+), upgrades bought (\d+), ships unlocked (\d+), levels unlocked (\d+), coins spent )"
-        R"((\d+), coins banked (\d+), bank (\d+) -> (\d+))");
+        R"((\d+), coins banked (\d+), bank (\d+) -> (\d+), daily rewards (\d+), wheel coins (\d+))");
     std::smatch m;
     LoopLine l;
     if (!std::regex_match(line, m, form)) return l;
-    l = {std::stoll(m[1]), std::stoll(m[2]), std::stoll(m[3]), std::stoll(m[4]),
-         std::stoll(m[5]), std::stoll(m[6]), std::stoll(m[7]), std::stoll(m[8])};
+    l = {std::stoll(m[1]), std::stoll(m[2]), std::stoll(m[3]), std::stoll(m[4]), std::stoll(m[5]),
+         std::stoll(m[6]), std::stoll(m[7]), std::stoll(m[8]), std::stoll(m[9]), std::stoll(m[10])};
     return l;
 }
 
@@ -38,8 +40,9 @@ TEST_F(GameTest, TheLoopPlaysItsRunsThroughTheScreensBuysBetweenThemAndItsLineAd
     struct Case {
         bool takeContinue;
         int bank;
+        int dailyRewards;  // the second loop starts on the same simulated clock: day 1 is taken
     };
-    for (const Case& c : {Case{false, 0}, Case{true, 2000}}) {
+    for (const Case& c : {Case{false, 0, 1}, Case{true, 2000, 0}}) {
         SCOPED_TRACE(::testing::Message() << "continue " << c.takeContinue << ", bank " << c.bank);
         ASSERT_TRUE(Boot());
         SaveDataManager::RemoveCoins(SaveDataManager::GetCoins(), "Test");
@@ -73,7 +76,11 @@ TEST_F(GameTest, TheLoopPlaysItsRunsThroughTheScreensBuysBetweenThemAndItsLineAd
         const LoopLine l = ReadLoopLine(loop);
         ASSERT_EQ(l.runs, 3) << loop;
         EXPECT_EQ(l.from, c.bank) << loop;
-        EXPECT_EQ(l.from + l.banked - l.spent, l.to) << loop;
+        // The first visit to the hangar claims day 1; every run after the first passes the wheel.
+        EXPECT_EQ(l.dailyRewards, c.dailyRewards) << loop;
+        EXPECT_GT(l.wheelCoins, 0) << loop;
+        EXPECT_EQ(l.from + l.banked + l.wheelCoins + DailyRewardsUI::CoinsThisLaunch() - l.spent, l.to)
+            << loop;
         EXPECT_EQ(l.to, SaveDataManager::GetCoins()) << loop;
         EXPECT_GT(l.banked, 0) << loop;
         EXPECT_GT(l.upgrades + l.ships + l.levels, 0) << loop;

@@ -62,9 +62,9 @@ TEST_F(CombatScenarioTest, TheFirstLevelIsFoughtUntilTheShipIsDestroyed) {
     EXPECT_TRUE(log_.ContainsSubstring("Player died: " + cause));
 
     // The bot lets the continue run out and presses on through the game-over pages; the first
-    // finished run leaves for the hangar (the fortune wheel cannot be spun yet).
-    for (int i = 0; i < 60 * 20 && ActiveScene() != "Hangar"; ++i) Frames(1);
-    EXPECT_EQ(ActiveScene(), "Hangar");
+    // finished run leaves for the fortune wheel, due after every run.
+    for (int i = 0; i < 60 * 20 && ActiveScene() != "FortuneWheel"; ++i) Frames(1);
+    EXPECT_EQ(ActiveScene(), "FortuneWheel");
     EXPECT_EQ(SaveDataManager::GetCoins(), coinsBefore + carried);
     EXPECT_EQ(SaveDataManager::GetHighscore(GameCenter::getLeaderboardIDByLevel("generator_0")),
               static_cast<std::int64_t>(distance));

@@ -13,7 +13,10 @@
 #include "platform/engine/Object.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Light.h"
+#include "platform/storage/StorageModule.h"
 #include "platform/ui/UiTestDriver.h"
+#include "rewards/DailyRewardsInitialise.h"
+#include "rewards/RoundTripDateText.h"
 #include "services/AdvertisingManager.h"
 #include "shared/OverlayHost.h"
 #include "shared/PickupKind.h"
@@ -104,13 +107,16 @@ TEST_F(HangarOffersTest, AnOverlayHidesTheHangarAndHandsItBack) {
     EXPECT_TRUE(Shown("HangarCanvas/ButtonTray/Play"));
     EXPECT_TRUE(Shown("HangarCanvas/ShipInfo"));
     EXPECT_TRUE(light->enabled());
-    // Screens this build does not have yet are not offered, and their buttons do nothing.
-    EXPECT_FALSE(Shown("HangarCanvas/ButtonTray/DailyReward"));
-    EXPECT_FALSE(Shown("HangarCanvas/ButtonTray/Animals"));
+    // The daily reward opens over the hangar and its way back hands the content back.
+    EXPECT_TRUE(Shown("HangarCanvas/ButtonTray/DailyReward"));
     EXPECT_FALSE(Shown("HangarCanvas/ButtonTray/Leaderboard"));
+    DailyRewardsInitialise::FetchWorldTime();
     hangar().OnDailyRewardButtonClicked();
-    hangar().OnShowAnimalsButtonClicked();
-    Frames(1);
+    Frames(2);
+    EXPECT_FALSE(hangar().contentShown());
+    EXPECT_EQ(engine().scenes().sceneCount(), 2);
+    ASSERT_TRUE(ui().Click("DailyRewardsCanvas/MainPanel/BackButton")) << ui().lastError();
+    Frames(2);
     EXPECT_TRUE(hangar().contentShown());
     EXPECT_EQ(engine().scenes().sceneCount(), 1);
     EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
@@ -130,7 +136,10 @@ TEST_F(HangarOffersTest, TheBounceFlagMovesTheButtonsAnimator) {
     GenericUI::SetUpgradeButtonBounce(button);
     animator->Advance(0.05f);
     EXPECT_TRUE(animator->IsInState("Rest"));
-    // No reward can be waiting while the build has no daily-reward screen.
+    // Nothing claimed yet: a reward waits and the button bounces; claimed a moment ago, it rests.
+    GenericUI::SetDailyRewardButtonBounce(button);
+    EXPECT_TRUE(animator->GetBool("Bounce"));
+    Prefs().SetString("LastDailyRewardTime", FormatRoundTrip(DailyRewardsInitialise::DeviceNow()));
     GenericUI::SetDailyRewardButtonBounce(button);
     EXPECT_FALSE(animator->GetBool("Bounce"));
 }

@@ -7,6 +7,8 @@
 
 #include "PostGameFixture.h"
 #include "persistence/ShipSaveData.h"
+#include "platform/storage/StorageModule.h"
+#include "rewards/FortuneWheelUI.h"
 #include "ui/HangarUI.h"
 
 namespace brisal::testing {
@@ -50,23 +52,28 @@ TEST_F(PostGameTest, TheLoopFromTheMenuThroughARunBackToTheHangarKeepsItsPurchas
     Seconds(1.5);
     ASSERT_TRUE(ui().Click(kStatsPage + "/Next")) << ui().lastError();
     ASSERT_TRUE(ui().Click(kChallengesPage + "/Next")) << ui().lastError();
-    // After enough runs the fortune wheel comes first; its way on is the hangar.
+    // After enough runs the fortune wheel comes first: one spin pays, resets the counter and
+    // moves on to the hangar.
     for (int i = 0; i < 30 && ActiveScene() != "Hangar" && ActiveScene() != "FortuneWheel"; ++i) Frames(1);
+    int wheelCoins = 0;
     if (ActiveScene() == "FortuneWheel") {
         Frames(2);
-        ASSERT_TRUE(ui().Click("WheelCanvas/ToHangar")) << ui().lastError();
-        for (int i = 0; i < 10 && ActiveScene() != "Hangar"; ++i) Frames(1);
+        ASSERT_TRUE(ui().Click("WheelCanvas/SpinButton")) << ui().lastError();
+        for (int i = 0; i < 900 && ActiveScene() != "Hangar"; ++i) Frames(1);
+        wheelCoins = FortuneWheelUI::CoinsThisLaunch();
+        EXPECT_GT(wheelCoins, 0);
+        EXPECT_EQ(Prefs().GetInt("playsSinceFortuneWheel", -1), 0);
     }
     ASSERT_EQ(ActiveScene(), "Hangar");
     Frames(2);
     hangar = HangarUI::Current();
     ASSERT_TRUE(hangar && hangar->shownShip());
     EXPECT_EQ(hangar->shownShip()->m_xSaveData().m_iShieldUpgradeLevel, 1);
-    EXPECT_EQ(SaveDataManager::GetCoins(), 40 + carried);
+    EXPECT_EQ(SaveDataManager::GetCoins(), 40 + carried + wheelCoins);
 
     Restart();
     ASSERT_TRUE(Boot());
-    EXPECT_EQ(SaveDataManager::GetCoins(), 40 + carried);
+    EXPECT_EQ(SaveDataManager::GetCoins(), 40 + carried + wheelCoins);
     EXPECT_EQ(SaveDataManager::GetActiveShipData()->m_xSaveData().m_iShieldUpgradeLevel, 1);
 }
 

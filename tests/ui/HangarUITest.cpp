@@ -324,7 +324,8 @@ TEST_F(HangarUITest, SettingsOpenOverTheHangarAndTheBackKeyClosesThemFirst) {
     EXPECT_EQ(ActiveScene(), "MainMenu");
 }
 
-// No screen a run ends on strands the player: the menu, the hangar and the fortune wheel lead on.
+// No screen a run ends on strands the player: the menu, the hangar and the fortune wheel lead on
+// (the wheel by its spin, which pays and moves on, or by the back key before it).
 TEST_F(HangarUITest, EveryScreenAroundTheHangarHasAWayOn) {
     struct Case {
         const char* from;
@@ -334,7 +335,7 @@ TEST_F(HangarUITest, EveryScreenAroundTheHangarHasAWayOn) {
     for (const Case& c :
          {Case{"MainMenu", "MenuCanvas/Hangar", "Hangar"},
           Case{"Hangar", "HangarCanvas/ButtonTray/Back", "MainMenu"}, Case{"Hangar", "back", "MainMenu"},
-          Case{"FortuneWheel", "WheelCanvas/ToHangar", "Hangar"}, Case{"FortuneWheel", "back", "Hangar"}}) {
+          Case{"FortuneWheel", "WheelCanvas/SpinButton", "Hangar"}, Case{"FortuneWheel", "back", "Hangar"}}) {
         SCOPED_TRACE(std::string(c.from) + " by " + c.how);
         engine().scenes().LoadScene(c.from);
         Frames(2);
@@ -343,7 +344,8 @@ TEST_F(HangarUITest, EveryScreenAroundTheHangarHasAWayOn) {
             ui().PressBack();
         else
             ASSERT_TRUE(ui().Click(c.how)) << ui().lastError();
-        for (int i = 0; i < 5 && ActiveScene() != c.to; ++i) Frames(1);
+        // The wheel leaves by itself once its spin has paid.
+        for (int i = 0; i < 900 && ActiveScene() != c.to; ++i) Frames(1);
         ASSERT_EQ(ActiveScene(), c.to);
         EXPECT_TRUE(log_.Contains(std::string("Event: OnEnteredScreen: ") + c.to));
         Frames(2);

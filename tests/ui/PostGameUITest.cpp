@@ -291,10 +291,9 @@ TEST_F(PostGameTest, TheGameOverPagesLeadToTheRankUpTheHangarOrTheWheel) {
         const char* scene;
     };
     const Case cases[] = {
-        // The wheel's page comes only once the wheel can be spun; until then a due spin waits in
-        // the counter, which only the wheel resets.
-        {"first run after a spin", 0, 0, 0, 1, false, "Hangar"},
-        {"wheel not reset yet", 0, 0, 3, 1, false, "Hangar"},
+        // A due spin waits in the counter, which only the wheel's prize resets.
+        {"first run after a spin", 0, 0, 0, 1, false, "FortuneWheel"},
+        {"wheel not reset yet", 0, 0, 3, 1, false, "FortuneWheel"},
         {"not enough plays", 0, 0, 0, 2, false, "Hangar"},
         {"stars pay for rank 2", 0, 5, 0, 2, true, "Hangar"},
         {"last rank", -1, 1000, 0, 2, false, "Hangar"},
@@ -327,8 +326,7 @@ TEST_F(PostGameTest, TheGameOverPagesLeadToTheRankUpTheHangarOrTheWheel) {
         for (int i = 0; i < 30 && ActiveScene() != c.scene; ++i) Frames(1);
         EXPECT_EQ(ActiveScene(), c.scene);
         EXPECT_EQ(Prefs().GetInt("playsSinceFortuneWheel", 0), c.playsBefore + 1) << "kept for the wheel";
-        const bool due = c.playsBefore + 1 >= c.playsForWheel;
-        EXPECT_EQ(log_.ContainsSubstring("the wheel cannot be spun yet"), due);
+        EXPECT_FALSE(log_.ContainsSubstring("the wheel cannot be spun yet"));
         const auto read = Events("OnReadGameOverScreen: GAMEOVER_CHALLENGES");
         EXPECT_EQ(read.size(), 1u);
         EXPECT_EQ(Events("OnReadGameOverScreen: GAMEOVER_STATS").size(), 1u);

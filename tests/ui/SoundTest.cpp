@@ -77,7 +77,7 @@ TEST_F(SoundTest, EveryButtonClicksOnceThroughTheSharedPlayer) {
                           Case{"MainMenu", "SettingsCanvas/Panel/MusicSwitch", true},
                           Case{"MainMenu", "SettingsCanvas/Panel/CreditsButton", true},
                           Case{"Hangar", "HangarCanvas/ButtonTray/Play", false},
-                          Case{"FortuneWheel", "WheelCanvas/ToHangar", false}}) {
+                          Case{"FortuneWheel", "WheelCanvas/SpinButton", false}}) {
         SCOPED_TRACE(c.button);
         Go(c.scene);
         if (c.opensSettings) OpenSettings();

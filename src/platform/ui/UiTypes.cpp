@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FortuneWheel.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/ScrollView.h"
@@ -138,6 +139,7 @@ void RegisterUiTypes() {
     RegisterLayoutTypes(r);
     RegisterGraphicTypes(r);
     RegisterControlTypes(r);
+    RegisterFortuneWheelType();
 }
 
 }  // namespace brisal

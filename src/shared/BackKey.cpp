@@ -1,4 +1,4 @@
-#include "ui/BackKey.h"
+#include "shared/BackKey.h"
 
 #include "platform/engine/Time.h"
 #include "platform/ui/UiSystem.h"
