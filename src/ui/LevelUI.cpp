@@ -118,6 +118,7 @@ void LevelUI::OnCreate() {
     SetVisible(_tutorialMovementGraphic, false);
     SetVisible(_readyPrompt, false);
     s_tutorialMovementGraphic = Ref<Object>(_tutorialMovementGraphic.Get());
+    TutorialManager::RegisterFlightControlGraphic([this](bool show) { EnableTutorialMovement(show); });
     SetReadyPrompt(_readyPrompt.Get());
     if (Text* banner = m_xChallengeProgressText.Get()) {
         _challengeProgressAnimator = Ref<Animator>(banner->GetComponent<Animator>());
@@ -437,6 +438,7 @@ void LevelUI::OnDestroy() {
     if (Player* ship = _weaponStatusShip.Get(); ship && _weaponStatusSubscription)
         ship->OnWeaponStatusChange.Disconnect(_weaponStatusSubscription);
     if (s_tutorialMovementGraphic.Get() == _tutorialMovementGraphic.Get()) s_tutorialMovementGraphic = {};
+    TutorialManager::RegisterFlightControlGraphic(nullptr);
 }
 
 void RegisterLevelUITypes() {

@@ -242,7 +242,7 @@ TEST(AppRun, EveryKindOfCommandLineEndsWithItsExitCode) {
         {run + "--level generator_9" + inDir, 1,
          "--level generator_9: no such level; the levels are generator_0, generator_1, generator_2, "
          "generator_3, "
-         "generator_test"},
+         "generator_7, generator_test"},
         {run + "--level ../Scenes/Boot" + inDir, 1, "--level ../Scenes/Boot: no such level; the levels are "},
         {run + "--level Generator_0" + inDir, 1, "--level Generator_0: no such level; the levels are "},
         {run + "--data-dir " + file, 1, "--data-dir " + file + ": not a folder"},
