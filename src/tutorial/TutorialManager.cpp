@@ -17,6 +17,7 @@
 #include "shared/ErasedRecords.h"
 #include "shared/SingleInstance.h"
 #include "shared/TutorialState.h"
+#include "ship/FollowCamera.h"
 #include "ship/Player.h"
 #include "tutorial/TutorialElement.h"
 
@@ -44,6 +45,13 @@ void TutorialManager::OnCreate() {
     // The statistics, achievements and ship below ask through TutorialState.
     TutorialState::SetRunningQuery([] { return Initialised() && IsTutorialActive(); });
     ErasedRecords::OnErase(*this, [] { Reset(); });
+    LoadFromSaveData();
+}
+
+void TutorialManager::UseSetup(const TutorialSetup& setup) {
+    End(false);
+    available_.clear();
+    m_xTutorialSetup = ValidatedTutorialSetup(setup, "TutorialManager");
     LoadFromSaveData();
 }
 
@@ -179,13 +187,15 @@ bool TutorialManager::TryTriggerTutorial(int index) {
 void TutorialManager::AttachShip() {
     if (active_ < 0 || ship_.Get()) return;
     Player* ship = Player::UserPlayer();
-    if (!ship || ship->IsBeingDestroyed()) return;
+    // Once set up: its set-up places it at the level's start.
+    if (!ship || ship->IsBeingDestroyed() || !ship->startingZOffset()) return;
     ship_ = Ref<Player>(ship);
     if (retryPosition_) {
         Vec3 at = ship->transform().position();
         at.x = retryPosition_->x;
         at.z = retryPosition_->z;
         ship->transform().SetPosition(at);
+        if (FollowCamera* camera = FollowCamera::MainCamera()) camera->resetCameraPos();
     }
     if (const TutorialStageData* stage = ActiveStage()) SetStagePause(stage->m_bPauseGame);
     SkipToRetryPosition();

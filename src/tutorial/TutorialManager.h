@@ -73,6 +73,8 @@ public:
     // --skip-tutorial: the tutorials count as done from the start of this engine, for headless
     // runs that fly straight into the corridor. No coins are given.
     static void SkipTutorialsAtStart(bool skip);
+    // Plays another setup (checked as the template's is), from the progress in the saved game.
+    void UseSetup(const TutorialSetup& setup);
     void ResetAllTutorials();
     void LoadFromSaveData();
     void SaveToSaveData();
