@@ -78,6 +78,19 @@ const TutorialStageData* TutorialManager::ActiveStage() const {
     return &t->m_xStages[stage_];
 }
 
+TutorialElement* TutorialManager::FindElement(const TutorialElementID& id) const {
+    auto found = elements_.find(id);
+    return found == elements_.end() ? nullptr : found->second.Get();
+}
+
+TutorialElement* TutorialManager::ElementRaising(const TutorialEventID& e) const {
+    if (e.empty()) return nullptr;
+    for (const auto& [id, ref] : elements_)
+        if (TutorialElement* element = ref.Get(); element && element->m_xButtonClickedEventID == e)
+            return element;
+    return nullptr;
+}
+
 std::string TutorialManager::LastReachedID() const {
     if (const TutorialData* t = ActiveTutorial()) return t->_id;
     if (const TutorialData* t = LastTutorial()) return t->_id;

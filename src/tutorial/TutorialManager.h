@@ -85,6 +85,10 @@ public:
     const TutorialStageData* ActiveStage() const;
     int ActiveStageIndex() const { return stage_; }
     bool PausedByStage() const { return pausedShip_.Get() != nullptr; }
+    // The registered control with this id, or the one whose press raises this event; null when none.
+    TutorialElement* FindElement(const TutorialElementID& id) const;
+    TutorialElement* ElementRaising(const TutorialEventID& e) const;
+    TutorialText* TextPanel() const { return text_.Get(); }
     // The id shown in the autopilot's summary: the active tutorial, else the last reached.
     std::string LastReachedID() const;
 
