@@ -82,14 +82,13 @@ void TutorialText::Show(const std::string& text, Object* avoid) {
     if (Text* t = field ? field->object().GetComponent<Text>() : nullptr) t->text = text;
     if (RectTransform* rect = root->GetComponent<RectTransform>()) {
         bool atTop = true;
-        if (const RectTransform* target = avoid ? avoid->GetComponent<RectTransform>() : nullptr) {
-            const UiRect r = target->screenRect();
-            const RectTransform* canvas = rect;
-            while (canvas->object().transform().parent() &&
-                   canvas->object().transform().parent()->object().GetComponent<RectTransform>())
-                canvas = canvas->object().transform().parent()->object().GetComponent<RectTransform>();
-            const UiRect whole = canvas->screenRect();
-            // y runs up: a control in the upper half sends the panel down.
+        if (avoid && avoid->GetComponent<RectTransform>()) {
+            // Placed afresh: the layout of this frame may not have run yet.
+            const UiRect r = RectTransform::ComputePlacement(*avoid).rect;
+            Object* canvas = root;
+            while (canvas->parent()) canvas = canvas->parent();
+            const UiRect whole = RectTransform::ComputePlacement(*canvas).rect;
+            // y runs up: a control in the lower half keeps the panel at the top.
             atTop = r.y + r.height * 0.5f < whole.y + whole.height * 0.5f;
         }
         rect->anchorMin = {0.5f, atTop ? 1.f : 0.f};

@@ -379,7 +379,7 @@ void TutorialManager::Advance(const TutorialEventID& e) {
     if (frame == advanceFrame_ && e == advanceEvent_) return;
     advanceFrame_ = frame;
     advanceEvent_ = e;
-    Log::Info("Tutorial \"{}\": stage {} done ({})", ActiveTutorial()->_id, stage_, e);
+    Log::Info("Tutorial \"{}\": stage {} done ({}) in frame {}", ActiveTutorial()->_id, stage_, e, frame);
     SetActiveTutorialStage(stage_ + 1);
 }
 

@@ -13,8 +13,10 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/tween/TweenSystem.h"
 #include "shared/HudHint.h"
+#include "ship/DesktopSteering.h"
 #include "ship/Player.h"
 #include "ship/SlowMotion.h"
+#include "tutorial/TutorialElement.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/GunIconSelector.h"
@@ -371,9 +373,26 @@ void LevelUI::OnUpdate() {
         UpdateWeaponsIcons();
     }
     UpdateSlowMotionPanel();
+    RaiseTutorialEventsOfKeys();
     UpdateBars(ship);
     SetVisible(_skipTutorialButton.Get(),
                TutorialManager::Initialised() && TutorialManager::IsTutorialActive());
+}
+
+// A fire key let go counts as a click of the fire control; slow motion started by a key as a
+// press of its control (started by the control, the same event again is ignored).
+void LevelUI::RaiseTutorialEventsOfKeys() {
+    auto raise = [](const ComponentRef<Button>& control) {
+        const TutorialElement* element = control.Get() ? control->GetComponent<TutorialElement>() : nullptr;
+        if (element && !element->m_xButtonClickedEventID.empty())
+            TutorialManager::HandleTutorialEvent(element->m_xButtonClickedEventID);
+    };
+    const bool fire = DesktopSteering::FireHeld();
+    if (_keyFireHeld && !fire) raise(m_xFireButton);
+    _keyFireHeld = fire;
+    const bool slow = SlowMotion::isSlowMotionActive();
+    if (slow && !_slowMotionSeen) raise(m_xSlowMotionButton);
+    _slowMotionSeen = slow;
 }
 
 void LevelUI::OnSkipTutorial() {
