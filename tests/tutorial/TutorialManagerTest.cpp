@@ -299,5 +299,25 @@ TEST_F(TutorialManagerTest, AnUnknownStoredIdGivesTheNearestSoundState) {
     }
 }
 
+// The game killed in the middle of a tutorial: the next launch starts that tutorial again from
+// its first stage (progress is stored only when one completes), and no coins come twice.
+TEST_F(TutorialManagerTest, KilledMidTutorialTheNextLaunchStartsItAgainWithoutSecondCoins) {
+    manager_->UseSetup(ThreeTutorials());
+    TutorialManager::RegisterAvailableTutorialData({"first"});
+    Frames(1);
+    TutorialManager::HandleTutorialEvent("Go");
+    Frames(2);  // the requested save is written
+    const int bank = SaveDataManager::GetCoins();
+    Restart();
+    ASSERT_TRUE(Boot());
+    manager_ = TutorialManager::Get();
+    manager_->UseSetup(ThreeTutorials());
+    EXPECT_FALSE(TutorialManager::TutorialsCompleted());
+    TutorialManager::RegisterAvailableTutorialData({"first"});
+    EXPECT_EQ(Active(), "first");
+    EXPECT_EQ(manager_->ActiveStageIndex(), 0);
+    EXPECT_EQ(SaveDataManager::GetCoins(), bank);
+}
+
 }  // namespace
 }  // namespace brisal
