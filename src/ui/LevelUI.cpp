@@ -13,6 +13,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/tween/TweenSystem.h"
 #include "shared/HudHint.h"
+#include "shared/PlayerPreferences.h"
 #include "ship/DesktopSteering.h"
 #include "ship/Player.h"
 #include "ship/SlowMotion.h"
@@ -20,6 +21,7 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/GunIconSelector.h"
+#include "ui/SettingsControlsSection.h"
 #include "ui/SettingsUI.h"
 #include "weapons/Abilities.h"
 #include "weapons/Highlighter.h"
@@ -166,6 +168,11 @@ void LevelUI::ConnectAbilities() {
 }
 
 void LevelUI::OnStart() {
+    // Left-handed: fire on the left, slow motion and the special weapons on the right.
+    if (PlayerPreferences::LeftHanded())
+        for (const ComponentRef<Button>* button : {&m_xFireButton, &m_xSlowMotionButton})
+            if (Button* b = button->Get()) MirrorForLeftHand(&b->object());
+    if (PlayerPreferences::LeftHanded()) MirrorForLeftHand(m_xSpecialAbilityContainer.Get());
     ConnectControls();
     ConnectAbilities();
     const PlayerData* progress = PlayerData::Get();
