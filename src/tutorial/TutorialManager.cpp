@@ -101,7 +101,6 @@ std::string TutorialManager::LastReachedID() const {
 // who has flown runs already counts as through the tutorials, a new one starts at the first. The
 // starting coins are never given twice either way.
 void TutorialManager::LoadFromSaveData() {
-    loaded_ = true;
     const std::string id = SaveDataManager::GetLastTutorialID();
     last_ = IndexOf(id);
     if (last_ < 0) {

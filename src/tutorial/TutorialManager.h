@@ -134,7 +134,6 @@ private:
     // (a control and a screen both reporting one press) moves no further.
     long long advanceFrame_ = -1;
     TutorialEventID advanceEvent_;
-    bool loaded_ = false;
 
     static inline bool _tutorialsWereCompleted = false;
     static inline bool s_skipAtStart = false;
