@@ -8,6 +8,6 @@ cmake --preset release
 cmake --build --preset release --target brisal
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "play: no display found; flying a headless autopilot run for 60 seconds instead" >&2
-  exec ./build/release/brisal --headless --autoplay --seconds 60 "$@"
+  exec ./build/release/brisal --headless --autoplay --skip-tutorial --seconds 60 "$@"
 fi
 exec ./build/release/brisal "$@"

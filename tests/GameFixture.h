@@ -22,6 +22,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/storage/StorageModule.h"
+#include "tutorial/TutorialManager.h"
 
 namespace brisal::testing {
 
@@ -41,6 +42,9 @@ protected:
     std::string assetDir_;
     // Likewise, to fly another corridor than the engine's fixed default.
     std::optional<std::uint32_t> seed_;
+    // Likewise: false to meet the tutorials a fresh save starts with (most tests fly straight into
+    // the corridor, as --skip-tutorial does).
+    bool skipTutorial_ = true;
     // Likewise, to hear through another device than the silent one (Offline mixes into a buffer).
     std::optional<AudioBackend> audio_;
 
@@ -53,6 +57,7 @@ protected:
         RegisterGameTypes();
         InstallStorage(*engine_, dataDir_);
         if (audio_) InstallAudio(*engine_, *audio_);
+        TutorialManager::SkipTutorialsAtStart(skipTutorial_);
         InstallPlatformSystems(*engine_, PlatformSetup{});
         // Test asset folders without the game's layer data stay on the engine's "Default" alone.
         if (engine_->resources().Exists("GameData/CollisionLayers")) InstallGameLayers(*engine_);

@@ -48,6 +48,7 @@ const char* UsageText() {
            "  --autoplay         let the autopilot fly runs\n"
            "  --autoplay-continue  with --autoplay, take the continue after each death and fly on\n"
            "  --autoplay-loop N  with --autoplay, play N runs through the menus, buying between runs\n"
+           "  --skip-tutorial    count the tutorials as done (scripted runs and benchmarks)\n"
            "  --fire-drill       hold fire all run, unharmed, lined up on the nearest enemy (development)\n"
            "  --screenshot FILE  write a PNG of the last frame (offscreen rendering works without a "
            "display)\n"
@@ -100,6 +101,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.autoplay = true;
         else if (a == "--autoplay-continue")
             cl.autoplayContinue = true;
+        else if (a == "--skip-tutorial")
+            cl.skipTutorial = true;
         else if (a == "--fire-drill")
             cl.fireDrill = true;
         else if (a == "--state-hash")

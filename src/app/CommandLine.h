@@ -16,6 +16,7 @@ struct CommandLine {
     bool autoplayContinue = false;    // the bot takes the continue after a death
     std::optional<int> autoplayLoop;  // the bot plays this many runs through the menus
     bool fireDrill = false;           // development: the ship holds fire, unharmed, lined up on enemies
+    bool skipTutorial = false;        // the tutorials count as done: straight into the corridor
     bool stateHash = false;           // log a hash of the game state every second
     bool help = false;
     bool version = false;

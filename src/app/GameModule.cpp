@@ -25,6 +25,7 @@
 #include "rewards/RewardsTypes.h"
 #include "services/ServicesTypes.h"
 #include "ship/ShipTypes.h"
+#include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialTypes.h"
 #include "ui/ScreenTypes.h"
 #include "weapons/WeaponsTypes.h"
@@ -71,6 +72,7 @@ void ConfigureGame(Engine& engine, const CommandLine& cl) {
         autoplay.SetTakeContinue(cl.autoplayContinue);
         if (cl.autoplayLoop) autoplay.SetLoopRuns(*cl.autoplayLoop, PrintLine);
     }
+    if (cl.skipTutorial) TutorialManager::SkipTutorialsAtStart(true);
     if (cl.fireDrill) InstallFireDrill(engine);
     if (cl.stateHash) InstallStateHash(engine);
     if (!cl.level.empty()) Bootstrap::SetLaunchLevel(cl.level);

@@ -13,8 +13,11 @@
 #include "persistence/SaveDataManager.h"
 #include "pickups/PlayerPickup.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "ship/Player.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/HangarUI.h"
 #include "ui/PostGameUI.h"
 #include "weapons/BombLauncher.h"
 #include "weapons/MissileLauncher.h"
@@ -33,9 +36,54 @@ int AutoplaySession::coinsBanked() const {
 void AutoplaySession::LaunchQuickStartLevel() {
     if (!launchPending_ || !SaveDataManager::Initialised()) return;
     launchPending_ = false;
+    if (!afterTutorial_ && !TutorialManager::TutorialsCompleted()) {
+        StartTutorial();
+        return;
+    }
     StartGame::QuickLaunchLevel({}, "Autoplay");
     level_ =
         StartGame::QuickLaunchLevelID().empty() ? StartGame::kDefaultLevel : StartGame::QuickLaunchLevelID();
+}
+
+// The tutorial begins where a new pilot meets it: the hangar.
+void AutoplaySession::StartTutorial() {
+    Log::Info("Autoplay: a fresh save; the tutorial comes first");
+    inTutorial_ = true;
+    tutorialWalker_ = std::make_unique<TutorialWalker>(Engine::Get());
+    HangarUI::EnterHangar("Autoplay", true);
+}
+
+// Each frame of the tutorial: the walker does the stages, the panel after it is pressed on, and
+// back in the hangar with the tutorials done the real run is launched.
+void AutoplaySession::FollowTutorial(Engine& engine, double now) {
+    tutorialWalker_->Update();
+    const Scene* scene = engine.scenes().GetActiveScene();
+    if (PostGameUI* panel = engine.FindObjectOfType<PostGameUI>();
+        panel && panel->mode() == PostGameUI::TUTORIAL_COMPLETE) {
+        if (!walker_) walker_ = std::make_unique<EndOfRunWalker>(engine);
+        walker_->Update(*panel, now);
+    }
+    if (scene && scene->name() == "Hangar" && !TutorialManager::IsTutorialActive() &&
+        TutorialManager::TutorialsCompleted()) {
+        Log::Info("Autoplay: tutorial done after {} frames; the first real run", engine.clock().frameCount);
+        inTutorial_ = false;
+        afterTutorial_ = true;
+        ResetRunCounters();
+        level_.clear();
+        launchPending_ = true;
+    }
+}
+
+void AutoplaySession::ResetRunCounters() {
+    walker_.reset();
+    runOver_ = false;
+    runStarted_ = false;
+    distance_ = 0;
+    shipSeen_ = false;
+    deadSince_ = -1;
+    deaths_ = 0;
+    lastDeath_.clear();
+    slowMotions_ = pickups_ = missiles_ = bombs_ = 0;
 }
 
 void AutoplaySession::SetLoopRuns(int runs, std::function<void(const std::string&)> report) {
@@ -52,6 +100,13 @@ void AutoplaySession::OnFrameEnd() {
     if (looping() && startBank_ < 0 && SaveDataManager::Initialised())
         startBank_ = SaveDataManager::GetCoins();
     const double now = engine.clock().unscaledTime;
+    if (inTutorial_) {
+        FollowTutorial(engine, now);
+    } else if (TutorialManager::Initialised() && TutorialManager::IsTutorialActive()) {
+        // The loop met the tutorial in the hangar: its stages are done the same way.
+        if (!tutorialWalker_) tutorialWalker_ = std::make_unique<TutorialWalker>(engine);
+        tutorialWalker_->Update();
+    }
     Player* player = Player::UserPlayer();
     if (!player || player->IsBeingDestroyed()) {
         // The run ended and the ship went with the level scene.
@@ -74,7 +129,7 @@ void AutoplaySession::OnFrameEnd() {
         runStartFrame_ = engine.clock().frameCount;
         enemiesAtStart_ = Enemy::DestroyedCount();
         animalsAtStart_ = Animal::FreedCount();
-        if (const PlayerData* data = PlayerData::Get(); data && looping())
+        if (const PlayerData* data = PlayerData::Get(); data && (looping() || inTutorial_))
             level_ = data->activeLevel.generatorName;
     }
     shipSeen_ = true;
@@ -131,15 +186,7 @@ void AutoplaySession::FinishLoopRun(Engine& engine) {
         return;
     }
     // The next run starts afresh.
-    walker_.reset();
-    runOver_ = false;
-    runStarted_ = false;
-    distance_ = 0;
-    shipSeen_ = false;
-    deadSince_ = -1;
-    deaths_ = 0;
-    lastDeath_.clear();
-    slowMotions_ = pickups_ = missiles_ = bombs_ = 0;
+    ResetRunCounters();
 }
 
 void AutoplaySession::BetweenRuns(Engine& engine) {
@@ -161,7 +208,7 @@ std::string AutoplaySession::LoopSummary() const {
 }
 
 std::string AutoplaySession::Summary(const Engine& engine) const {
-    const bool fromRunStart = looping() && runStarted_;
+    const bool fromRunStart = (looping() || afterTutorial_) && runStarted_;
     std::string line = fmt::format(
         "Autoplay: level {}, distance {:.2f}, {:.2f} s, {} frames, enemies destroyed {}, deaths {}, last "
         "death {}",
@@ -183,6 +230,8 @@ std::string AutoplaySession::Summary(const Engine& engine) const {
     const PlayerData* player = PlayerData::Get();
     line += fmt::format(", challenges completed {}, stars {}, rank {}", completed, stars,
                         player ? player->data.currentRank + 1 : 1);
+    const TutorialManager* tutorials = TutorialManager::Get();
+    line += fmt::format(", tutorial {}", tutorials ? tutorials->LastReachedID() : std::string("none"));
     return line;
 }
 

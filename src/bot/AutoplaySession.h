@@ -2,7 +2,8 @@
 // One --autoplay run: hands every ship that appears an Autopilot, keeps the distance flown, walks
 // the post-game panel after a death (taking the coin continue when asked to and the bank can pay,
 // otherwise pressing on through the game-over pages), stops once the run has left the level, and
-// writes the one-line summary the command line, the scenario tests and the benchmarks read.
+// writes the one-line summary the command line, the scenario tests and the benchmarks read. On a
+// fresh save it first plays the tutorial through, stage by stage, then the quick-start run.
 
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "bot/BetweenRunsWalker.h"
 #include "bot/EndOfRunWalker.h"
+#include "bot/TutorialWalker.h"
 #include "platform/engine/EngineSystem.h"
 
 namespace brisal {
@@ -57,6 +59,7 @@ public:
 
 private:
     void LaunchQuickStartLevel();
+    // The autopilot's summary names the last tutorial reached: ", tutorial basics" or ", tutorial none".
     void AfterDeath(Engine& engine, double now);
     // The run has left the level: counts it, reports it and readies the next one (or stops).
     void FinishLoopRun(Engine& engine);
@@ -88,6 +91,15 @@ private:
     bool runStarted_ = false;
     std::unique_ptr<BetweenRunsWalker> betweenRuns_;
     std::function<void(const std::string&)> report_;
+    // A fresh save: the tutorial is played first (from the hangar, as its stages ask), then the
+    // quick-start run; the summary counts from the real run's start.
+    bool inTutorial_ = false;
+    bool afterTutorial_ = false;
+    std::unique_ptr<TutorialWalker> tutorialWalker_;
+
+    void StartTutorial();
+    void FollowTutorial(Engine& engine, double now);
+    void ResetRunCounters();
 };
 
 AutoplaySession& InstallAutoplay(Engine& engine, const std::string& level);

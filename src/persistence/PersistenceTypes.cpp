@@ -36,6 +36,7 @@ void RegisterSaveData(TypeRegistry& r) {
         .Field("m_xShipData", &SaveData::m_xShipData)
         .Field("m_selectedShipID", &SaveData::m_selectedShipID)
         .Field("_lastTutorialID", &SaveData::_lastTutorialID)
+        .Field("m_bTutorialCoinsGiven", &SaveData::m_bTutorialCoinsGiven)
         .Field("m_bMusicEnabled", &SaveData::m_bMusicEnabled)
         .Field("m_bSFXEnabled", &SaveData::m_bSFXEnabled)
         .Field("NumGamesSinceAutoAd", &SaveData::NumGamesSinceAutoAd)

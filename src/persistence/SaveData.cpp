@@ -24,6 +24,7 @@ void SaveData::ResetToDefaults(const ShipDataList* catalogue) {
         }
     }
     _lastTutorialID.clear();
+    m_bTutorialCoinsGiven = false;
     _lastLevelID.clear();
     _purchasedLevels.clear();
     m_bMusicEnabled = true;

@@ -24,6 +24,8 @@ struct SaveData {
     std::map<std::string, ShipSaveData> m_xShipData;
     std::string m_selectedShipID;  // empty: none
     std::string _lastTutorialID;
+    // The tutorial's starting coins were added once already (a reset or skip never adds them again).
+    bool m_bTutorialCoinsGiven = false;
     bool m_bMusicEnabled = true;
     bool m_bSFXEnabled = true;
     std::int32_t NumGamesSinceAutoAd = 0;

@@ -158,6 +158,14 @@ void SaveDataManager::SetInitialCoins(int i_iValue) {
     if (SaveDataManager* m = M()) m->m_xSaveData.m_iCoins = i_iValue;
 }
 
+void SaveDataManager::GiveTutorialCoinsOnce(int i_iValue) {
+    SaveDataManager* m = M();
+    if (!m || m->m_xSaveData.m_bTutorialCoinsGiven) return;
+    m->m_xSaveData.m_bTutorialCoinsGiven = true;
+    AddCoins(i_iValue, "Tutorial");
+    RequestSave();
+}
+
 bool SaveDataManager::PurchaseLevel(const std::string& generatorName, int i_iCost) {
     SaveDataManager* m = M();
     PlayerData* player = PlayerData::Get();

@@ -52,6 +52,8 @@ public:
     static void AddCoins(int i_iValue, const std::string& reason);
     static bool RemoveCoins(int i_iCost, const std::string& purchase);
     static void SetInitialCoins(int i_iValue);
+    // The tutorial's starting coins, added to the balance once per saved game; never taken away.
+    static void GiveTutorialCoinsOnce(int i_iValue);
     // Buys a level: the coins and the level are written together in one save of this record, then
     // the level joins the player record's owned levels. False (nothing changed) when the coins do
     // not cover the cost or the level is owned already.

@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/UiSystem.h"
+#include "shared/PlayerPreferences.h"
 #include "ship/FollowCamera.h"
 #include "ship/Player.h"
 #include "ship/SlowMotion.h"
@@ -15,7 +16,10 @@ namespace brisal {
 using GS = GestureRecognizerState;
 
 PlayerMovePanRecognizer::PlayerMovePanRecognizer(Player* player, float minPanDistanceCm)
-    : PanRecognizer(minPanDistanceCm), Player_(player), _minDistanceToPanCm(minPanDistanceCm) {}
+    : PanRecognizer(minPanDistanceCm),
+      Player_(player),
+      _minDistanceToPanCm(minPanDistanceCm),
+      _sensitivity(static_cast<float>(PlayerPreferences::SteeringSensitivity()) / 100.f) {}
 
 void PlayerMovePanRecognizer::DisableCurrentTouches(float timeDisabled) {
     const double until = Time::unscaledTime() + timeDisabled;
@@ -115,7 +119,7 @@ void PlayerMovePanRecognizer::fireRecognizedEvent() {
     if (!player || !cam || !steering) return;
 
     const float k = SlowMotion::playerSpeed() * cam->moveSpeed * Time::fixedDeltaTime();
-    const Vec2 d = steering->_deltaTranslation / kPixelsPerStepDistance;
+    const Vec2 d = steering->_deltaTranslation / kPixelsPerStepDistance * _sensitivity;
     const Transform& camera = cam->transform();
     const Vec3 offset =
         glm::normalize(camera.right()) * (d.x * k) + glm::normalize(camera.forward()) * (d.y * k);

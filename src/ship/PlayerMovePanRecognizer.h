@@ -57,6 +57,8 @@ private:
 
     Ref<Player> Player_;
     float _minDistanceToPanCm;
+    // The player's steering sensitivity, read once per life: a finger's travel times this.
+    float _sensitivity = 1.f;
     long long _lastUpdateFrame = -1;
     std::vector<TrackingTouchData> _trackingTouchData;
 };

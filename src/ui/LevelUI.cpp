@@ -16,13 +16,17 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/tween/TweenSystem.h"
 #include "shared/HudHint.h"
+#include "shared/PlayerPreferences.h"
 #include "shared/SoundEffects.h"
+#include "ship/DesktopSteering.h"
 #include "ship/Player.h"
 #include "ship/SlowMotion.h"
+#include "tutorial/TutorialElement.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/ChallengePanelUI.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/GunIconSelector.h"
+#include "ui/SettingsControlsSection.h"
 #include "ui/SettingsUI.h"
 #include "weapons/Abilities.h"
 #include "weapons/Highlighter.h"
@@ -123,6 +127,7 @@ void LevelUI::OnCreate() {
     SetVisible(_tutorialMovementGraphic, false);
     SetVisible(_readyPrompt, false);
     s_tutorialMovementGraphic = Ref<Object>(_tutorialMovementGraphic.Get());
+    TutorialManager::RegisterFlightControlGraphic([this](bool show) { EnableTutorialMovement(show); });
     SetReadyPrompt(_readyPrompt.Get());
     if (Text* banner = m_xChallengeProgressText.Get()) {
         _challengeProgressAnimator = Ref<Animator>(banner->GetComponent<Animator>());
@@ -171,6 +176,11 @@ void LevelUI::ConnectAbilities() {
 }
 
 void LevelUI::OnStart() {
+    // Left-handed: fire on the left, slow motion and the special weapons on the right.
+    if (PlayerPreferences::LeftHanded())
+        for (const ComponentRef<Button>* button : {&m_xFireButton, &m_xSlowMotionButton})
+            if (Button* b = button->Get()) MirrorForLeftHand(&b->object());
+    if (PlayerPreferences::LeftHanded()) MirrorForLeftHand(m_xSpecialAbilityContainer.Get());
     ConnectControls();
     ConnectAbilities();
     const PlayerData* progress = PlayerData::Get();
@@ -378,9 +388,26 @@ void LevelUI::OnUpdate() {
         UpdateWeaponsIcons();
     }
     UpdateSlowMotionPanel();
+    RaiseTutorialEventsOfKeys();
     UpdateBars(ship);
     SetVisible(_skipTutorialButton.Get(),
                TutorialManager::Initialised() && TutorialManager::IsTutorialActive());
+}
+
+// A fire key let go counts as a click of the fire control; slow motion started by a key as a
+// press of its control (started by the control, the same event again is ignored).
+void LevelUI::RaiseTutorialEventsOfKeys() {
+    auto raise = [](const ComponentRef<Button>& control) {
+        const TutorialElement* element = control.Get() ? control->GetComponent<TutorialElement>() : nullptr;
+        if (element && !element->m_xButtonClickedEventID.empty())
+            TutorialManager::HandleTutorialEvent(element->m_xButtonClickedEventID);
+    };
+    const bool fire = DesktopSteering::FireHeld();
+    if (_keyFireHeld && !fire) raise(m_xFireButton);
+    _keyFireHeld = fire;
+    const bool slow = SlowMotion::isSlowMotionActive();
+    if (slow && !_slowMotionSeen) raise(m_xSlowMotionButton);
+    _slowMotionSeen = slow;
 }
 
 void LevelUI::OnSkipTutorial() {
@@ -458,6 +485,7 @@ void LevelUI::OnDestroy() {
     if (Player* ship = _weaponStatusShip.Get(); ship && _weaponStatusSubscription)
         ship->OnWeaponStatusChange.Disconnect(_weaponStatusSubscription);
     if (s_tutorialMovementGraphic.Get() == _tutorialMovementGraphic.Get()) s_tutorialMovementGraphic = {};
+    TutorialManager::RegisterFlightControlGraphic(nullptr);
 }
 
 void RegisterLevelUITypes() {

@@ -157,6 +157,9 @@ private:
     std::shared_ptr<const WeaponImageData> _weaponImageData;
     Ref<Animator> _challengeProgressAnimator;
     bool m_bSlowMotionActiveLastFrame = false;
+    // The keys' and pad's fire and slow motion, told to the tutorial as presses of the controls.
+    bool _keyFireHeld = false, _slowMotionSeen = false;
+    void RaiseTutorialEventsOfKeys();
     std::deque<ChallengeDataProgress> _challengeProgressUpdates;
     AbilityHooks _abilities[3];
     // The ship the skip-tutorial popup paused, so cancelling resumes only that pause.

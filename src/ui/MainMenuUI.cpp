@@ -1,5 +1,9 @@
 #include "ui/MainMenuUI.h"
 
+#include "core/StartGame.h"
+#include "data/PlayerData.h"
+#include "goals/GameCenter.h"
+#include "persistence/SaveDataManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
@@ -9,22 +13,52 @@
 #include "rewards/DailyRewardsInitialise.h"
 #include "services/Analytics.h"
 #include "shared/EngineStatics.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/BackKey.h"
+#include "ui/GenericUI.h"
+#include "ui/HangarUI.h"
+#include "ui/PreGameUI.h"
 #include "ui/SettingsUI.h"
 
 namespace brisal {
 
 namespace {
 bool s_saveWarningShown = false;
+
+void SetShown(Object* o, bool shown) {
+    if (o && o->activeSelf() != shown) o->SetActive(shown);
+}
+
+Object* ObjectOf(const ComponentRef<Button>& button) {
+    return button.Get() ? &button.Get()->object() : nullptr;
+}
 }  // namespace
+
+void MainMenuUI::OnCreate() {
+    // The erase and skip controls are for development; nothing in the game shows them.
+    SetShown(_debugButtonContainer.Get(), false);
+    SetShown(_adsForCoins.Get(), false);
+    SetShown(_adsForEquipment.Get(), false);
+}
 
 void MainMenuUI::OnStart() {
     DailyRewardsInitialise::FetchWorldTime();
     // The menu's own sources follow the stored sound-effects switch from the first frame.
     SettingsUI::ProcessAllAudioComponents();
     ShowSaveWarningOnce();
-    if (_settingsButton)
-        settingsClickId_ = _settingsButton->onClick.Connect([this] { OnSettingsButtonClicked(); });
+    Bind(_settingsButton, &MainMenuUI::OnSettingsButtonClicked);
+    Bind(_quickStartButton, &MainMenuUI::OnQuickStart);
+    Bind(_startButton, &MainMenuUI::OnStartButtonClicked);
+    Bind(_flightSchoolButton, &MainMenuUI::OnFlightSchoolClicked);
+    Bind(_skipTutorialButton, &MainMenuUI::OnSkipTutorialButtonClicked);
+    Bind(_eraseSaveDataButton, &MainMenuUI::OnEraseSaveDataButtonClicked);
+    RefreshButtons();
+}
+
+void MainMenuUI::Bind(ComponentRef<Button>& button, void (MainMenuUI::*handler)()) {
+    if (Button* b = button.Get())
+        connections_.emplace_back(Ref<Button>(b),
+                                  b->onClick.Connect([this, handler] { (this->*handler)(); }));
 }
 
 // The log has said why already (a full disk, a folder that cannot be written); the player is
@@ -44,7 +78,78 @@ void MainMenuUI::EnterMainMenu(const std::string& from, bool loadScene) {
 }
 
 void MainMenuUI::OnDestroy() {
-    if (_settingsButton && settingsClickId_) _settingsButton->onClick.Disconnect(settingsClickId_);
+    for (auto& [button, id] : connections_)
+        if (Button* b = button.Get()) b->onClick.Disconnect(id);
+    connections_.clear();
+}
+
+bool MainMenuUI::FlightSchoolAvailable() const {
+    return !TutorialManager::GetCurrentTutorialLevel().empty() && TutorialManager::IsPassiveTutorialActive();
+}
+
+// The service buttons (leaderboards, achievements, the video offers) are the services' to show;
+// the menu keeps them hidden while nobody is signed in.
+void MainMenuUI::RefreshButtons() {
+    const bool done = TutorialManager::TutorialsCompleted();
+    SetShown(ObjectOf(_flightSchoolButton), done && FlightSchoolAvailable());
+    if (!GameCenter::Authenticated()) {
+        SetShown(ObjectOf(_leaderboardButton), false);
+        SetShown(ObjectOf(_achievementsButton), false);
+    }
+    // A new pilot's eye goes to the way into the first lesson.
+    GenericUI::SetButtonBounce(ObjectOf(done ? _quickStartButton : _startButton), true);
+    GenericUI::SetButtonBounce(ObjectOf(done ? _startButton : _quickStartButton), false);
+}
+
+void MainMenuUI::OnStartButtonClicked() {
+    if (leaving_) return;
+    leaving_ = true;
+    HangarUI::EnterHangar(kSceneName, true);
+}
+
+std::string MainMenuUI::QuickStartLevel() {
+    const std::string last = SaveDataManager::LastPlayedLevelID();
+    if (last.empty()) return StartGame::kDefaultLevel;
+    const PlayerData* player = PlayerData::Get();
+    if (!StartGame::IsKnownLevel(last)) {
+        Log::Warning("Quick start: the last level played, \"{}\", is no level; flying \"{}\"",
+                     last.substr(0, 64), StartGame::kDefaultLevel);
+        return StartGame::kDefaultLevel;
+    }
+    if (last != StartGame::kDefaultLevel && player && !player->isLevelPurchased(last)) {
+        Log::Warning("Quick start: the last level played, \"{}\", is not owned; flying \"{}\"", last,
+                     StartGame::kDefaultLevel);
+        return StartGame::kDefaultLevel;
+    }
+    return last;
+}
+
+void MainMenuUI::OnQuickStart() {
+    if (leaving_) return;
+    leaving_ = true;
+    if (!TutorialManager::TutorialsCompleted()) {
+        HangarUI::EnterHangar(kSceneName, true);
+        return;
+    }
+    if (PlayerData* player = PlayerData::Get()) {
+        // A fresh record: the pre-game screen gives it the level's own price and rank.
+        LevelSettings level;
+        level.generatorName = QuickStartLevel();
+        player->activeLevel = level;
+    }
+    PreGameUI::SkipLevelSelect = true;
+    PreGameUI::EnterPreGame(kSceneName, "QuickStart");
+}
+
+void MainMenuUI::OnFlightSchoolClicked() {
+    if (leaving_ || !FlightSchoolAvailable()) return;
+    leaving_ = true;
+    LevelSettings level;
+    level.generatorName = TutorialManager::GetCurrentTutorialLevel();
+    level.unlockRank = 0;
+    level.unlockPrice = 0;
+    if (PlayerData* player = PlayerData::Get()) player->activeLevel = level;
+    StartGame::EnterGame(kSceneName, "FlightSchool");
 }
 
 void MainMenuUI::OnSettingsButtonClicked() {
@@ -56,9 +161,35 @@ void MainMenuUI::OnSettingsButtonClicked() {
     });
 }
 
+void MainMenuUI::OnSkipTutorialButtonClicked() {
+    TutorialManager::SkipAllTutorials();
+    RefreshButtons();
+}
+
+// Everything the player has is lost, so it asks first.
+void MainMenuUI::OnEraseSaveDataButtonClicked() {
+    auto erase = [] {
+        Log::Info("MainMenu: erasing all progress");
+        // The tutorials, statistics and the rest forget their progress with the records.
+        SaveDataManager::EraseAllSavedData();
+    };
+    if (GenericPopupUI* popup = _eraseConfirmPopup.Get())
+        popup->ActivateSimple(erase, nullptr);
+    else
+        Log::Warning("MainMenu: no confirmation for erasing progress; nothing was erased");
+}
+
+bool MainMenuUI::PopupShown() const {
+    const GenericPopupUI* quit = _quitAppPopup.Get();
+    const GenericPopupUI* erase = _eraseConfirmPopup.Get();
+    return (quit && quit->IsShown()) || (erase && erase->IsShown());
+}
+
 void MainMenuUI::OnUpdate() {
+    RefreshButtons();
+    // An overlay on top takes the back key, and a shown popup closes on it itself.
     if (Engine::Get().scenes().sceneCount() > 1 || SettingsUI::IsOpen()) return;
-    if (!_quitAppPopup || _quitAppPopup->IsShown()) return;
+    if (!_quitAppPopup || PopupShown()) return;
     if (!TakeBackKey()) return;
     _quitAppPopup->ActivateSimple(
         [] {
@@ -72,10 +203,24 @@ void RegisterMainMenuType() {
     TypeRegistry::Get()
         .Component<MainMenuUI>("MainMenuUI")
         .Field("_quitAppPopup", &MainMenuUI::_quitAppPopup)
+        .Field("_eraseConfirmPopup", &MainMenuUI::_eraseConfirmPopup)
         .Field("_settingsButton", &MainMenuUI::_settingsButton)
+        .Field("_quickStartButton", &MainMenuUI::_quickStartButton)
+        .Field("_startButton", &MainMenuUI::_startButton)
+        .Field("_flightSchoolButton", &MainMenuUI::_flightSchoolButton)
+        .Field("_leaderboardButton", &MainMenuUI::_leaderboardButton)
+        .Field("_achievementsButton", &MainMenuUI::_achievementsButton)
+        .Field("_eraseSaveDataButton", &MainMenuUI::_eraseSaveDataButton)
+        .Field("_skipTutorialButton", &MainMenuUI::_skipTutorialButton)
+        .Field("_adsForCoins", &MainMenuUI::_adsForCoins)
+        .Field("_adsForEquipment", &MainMenuUI::_adsForEquipment)
+        .Field("_debugButtonContainer", &MainMenuUI::_debugButtonContainer)
         .Field("_menuObject", &MainMenuUI::_menuObject)
         .Field("_saveWarning", &MainMenuUI::_saveWarning)
-        .Method("OnSettingsButtonClicked", &MainMenuUI::OnSettingsButtonClicked);
+        .Method("OnSettingsButtonClicked", &MainMenuUI::OnSettingsButtonClicked)
+        .Method("OnQuickStart", &MainMenuUI::OnQuickStart)
+        .Method("OnStartButtonClicked", &MainMenuUI::OnStartButtonClicked)
+        .Method("OnFlightSchoolClicked", &MainMenuUI::OnFlightSchoolClicked);
 }
 
 }  // namespace brisal

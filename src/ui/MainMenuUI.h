@@ -1,9 +1,17 @@
 #pragma once
-// The main menu's own controls, for now: the settings button (the menu hides while the settings
-// overlay is open and shows again when it closes) and the back key, which asks whether to quit.
-// The back key is left to the overlay while one is loaded on top of the menu.
+// The main menu: quick start (the pre-game challenges page of the last level flown, or the hangar
+// while the tutorials are not done), the hangar, flight school (the tutorial replayed, offered
+// once the tutorials are done), settings (the menu hides while the overlay is open and shows again
+// when it closes), and the back key, which asks whether to quit. The back key is left to the
+// overlay while one is loaded on top of the menu.
+//
+// The leaderboard, achievement and video-offer buttons stay hidden until their services show
+// them. A hidden debug container holds the erase-progress button (with its own confirmation) and
+// skip-tutorial.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/ContentRefs.h"
@@ -19,24 +27,44 @@ public:
     // The way back to the main menu from any screen: loads it (when loadScene) and reports the
     // screen change; from names the screen left ("InGame", "Hangar", ...).
     static void EnterMainMenu(const std::string& from, bool loadScene = true);
+    // The level quick start flies: the last level played when it is a level that exists and is
+    // owned, else the first level (with a log line saying why).
+    static std::string QuickStartLevel();
 
     ComponentRef<GenericPopupUI> _quitAppPopup;
+    ComponentRef<GenericPopupUI> _eraseConfirmPopup;
     ComponentRef<Button> _settingsButton;
+    ComponentRef<Button> _quickStartButton, _startButton, _flightSchoolButton;
+    ComponentRef<Button> _leaderboardButton, _achievementsButton;
+    ComponentRef<Button> _eraseSaveDataButton, _skipTutorialButton;
+    ObjectRef _adsForCoins, _adsForEquipment;
+    ObjectRef _debugButtonContainer;
     // The menu's own object, hidden while settings are open; this object when not set.
     ObjectRef _menuObject;
     // A banner shown on the first visit of a session whose progress cannot be saved.
     ObjectRef _saveWarning;
 
+    void OnStartButtonClicked();
+    void OnQuickStart();
+    void OnFlightSchoolClicked();
     void OnSettingsButtonClicked();
+    void OnSkipTutorialButtonClicked();
+    void OnEraseSaveDataButtonClicked();
+    bool FlightSchoolAvailable() const;
 
+    void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
     void OnDestroy() override;
 
 private:
     void ShowSaveWarningOnce();
+    void RefreshButtons();
+    void Bind(ComponentRef<Button>& button, void (MainMenuUI::*handler)());
+    bool PopupShown() const;
 
-    int settingsClickId_ = 0;
+    std::vector<std::pair<Ref<Button>, int>> connections_;
+    bool leaving_ = false;
 };
 
 void RegisterMainMenuType();

@@ -142,6 +142,11 @@ void PreGameUI::OnStart() {
     SetMode(PreGameMode::LEVEL_SELECT);
     if (SkipLevelSelect) {
         SkipLevelSelect = false;
+        // Straight to the challenges: the run flies the level's own record from the list, and an
+        // unknown or unowned level gives way to the first one.
+        if (!SelectedOwned()) m_iSelectedLevelIndex = 0;
+        if (player && !m_axLevelData.empty())
+            player->activeLevel = m_axLevelData[size_t(m_iSelectedLevelIndex)];
         SetMode(PreGameMode::CHALLENGES);
     }
     RefreshButtons();

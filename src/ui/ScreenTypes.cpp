@@ -15,7 +15,9 @@
 #include "ui/PreGameUI.h"
 #include "ui/PurchaseButtonUI.h"
 #include "ui/SceneLinkButton.h"
+#include "ui/SettingsControlsSection.h"
 #include "ui/SettingsUI.h"
+#include "ui/SettingsVolumeSection.h"
 #include "ui/ShipsUI.h"
 #include "ui/SwitchImageUI.h"
 #include "ui/UpgradeItemUI.h"
@@ -30,6 +32,8 @@ void RegisterScreenTypes() {
         .Field("m_xImage", &SwitchImageUI::m_xImage);
     RegisterGenericPopupType();
     RegisterSettingsType();
+    RegisterSettingsVolumeSectionType();
+    RegisterSettingsControlsSectionType();
     RegisterMainMenuType();
     RegisterLevelUITypes();
     RegisterCoinPanelUIType();

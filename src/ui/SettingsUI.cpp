@@ -10,6 +10,7 @@
 #include "services/Analytics.h"
 #include "shared/EngineStatics.h"
 #include "ui/BackKey.h"
+#include "ui/SettingsVolumeSection.h"
 
 namespace brisal {
 
@@ -58,6 +59,7 @@ void SettingsUI::ProcessAllAudioComponents() {
                 source->SetMute(!on);
             }
     }
+    SettingsVolumeSection::ApplyStoredVolumes();
 }
 
 void SettingsUI::OnEnable() {

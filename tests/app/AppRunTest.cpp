@@ -242,7 +242,7 @@ TEST(AppRun, EveryKindOfCommandLineEndsWithItsExitCode) {
         {run + "--level generator_9" + inDir, 1,
          "--level generator_9: no such level; the levels are generator_0, generator_1, generator_2, "
          "generator_3, "
-         "generator_test"},
+         "generator_7, generator_test"},
         {run + "--level ../Scenes/Boot" + inDir, 1, "--level ../Scenes/Boot: no such level; the levels are "},
         {run + "--level Generator_0" + inDir, 1, "--level Generator_0: no such level; the levels are "},
         {run + "--data-dir " + file, 1, "--data-dir " + file + ": not a folder"},
@@ -365,6 +365,32 @@ TEST(AppRun, AnInstalledCopyRunsFromItsPrefix) {
     EXPECT_NE(output.find("Stopped after 3 frames"), std::string::npos) << output;
     EXPECT_EQ(output.find("UI font"), std::string::npos) << "the installed fonts draw the text:\n" << output;
     std::filesystem::remove_all(root);
+    std::filesystem::remove_all(dir);
+}
+
+// On a fresh save the autopilot plays the tutorial through its stages, then the first real run,
+// the same frame for frame each time; --skip-tutorial flies straight into the corridor.
+TEST(AppRun, AutoplayOnAFreshSavePlaysTheTutorialThenARealRun) {
+    std::string summaries[2];
+    for (std::string& summary : summaries) {
+        const std::string dir = testing::MakeTempDir("brisal-run-");
+        const RunResult r = RunBrisal("--headless --autoplay --seed 7 --frames 1700 --data-dir " + dir);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("[info] Tutorial \"basics\": stage 7 done (TapAnywhere)"), std::string::npos)
+            << r.output;
+        const auto at = r.output.find("\nAutoplay: ");
+        ASSERT_NE(at, std::string::npos) << r.output;
+        summary = r.output.substr(at + 1, r.output.find('\n', at + 1) - at - 1);
+        EXPECT_NE(summary.find("level generator_0"), std::string::npos) << summary;
+        EXPECT_NE(summary.find(", tutorial basics"), std::string::npos) << summary;
+        std::filesystem::remove_all(dir);
+    }
+    EXPECT_EQ(summaries[0], summaries[1]);
+    const std::string dir = testing::MakeTempDir("brisal-run-");
+    const RunResult skipped =
+        RunBrisal("--headless --autoplay --skip-tutorial --seed 7 --frames 200 --data-dir " + dir);
+    EXPECT_EQ(skipped.output.find("Tutorial \"basics\" starts"), std::string::npos) << skipped.output;
+    EXPECT_NE(skipped.output.find("Loading Level: generator_0"), std::string::npos) << skipped.output;
     std::filesystem::remove_all(dir);
 }
 

@@ -112,18 +112,23 @@ TEST_F(MainMenuFlyThroughTest, MenuShipAndCameraFlyOnWhileTheWoodsAreBuiltAheadA
     EXPECT_TRUE(Complaints().empty()) << Complaints().front();
 }
 
-TEST_F(MainMenuFlyThroughTest, PlayLeavesTheFlyThroughBehindAndTheLevelShipFlies) {
+TEST_F(MainMenuFlyThroughTest, QuickStartLeavesTheFlyThroughBehindAndTheLevelShipFlies) {
     ASSERT_TRUE(Boot());
     Frames(30, kDt);
     ASSERT_NE(FollowCameraDummy::MainCamera(), nullptr);
     const int played = SaveDataManager::GetNumGamesPlayed();
 
-    // An impatient double tap starts one run, not two.
+    // Quick start opens the first level's challenges; an impatient double tap there starts one
+    // run, not two.
     UiTestDriver driver(engine());
-    ASSERT_TRUE(driver.Click("MenuCanvas/Play")) << driver.lastError();
-    driver.Click("MenuCanvas/Play");
+    ASSERT_TRUE(driver.Click("MenuCanvas/QuickStart")) << driver.lastError();
+    driver.Click("MenuCanvas/QuickStart");
+    ASSERT_TRUE(FramesUntil([&] { return ActiveScene() == "PreGame"; }));
+    Frames(2, kDt);
+    ASSERT_TRUE(driver.Click("PreGameCanvas/ButtonTray/Play")) << driver.lastError();
+    driver.Click("PreGameCanvas/ButtonTray/Play");
     Frames(1, kDt);
-    driver.Click("MenuCanvas/Play");
+    driver.Click("PreGameCanvas/ButtonTray/Play");
     ASSERT_TRUE(FramesUntil([&] { return ActiveScene() == "Main"; }));
     Frames(1, kDt);
 

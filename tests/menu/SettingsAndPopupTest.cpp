@@ -37,8 +37,9 @@ protected:
     UiTestDriver& ui() { return *driver_; }
     GenericPopupUI* QuitPopup() {
         // Hidden until activated, so looked up among inactive objects too.
-        auto popups = engine().FindObjectsOfType<GenericPopupUI>(true);
-        return popups.empty() ? nullptr : popups.front();
+        for (GenericPopupUI* popup : engine().FindObjectsOfType<GenericPopupUI>(true))
+            if (popup->object().name() == "QuitPopup") return popup;
+        return nullptr;
     }
     SettingsUI* Settings() { return engine().FindObjectOfType<SettingsUI>(); }
 
@@ -104,7 +105,7 @@ TEST_F(SettingsAndPopupTest, ConfirmCancelAndBackRunTheLatestCallbacksOnceAndHid
         popup->ActivateSimple([&] { ++confirms; }, [&] { ++cancels; });  // replaces the first pair
         Frames(1);
         ASSERT_TRUE(ui().IsHittable(std::string(kQuitPopup) + "/Panel/Confirm"));
-        EXPECT_FALSE(ui().IsHittable("MenuCanvas/Play")) << "the dimmed layer covers the menu";
+        EXPECT_FALSE(ui().IsHittable("MenuCanvas/QuickStart")) << "the dimmed layer covers the menu";
         const std::string how = c.how;
         if (how == "confirm") {
             EXPECT_TRUE(ui().Click(std::string(kQuitPopup) + "/Panel/Confirm"));

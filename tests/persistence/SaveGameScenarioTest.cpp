@@ -104,12 +104,13 @@ TEST_F(SaveGameScenarioTest, ErasingAllSavedDataForgetsTheProgressHeldInMemory) 
 // an erase: a player starting over who reaches the first tutorial has not finished them.
 TEST_F(SaveGameScenarioTest, AnEraseForgetsThatTheTutorialsWereCompleted) {
     ASSERT_TRUE(Boot());
-    TutorialManager::Get()->tutorialIDs = {"tutorial_1", "tutorial_2"};
-    SaveDataManager::SetLastTutorialID("tutorial_2");
+    TutorialManager::SkipAllTutorials();
     ASSERT_TRUE(TutorialManager::TutorialsCompleted());
     SaveDataManager::EraseAllSavedData();
     EXPECT_FALSE(TutorialManager::TutorialsCompleted());
-    SaveDataManager::SetLastTutorialID("tutorial_1");
+    skipTutorial_ = false;
+    Restart();
+    ASSERT_TRUE(Boot());
     EXPECT_FALSE(TutorialManager::TutorialsCompleted());
 }
 
