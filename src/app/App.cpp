@@ -253,6 +253,9 @@ void RunWindowed(Engine& engine, Window& window, Presenter& presenter, const Com
         const auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - state->last).count();
         state->last = now;
+        // A page's run bounded by frames steps as a headless run does: its frame N is the
+        // desktop's frame N, whatever the browser's pace.
+        if (FrameLoopReturnsEarly() && bounds.frames) dt = kHeadlessFrameSeconds;
         if (window.IsPaused()) {
             // Minimised or in the background: the game stands still.
             if (!FrameLoopReturnsEarly()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
