@@ -1,7 +1,9 @@
 // The web build in a real browser: serves build/web/site on the loopback address, opens it in
 // headless Chromium with a fresh profile, lets the autopilot fly a short run, reads the console
 // (the boot lines, the autoplay summary, no errors), checks that a screenshot of the page is not
-// blank, then reloads and checks that the save written by the first load is found.
+// blank, then reloads and checks that the save written by the first load is found. Then a browser
+// that refuses storage (the game goes on, and the page says it cannot save) and one without
+// WebGL 2 (a page that says so).
 //   node browser_run.js SITE_DIR CHROMIUM OUT_DIR
 // Exits 0 when every check holds, 1 with the failed checks listed otherwise.
 'use strict';
@@ -68,6 +70,10 @@ async function distinctColours(context, png) {
   return count;
 }
 
+// The closed network here refuses Chromium's own calls home; the software renderer draws WebGL.
+const launchArgs = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+                    '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+
 const has = (lines, re) => lines.some((l) => re.test(l.text));
 
 (async () => {
@@ -83,8 +89,7 @@ const has = (lines, re) => lines.some((l) => re.test(l.text));
     executablePath: chromiumPath,
     headless: true,
     viewport: { width: 960, height: 540 },
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    args: launchArgs,
   });
   try {
     const page = context.pages()[0] || (await context.newPage());
@@ -113,8 +118,34 @@ const has = (lines, re) => lines.some((l) => re.test(l.text));
     check(has(second.lines, /Storage: data folder read from the browser's storage/), 'the reload read the data folder');
     check(has(second.lines, /SaveDataManager::Load/) && !has(second.lines, /there is no saved game/),
           'the reload found the save written by the first load');
-  } finally {
     await context.close();
+
+    // Storage refused, as private browsing may: the game goes on and says it is not saving.
+    const bare = await chromium.launch({ executablePath: chromiumPath, headless: true, args: launchArgs });
+    const noStorage = await bare.newPage({ viewport: { width: 960, height: 540 } });
+    await noStorage.addInitScript(() => {
+      const refuse = () => {
+        throw new DOMException('refused for the test', 'SecurityError');
+      };
+      Object.defineProperty(window, 'indexedDB', { get: () => ({ open: refuse, deleteDatabase: refuse }) });
+    });
+    const refused = await load(noStorage, `${base}?seconds=2`, ended);
+    check(has(refused.lines, /Storage: the browser refused to keep the data folder/), 'refused storage is logged');
+    check(ended(refused.lines) && has(refused.lines, /Stopped after \d+ frames/), 'the game goes on without storage');
+    check(await noStorage.evaluate(() => !document.getElementById('notice').hidden), 'the page says saves are off');
+    await bare.close();
+
+    // No WebGL 2: a page that says so instead of a black canvas.
+    const old = await chromium.launch({ executablePath: chromiumPath, headless: true, args: [...launchArgs, '--disable-webgl2'] });
+    const noGl = await old.newPage();
+    await noGl.goto(base);
+    await noGl.waitForTimeout(500);
+    const said = await noGl.evaluate(() => !document.getElementById('message').hidden &&
+                                     /WebGL 2/.test(document.getElementById('message').textContent));
+    check(said, 'a browser without WebGL 2 gets a page saying so');
+    await old.close();
+  } finally {
+    await context.close().catch(() => {});
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }

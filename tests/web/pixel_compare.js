@@ -1,15 +1,17 @@
 // The same level frame drawn by the web build (headless Chromium) and by the desktop build
 // (offscreen, Mesa), compared pixel by pixel.
-//   node pixel_compare.js SITE_DIR CHROMIUM DESKTOP_PNG OUT_DIR QUERY WIDTH HEIGHT TOLERANCE
-// Prints the share of pixels whose every channel is within TOLERANCE of the desktop's, the mean
-// channel difference, and writes the web frame and a difference image to OUT_DIR.
+//   node pixel_compare.js SITE_DIR CHROMIUM DESKTOP_PNG OUT_DIR QUERY WIDTH HEIGHT TOLERANCE MIN_SHARE
+// Prints the share of pixels whose every channel is within TOLERANCE of the desktop's and the mean
+// channel difference, writes the web frame and a difference image to OUT_DIR, and fails when the
+// share is below MIN_SHARE (0 to 1). The two renderers (Mesa's llvmpipe, Chromium's SwiftShader)
+// round edges and filtered texels their own ways: a few pixels on edges differ.
 'use strict';
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const { chromium } = require('playwright-core');
 
-const [siteDir, chromiumPath, desktopPng, outDir, query, width, height, tolerance] = process.argv.slice(2);
+const [siteDir, chromiumPath, desktopPng, outDir, query, width, height, tolerance, minShare] = process.argv.slice(2);
 const w = Number(width), h = Number(height), tol = Number(tolerance);
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
@@ -77,8 +79,12 @@ const server = http.createServer((req, res) => {
     process.exit(1);
   }
   fs.writeFileSync(path.join(outDir, 'difference.png'), Buffer.from(result.diff, 'base64'));
-  console.log(`pixel compare: ${(100 * result.within).toFixed(2)}% of pixels within ${tol} on every channel; ` +
-              `mean channel difference ${result.mean.toFixed(2)} (${ended ? 'run ended' : 'run still going'})`);
+  const ok = ended && result.within >= Number(minShare);
+  console.log(`pixel compare: ${(100 * result.within).toFixed(2)}% of pixels within ${tol} on every channel ` +
+              `(at least ${(100 * Number(minShare)).toFixed(0)}% asked); mean channel difference ` +
+              `${result.mean.toFixed(2)}${ended ? '' : '; the web run did not end'}`);
+  console.log(ok ? 'web frame: 1 passed, 0 failed' : 'web frame: 0 passed, 1 failed');
+  process.exit(ok ? 0 : 1);
 })().catch((e) => {
   console.log('pixel compare failed: ' + e);
   process.exit(1);
