@@ -104,17 +104,23 @@ build_fmt() {
   cmake_wasm "$1" -DFMT_DOC=OFF -DFMT_TEST=OFF -DFMT_INSTALL=ON
 }
 
-# Header-only libraries: the same files the desktop build compiles against.
+# Header-only libraries: the same files the desktop build compiles against, copied once per
+# package version with their times kept (new times would rebuild the whole game).
 copy_headers() {
-  local dest="$prefix/include"
+  local dest="$prefix/include" versions
+  versions=$(dpkg-query -W -f='${Version}_' nlohmann-json3-dev libglm-dev libstb-dev 2>/dev/null || true)
+  local stamp="$stamps/headers-${versions//[^A-Za-z0-9._+~-]/_}"
+  [ -f "$stamp" ] && return
   for dir in nlohmann glm stb; do
     if [ ! -d "/usr/include/$dir" ]; then
       echo "web deps: /usr/include/$dir is missing; run scripts/setup.sh" >&2
       exit 1
     fi
     rm -rf "${dest:?}/$dir"
-    cp -r "/usr/include/$dir" "$dest/$dir"
+    cp -rp "/usr/include/$dir" "$dest/$dir"
   done
+  rm -f "$stamps/headers-"*
+  touch "$stamp"
 }
 
 command -v emcmake >/dev/null || {
