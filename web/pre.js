@@ -4,8 +4,8 @@
 // written there (but the log) marks it changed, and the end of that frame starts one copy to
 // IndexedDB, a single transaction, so a record reaches the browser whole or not at all. "Saved
 // to the browser's storage" is logged when that transaction has committed. Storage that is
-// refused (private browsing) or full is logged; the game goes on without saving and the page
-// says so once.
+// refused (private browsing) is logged and the game says so on its menu; storage that fills up
+// later is logged and the page says so once. Either way the game goes on without saving.
 Module.brisalStorage = { refused: false, syncing: false, again: false, dirty: false, saves: 0 };
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
@@ -14,10 +14,9 @@ Module.preRun.push(function () {
   var refuse = function (why) {
     if (storage.refused) return;
     storage.refused = true;
+    // The game sees this before it starts (BrowserStorageRefused) and tells the player itself.
     console.error('Storage: the browser refused to keep the data folder (' + why +
                   '); the game goes on without saving');
-    if (Module.brisalNotice) Module.brisalNotice('This browser does not let the game save (storage is full or ' +
-                                                 'turned off): progress will be lost when the page closes.');
   };
   FS.mkdir(dir);
   try {

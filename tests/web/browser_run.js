@@ -2,7 +2,7 @@
 // headless Chromium with a fresh profile, lets the autopilot fly a short run, reads the console
 // (the boot lines, the autoplay summary, no errors), checks that a screenshot of the page is not
 // blank, then reloads and checks that the save written by the first load is found. Then a browser
-// that refuses storage (the game goes on, and the page says it cannot save) and one without
+// that refuses storage (the game goes on, and tells the player it cannot save) and one without
 // WebGL 2 (a page that says so).
 //   node browser_run.js SITE_DIR CHROMIUM OUT_DIR
 // Exits 0 when every check holds, 1 with the failed checks listed otherwise.
@@ -120,7 +120,7 @@ const has = (lines, re) => lines.some((l) => re.test(l.text));
           'the reload found the save written by the first load');
     await context.close();
 
-    // Storage refused, as private browsing may: the game goes on and says it is not saving.
+    // Storage refused, as private browsing may: the game goes on and tells the player it is not saving.
     const bare = await chromium.launch({ executablePath: chromiumPath, headless: true, args: launchArgs });
     const noStorage = await bare.newPage({ viewport: { width: 960, height: 540 } });
     await noStorage.addInitScript(() => {
@@ -132,7 +132,7 @@ const has = (lines, re) => lines.some((l) => re.test(l.text));
     const refused = await load(noStorage, `${base}?seconds=2`, ended);
     check(has(refused.lines, /Storage: the browser refused to keep the data folder/), 'refused storage is logged');
     check(ended(refused.lines) && has(refused.lines, /Stopped after \d+ frames/), 'the game goes on without storage');
-    check(await noStorage.evaluate(() => !document.getElementById('notice').hidden), 'the page says saves are off');
+    check(has(refused.lines, /progress cannot be saved this session; the player is told/), 'the game tells the player');
     await bare.close();
 
     // No WebGL 2: a page that says so instead of a black canvas.
