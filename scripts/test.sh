@@ -6,9 +6,12 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 cmake --preset debug
 cmake --build --preset debug
-if command -v emcmake >/dev/null; then
+# BRISAL_WEB=0 leaves the web build out (its browser tests then skip, saying so).
+if [ "${BRISAL_WEB:-1}" = 0 ]; then
+  echo "web: BRISAL_WEB=0; no web build, and the browser tests will be skipped"
+elif command -v emcmake >/dev/null; then
   ./scripts/web.sh --build-only
 else
-  echo "web: no Emscripten here; no web build, and the browser test will be skipped"
+  echo "web: no Emscripten here; no web build, and the browser tests will be skipped"
 fi
 ctest --preset debug

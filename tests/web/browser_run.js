@@ -118,6 +118,19 @@ const has = (lines, re) => lines.some((l) => re.test(l.text));
     check(has(second.lines, /Storage: data folder read from the browser's storage/), 'the reload read the data folder');
     check(has(second.lines, /SaveDataManager::Load/) && !has(second.lines, /there is no saved game/),
           'the reload found the save written by the first load');
+    // The tab put away and brought back mid-run: the run pauses, as on focus loss.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const third = load(page, `${base}?autoplay&seed=4&seconds=60`,
+                       (lines) => has(lines, /Run paused \(focus lost/) || has(lines, /page error/));
+    await page.waitForEvent('console', { predicate: (m) => /Event: GameStart/.test(m.text()), timeout: 60000 });
+    await setHidden(true);
+    await page.waitForTimeout(300);
+    await setHidden(false);
+    check(has((await third).lines, /Run paused \(focus lost/), 'hiding the tab pauses the run');
     await context.close();
 
     // Storage refused, as private browsing may: the game goes on and tells the player it is not saving.
