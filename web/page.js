@@ -107,12 +107,15 @@
     e.preventDefault();
     showMessage('Brisal lost its graphics', 'The browser took the graphics context away. Reload the page to go on.');
   });
-  // A tab put away may never come back: whatever is already written goes to storage now.
+  // A tab put away may never come back: the game saves now and the save goes to storage.
+  function putAway() {
+    if (Module._brisal_page_hidden) Module._brisal_page_hidden();
+    if (Module.brisalPersist && Module.brisalStorage && Module.brisalStorage.dirty) Module.brisalPersist();
+  }
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden' && Module.brisalPersist && Module.brisalStorage &&
-        Module.brisalStorage.dirty)
-      Module.brisalPersist();
+    if (document.visibilityState === 'hidden') putAway();
   });
+  window.addEventListener('pagehide', putAway);
   // Keys the game uses would otherwise scroll or navigate the page.
   window.addEventListener('keydown', function (e) {
     if ([' ', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Backspace'].indexOf(e.key) >= 0)

@@ -118,7 +118,8 @@ const has = (lines, re) => lines.some((l) => re.test(l.text));
     check(has(second.lines, /Storage: data folder read from the browser's storage/), 'the reload read the data folder');
     check(has(second.lines, /SaveDataManager::Load/) && !has(second.lines, /there is no saved game/),
           'the reload found the save written by the first load');
-    // The tab put away and brought back mid-run: the run pauses, as on focus loss.
+    // The tab put away and brought back mid-run: the game saves at once (a hidden tab may never
+    // run again) and the run pauses, as on focus loss.
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
@@ -127,10 +128,16 @@ const has = (lines, re) => lines.some((l) => re.test(l.text));
     const third = load(page, `${base}?autoplay&seed=4&seconds=60`,
                        (lines) => has(lines, /Run paused \(focus lost/) || has(lines, /page error/));
     await page.waitForEvent('console', { predicate: (m) => /Event: GameStart/.test(m.text()), timeout: 60000 });
+    const afterHide = [];
+    const listen = (m) => afterHide.push(m.text());
+    page.on('console', listen);
     await setHidden(true);
-    await page.waitForTimeout(300);
+    await page.waitForTimeout(1000);
+    page.off('console', listen);
     await setHidden(false);
     check(has((await third).lines, /Run paused \(focus lost/), 'hiding the tab pauses the run');
+    check(afterHide.some((t) => /SaveDataManager::Save/.test(t)) &&
+          afterHide.some((t) => /Saved to the browser's storage/.test(t)), 'hiding the tab saves the game to storage');
     await context.close();
 
     // Storage refused, as private browsing may: the game goes on and tells the player it is not saving.
