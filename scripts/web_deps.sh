@@ -62,6 +62,8 @@ build_once() {
   }
   rm -f "$stamps/$name-"*
   touch "$stamp"
+  # Installed in the prefix: the source tree and its build are not needed again.
+  rm -rf "$dir" "$src/${package}_"*
   echo "web deps: $name built in $((SECONDS - start)) s"
 }
 
