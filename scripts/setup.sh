@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, playing and testing Brisal needs.
 # Safe to run again: apt skips what is already there.
+#   scripts/setup.sh          the desktop game, its tests and the browser build and test
+#   scripts/setup.sh --web    the same (kept so scripts/web.sh says what it needs)
+# The browser build needs Debian's source packages too: the deb-src lines are enabled here.
 set -euo pipefail
 
 # Each line says what needs it. The fonts ship in assets/Fonts, so no font package is needed.
@@ -15,7 +18,25 @@ PACKAGES=(
   clang-format                                           # scripts/check_format.sh (version 14)
   xvfb xauth time                                        # scripts/startup_figures.sh (xvfb-run, /usr/bin/time)
   sqlite3                                                # scripts/replay_check.sh (a save with coins)
+  emscripten dpkg-dev                                    # the web build (scripts/web.sh; apt-get source)
+  chromium                                               # the browser test (scripts/web_test.sh)
 )
+
+# apt-get source reads the deb-src lines: a copy of the binary lines' sources, as source lists.
+enable_source_lists() {
+  local file=/etc/apt/sources.list.d/brisal-deb-src.sources
+  if apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:'; then
+    return 0
+  fi
+  [ -f /etc/apt/sources.list.d/debian.sources ] || {
+    echo "setup: no /etc/apt/sources.list.d/debian.sources to copy the source lists from; enable deb-src by hand" >&2
+    return 1
+  }
+  echo "setup: enabling Debian's source lists ($file) for the web build"
+  sed -n '/^Types:/,$p' /etc/apt/sources.list.d/debian.sources | sed 's/^Types: .*/Types: deb-src/' |
+    "${SUDO[@]}" tee "$file" >/dev/null
+  "${SUDO[@]}" apt-get update -q
+}
 
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=()
@@ -34,10 +55,10 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all packages present"
-  exit 0
+else
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${SUDO[@]}" apt-get update -q
+  "${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-
-echo "setup: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -q
-"${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+enable_source_lists

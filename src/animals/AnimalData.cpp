@@ -24,7 +24,8 @@ std::string_view AnimalTypeName(AnimalType type) {
 std::vector<AnimalRuntimeDatum> AnimalRuntimeData::AnimalDataFromLevel(const std::string& levelID) const {
     std::vector<AnimalRuntimeDatum> found;
     for (const AnimalRuntimeDatum& a : _animals)
-        if (a._enabled && std::ranges::find(a._levelsFoundIn, levelID) != a._levelsFoundIn.end())
+        if (a._enabled &&
+            std::find(a._levelsFoundIn.begin(), a._levelsFoundIn.end(), levelID) != a._levelsFoundIn.end())
             found.push_back(a);
     if (found.empty()) Log::Error("Can't find animal for level: {}", levelID);
     return found;
@@ -54,7 +55,7 @@ void JsonCodec<AnimalType>::Read(const nlohmann::json& j, AnimalType& out, ReadC
     }
     if (!j.is_string()) return ctx.Expected("an animal kind (\"Cow\" ... \"Zebra\")", j);
     const std::string s = j.get<std::string>();
-    const auto it = std::ranges::find(kTypeNames, std::string_view(s));
+    const auto it = std::find(kTypeNames.begin(), kTypeNames.end(), std::string_view(s));
     if (it == kTypeNames.end()) return ctx.Error(fmt::format("unknown animal kind \"{}\"", s));
     out = static_cast<AnimalType>(it - kTypeNames.begin());
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/PlatformModule.h"
 #include "platform/engine/CrashHandler.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/InputModule.h"
@@ -234,29 +236,39 @@ bool RunHeadless(Engine& engine, Presenter& presenter, const CommandLine& cl, co
     return true;
 }
 
-bool RunWindowed(Engine& engine, Window& window, Presenter& presenter, const CommandLine& cl,
-                 const RunBounds& bounds) {
-    auto last = std::chrono::steady_clock::now();
-    std::vector<InputEvent> events;
-    InputModule& input = Input();
-    while (!engine.QuitRequested() && !window.QuitRequested() && !bounds.Reached(engine)) {
-        events.clear();
-        window.PollEvents(events);
-        for (const InputEvent& e : events) input.Queue(e);
+// The loop is the platform's (a callback per browser frame in a page): `after` gets whether the
+// start scene left something to run, once the loop is over.
+void RunWindowed(Engine& engine, Window& window, Presenter& presenter, const CommandLine& cl,
+                 const RunBounds& bounds, std::function<void(bool)> after) {
+    struct State {
+        std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+        std::vector<InputEvent> events;
+        bool ran = true;
+    };
+    auto state = std::make_shared<State>();
+    auto frame = [&engine, &window, &presenter, &cl, &bounds, state] {
+        if (engine.QuitRequested() || window.QuitRequested() || bounds.Reached(engine)) return false;
+        state->events.clear();
+        window.PollEvents(state->events);
+        for (const InputEvent& e : state->events) Input().Queue(e);
         const auto now = std::chrono::steady_clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
+        float dt = std::chrono::duration<float>(now - state->last).count();
+        state->last = now;
+        // A page's run bounded by frames steps as a headless run does: its frame N is the
+        // desktop's frame N, whatever the browser's pace.
+        if (FrameLoopReturnsEarly() && bounds.frames) dt = kHeadlessFrameSeconds;
         if (window.IsPaused()) {
             // Minimised or in the background: the game stands still.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            continue;
+            if (!FrameLoopReturnsEarly()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return true;
         }
         SetScreenSize(engine, window.DrawableWidth(), window.DrawableHeight());
         engine.Step(dt);
-        if (engine.clock().frameCount == 1 && !StartSceneBuilt(engine, cl.scene)) return false;
+        if (engine.clock().frameCount == 1 && !StartSceneBuilt(engine, cl.scene)) return state->ran = false;
         presenter.Present(engine, bounds);
-    }
-    return true;
+        return true;
+    };
+    RunFrameLoop(frame, [state, after = std::move(after)] { after(state->ran); });
 }
 
 // The game's window; none for a headless run, asked for or because no display shows a window.
@@ -354,24 +366,29 @@ int RunApp(const CommandLine& cl) {
         Presenter presenter{drawTarget, drawTarget ? cl.screenshot : std::string()};
         std::optional<StopSignals> stopSignals;
         if (headless) stopSignals.emplace();  // a window hears them as a quit
-        const bool ran = window ? RunWindowed(engine, *window, presenter, cl, bounds)
-                                : RunHeadless(engine, presenter, cl, bounds);
-        if (!ran) {
-            Log::OpenFile("");
-            return kExitCannotStart;
-        }
-        if (const int signal = g_stopSignal) {
-            Log::Warning("Stopping on signal {} ({}); saving first", signal, strsignal(signal));
-            GameEnteredBackground();
-        }
+        // Everything after the loop; in a page it runs from the last frame (RunFrameLoop).
+        auto finish = [&](bool ran) {
+            if (!ran) {
+                exitCode = kExitCannotStart;
+                return;
+            }
+            if (const int signal = g_stopSignal) {
+                Log::Warning("Stopping on signal {} ({}); saving first", signal, strsignal(signal));
+                GameEnteredBackground();
+            }
 
-        exitCode = FinishGame(engine, cl);
-        if (g_stopSignal) exitCode = kExitSignalBase + g_stopSignal;
-        if (!presenter.screenshot.empty())
-            presenter.screenshotOk = SaveScreenshot(engine, presenter.screenshot);
-        if (!presenter.screenshotOk && exitCode == 0) exitCode = 1;
-        Log::Info("Stopped after {} frames, {:.2f} s of game time", engine.clock().frameCount,
-                  engine.clock().time);
+            exitCode = FinishGame(engine, cl);
+            if (g_stopSignal) exitCode = kExitSignalBase + g_stopSignal;
+            if (!presenter.screenshot.empty())
+                presenter.screenshotOk = SaveScreenshot(engine, presenter.screenshot);
+            if (!presenter.screenshotOk && exitCode == 0) exitCode = 1;
+            Log::Info("Stopped after {} frames, {:.2f} s of game time", engine.clock().frameCount,
+                      engine.clock().time);
+        };
+        if (window)
+            RunWindowed(engine, *window, presenter, cl, bounds, finish);
+        else
+            finish(RunHeadless(engine, presenter, cl, bounds));
     }
     Log::OpenFile("");
     return exitCode;

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "platform/engine/FrameLoop.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
         std::printf("brisal %s\n", BRISAL_VERSION);
         return 0;
     }
-    return brisal::RunApp(cl);
+    // The run keeps its stack: in a page the loop outlives this call (FrameLoop.h).
+    return brisal::RunKeepingStack([cl] { return brisal::RunApp(cl); });
 }

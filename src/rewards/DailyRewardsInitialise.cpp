@@ -12,8 +12,8 @@
 namespace brisal {
 namespace {
 
-DateTime FromUnix(std::int64_t unix) {
-    return DateTime::FromCivil(1970, 1, 1).AddSeconds(unix);
+DateTime FromUnix(std::int64_t unixSeconds) {
+    return DateTime::FromCivil(1970, 1, 1).AddSeconds(unixSeconds);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ AudioModule::~AudioModule() {
 }
 
 void AudioModule::OnRender() {
+    clips_.RenderOneAhead();
     device_->Update(Engine::Get().clock().unscaledDeltaTime);
 }
 

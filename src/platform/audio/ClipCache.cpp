@@ -25,13 +25,36 @@ bool IsSafeResourcePath(std::string_view path) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// A page has no threads: clips rendered ahead wait for a frame, and each frame renders one
+// (RenderOneAhead), the same work a first Play would otherwise do on the spot.
+constexpr std::launch kRenderLaunch = std::launch::deferred;
+#else
+constexpr std::launch kRenderLaunch = std::launch::async;
+#endif
+
+bool NotStarted(const std::future<void>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::deferred;
+}
+
 }  // namespace
 
 ClipCache::ClipCache(std::filesystem::path assetRoot, AudioFormat format)
     : assetRoot_(std::move(assetRoot)), format_(format) {}
 
 ClipCache::~ClipCache() {
-    for (auto& render : ahead_) render.wait();
+    // A render that never started is dropped, not run now.
+    for (auto& render : ahead_)
+        if (!NotStarted(render)) render.wait();
+}
+
+void ClipCache::RenderOneAhead() {
+    for (auto& render : ahead_) {
+        if (NotStarted(render)) {
+            render.wait();
+            return;
+        }
+    }
 }
 
 std::shared_ptr<const AudioClip> ClipCache::Get(std::string_view resourcePath) {
@@ -43,7 +66,7 @@ std::shared_ptr<const AudioClip> ClipCache::Get(std::string_view resourcePath) {
             return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         });
         // The clip renders once whoever asks first: a Play before the worker is done waits for it.
-        ahead_.push_back(std::async(std::launch::async, [clip] { clip->Samples(); }));
+        ahead_.push_back(std::async(kRenderLaunch, [clip] { clip->Samples(); }));
     }
     return clip;
 }

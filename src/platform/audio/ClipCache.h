@@ -28,6 +28,8 @@ public:
     // is loaded (a tune takes seconds, an effect several milliseconds), so its first Play, often in
     // flight long after the level loaded it into a pooled sound, rarely waits for it.
     void SetRenderAhead(bool on) { renderAhead_ = on; }
+    // Where there are no workers (a page), renders the oldest clip still waiting; once a frame.
+    void RenderOneAhead();
 
     // Never null; silent when the clip is missing or wrong.
     std::shared_ptr<const AudioClip> Get(std::string_view resourcePath);

@@ -1,8 +1,10 @@
 #include "platform/audio/SdlAudioDevice.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <SDL_loadso.h>
 #include <SDL_mixer.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,62 @@ namespace {
 
 bool g_open = false;
 
+#ifdef __EMSCRIPTEN__
+// In a page SDL's own audio plays the game's mix: the mixer library would only open the device
+// and hand every buffer to the same hook, so it is not built for the browser at all.
+SDL_AudioDeviceID g_webDevice = 0;
+
+struct MixerLibrary {
+    static int OpenAudioDevice(int rate, Uint16 format, int channels, int samples, const char*, int allowed) {
+        SDL_AudioSpec want{};
+        want.freq = rate;
+        want.format = format;
+        want.channels = static_cast<Uint8>(channels);
+        want.samples = static_cast<Uint16>(samples);
+        want.callback = &Silence;
+        SDL_AudioSpec have{};
+        g_webDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowed);
+        if (g_webDevice == 0) return -1;
+        spec = have;
+        return 0;
+    }
+    static int QuerySpec(int* rate, Uint16* format, int* channels) {
+        *rate = spec.freq;
+        *format = spec.format;
+        *channels = spec.channels;
+        return 1;
+    }
+    static void CloseAudio() {
+        if (g_webDevice) SDL_CloseAudioDevice(g_webDevice);
+        g_webDevice = 0;
+    }
+    // The callback is fixed when the device opens, so it forwards to whatever is hooked now.
+    static void HookMusic(void (*fill)(void*, Uint8*, int), void* user) {
+        if (g_webDevice) SDL_LockAudioDevice(g_webDevice);
+        hook = fill;
+        hookUser = user;
+        if (g_webDevice) {
+            SDL_UnlockAudioDevice(g_webDevice);
+            SDL_PauseAudioDevice(g_webDevice, fill ? 0 : 1);
+        }
+    }
+    static void Silence(void*, Uint8* stream, int bytes) {
+        if (hook)
+            hook(hookUser, stream, bytes);
+        else
+            SDL_memset(stream, 0, static_cast<std::size_t>(bytes));
+    }
+    static inline SDL_AudioSpec spec{};
+    static inline void (*hook)(void*, Uint8*, int) = nullptr;
+    static inline void* hookUser = nullptr;
+};
+
+MixerLibrary g_mixer;
+
+bool LoadMixer(std::string&) {
+    return true;
+}
+#else
 // The mixer is loaded when a sound device is first opened, not linked: a run without sound never
 // maps it, nor the two dozen codec and synthesiser libraries it brings with it (a tenth of a
 // headless start and some 5 MB). It stays loaded for the rest of the process.
@@ -61,6 +119,8 @@ bool LoadMixer(std::string& whyNot) {
     g_mixer = m;
     return true;
 }
+
+#endif
 
 }  // namespace
 

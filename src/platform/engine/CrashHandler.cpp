@@ -1,5 +1,17 @@
 #include "platform/engine/CrashHandler.h"
 
+#ifdef __EMSCRIPTEN__
+// A page has no signals: a trap in the module reaches the page's own error handler, which shows
+// and logs it (web/page.js).
+namespace brisal {
+bool CrashHandler::Install() {
+    return false;
+}
+bool CrashHandler::Installed() {
+    return false;
+}
+}  // namespace brisal
+#else
 #include <execinfo.h>
 #include <signal.h>
 #include <unistd.h>
@@ -106,3 +118,4 @@ bool CrashHandler::Installed() {
 }
 
 }  // namespace brisal
+#endif

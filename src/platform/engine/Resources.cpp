@@ -1,6 +1,7 @@
 #include "platform/engine/Resources.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "platform/engine/ContentJson.h"
@@ -192,6 +193,33 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view resourc
     return ResolveTemplate(std::string(resourcePath), chain);
 }
 
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// A page has no threads: a background load is parsed on the frame, one per poll, inside the wait
+// of kBackgroundLoadPolls polls every load has anyway, so a screen's worth of templates asked for
+// at once is spread over frames instead of landing on one. Threads would need a cross-origin
+// isolated page, which a plain static host cannot give.
+constexpr std::launch kBackgroundLaunch = std::launch::deferred;
+#else
+constexpr std::launch kBackgroundLaunch = std::launch::async;
+#endif
+
+// Runs the oldest load not yet parsed, if it is waiting for a frame to run on.
+template <typename PendingList>
+void ParseOneOnThisFrame(PendingList& pending) {
+    if constexpr (kBackgroundLaunch == std::launch::deferred) {
+        for (auto& p : pending) {
+            if (p.parsed.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) {
+                p.parsed.wait();
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<ResourceRequest> Resources::LoadTemplateAsync(std::string_view resourcePath) {
     const std::string key(resourcePath);
     auto request = std::make_shared<ResourceRequest>(key);
@@ -204,7 +232,7 @@ std::shared_ptr<ResourceRequest> Resources::LoadTemplateAsync(std::string_view r
         pending_.push_back({request, ready.get_future(), polls_ + kBackgroundLoadPolls});
         return request;
     }
-    pending_.push_back({request, std::async(std::launch::async, [this, key] { return ReadAndParse(key); }),
+    pending_.push_back({request, std::async(kBackgroundLaunch, [this, key] { return ReadAndParse(key); }),
                         polls_ + kBackgroundLoadPolls});
     return request;
 }
@@ -232,6 +260,7 @@ void Resources::WaitForPending(const std::string& path) {
 
 void Resources::PollBackgroundLoads() {
     ++polls_;
+    ParseOneOnThisFrame(pending_);
     // In the order asked for; a load still parsing when it falls due is waited for here.
     for (size_t i = 0; i < pending_.size();) {
         if (pending_[i].dueAtPoll <= polls_) {

@@ -1,5 +1,6 @@
 #include "platform/render/Geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brisal {

@@ -20,7 +20,7 @@ struct OffscreenGlContext::Impl {
 
 namespace {
 
-bool HasExtension(const char* list, const char* name) {
+[[maybe_unused]] bool HasExtension(const char* list, const char* name) {
     if (!list) return false;
     const std::size_t n = std::strlen(name);
     for (const char* p = std::strstr(list, name); p; p = std::strstr(p + n, name)) {
@@ -31,6 +31,7 @@ bool HasExtension(const char* list, const char* name) {
 
 // Mesa's surfaceless platform needs no display server at all; the default display is the fallback.
 EGLDisplay OpenDisplay() {
+#ifndef __EMSCRIPTEN__  // a page has only its canvas's display
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
         auto getPlatformDisplay =
@@ -40,6 +41,7 @@ EGLDisplay OpenDisplay() {
             if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr)) return d;
         }
     }
+#endif
     EGLDisplay d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
     if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr)) return d;
     return EGL_NO_DISPLAY;
@@ -50,6 +52,11 @@ EGLDisplay OpenDisplay() {
 OffscreenGlContext::OffscreenGlContext(int width, int height) : impl_(std::make_unique<Impl>()) {
     impl_->width = width > 0 ? width : 1;
     impl_->height = height > 0 ? height : 1;
+#ifdef __EMSCRIPTEN__
+    // A page draws only into its canvas: there are no pbuffers in WebGL.
+    Log::Error("Offscreen GL: a page has no offscreen contexts");
+    return;
+#endif
     impl_->display = OpenDisplay();
     if (impl_->display == EGL_NO_DISPLAY) {
         Log::Error("Offscreen GL: no EGL display (error 0x{:x})", eglGetError());
@@ -79,8 +86,10 @@ OffscreenGlContext::OffscreenGlContext(int width, int height) : impl_(std::make_
     }
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     impl_->context = eglCreateContext(impl_->display, config, EGL_NO_CONTEXT, contextAttributes);
+#ifndef __EMSCRIPTEN__
     const EGLint surfaceAttributes[] = {EGL_WIDTH, impl_->width, EGL_HEIGHT, impl_->height, EGL_NONE};
     impl_->surface = eglCreatePbufferSurface(impl_->display, config, surfaceAttributes);
+#endif
     if (impl_->context == EGL_NO_CONTEXT || impl_->surface == EGL_NO_SURFACE ||
         !eglMakeCurrent(impl_->display, impl_->surface, impl_->surface, impl_->context)) {
         Log::Error("Offscreen GL: could not create an OpenGL ES 3 context (error 0x{:x})", eglGetError());

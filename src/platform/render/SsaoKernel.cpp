@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <random>
 
+#include "platform/engine/Random.h"
+
 namespace brisal {
 
 std::vector<Vec3> MakeSsaoKernel(int sampleCount) {
     sampleCount = std::clamp(sampleCount, 1, 64);
     std::mt19937 random(1234u);
-    std::uniform_real_distribution<float> unit(0.f, 1.f);
+    auto unit = [](std::mt19937& g) { return UniformFloat(g, 0.f, 1.f); };
     std::vector<Vec3> kernel;
     kernel.reserve(std::size_t(sampleCount));
     while (int(kernel.size()) < sampleCount) {
@@ -24,7 +26,7 @@ std::vector<Vec3> MakeSsaoKernel(int sampleCount) {
 
 std::vector<unsigned char> MakeSsaoNoise() {
     std::mt19937 random(4321u);
-    std::uniform_int_distribution<int> byte(0, 255);
+    auto byte = [](std::mt19937& g) { return UniformInt(g, 0, 255); };
     std::vector<unsigned char> noise(16 * 4);
     for (int i = 0; i < 16; ++i) {
         noise[i * 4 + 0] = static_cast<unsigned char>(byte(random));

@@ -2,6 +2,9 @@
 
 #include <EGL/egl.h>
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstring>
 #include <optional>
@@ -376,9 +379,25 @@ void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out, W
     }
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+Window* g_pageWindow = nullptr;
+}  // namespace
+
+// The page calls this when its tab is put away or closed (web/page.js). A hidden tab runs no
+// frames and may be dropped without another word, so the game saves now, as an app does when it
+// is sent to the background.
+extern "C" EMSCRIPTEN_KEEPALIVE void brisal_page_hidden() {
+    if (g_pageWindow && g_pageWindow->onEnterBackground) g_pageWindow->onEnterBackground();
+}
+#endif
+
 Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
     impl_->options = options;
     if (impl_->OpenSdl()) {
+#ifdef __EMSCRIPTEN__
+        g_pageWindow = this;
+#endif
         const auto [w, h] = impl_->Drawable();
         Log::Info("Window: {} ({} video driver) {}x{} ({})", impl_->backend, impl_->driver, w, h,
                   options.fullscreen ? "fullscreen" : "windowed");
@@ -400,6 +419,9 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
 }
 
 Window::~Window() {
+#ifdef __EMSCRIPTEN__
+    if (g_pageWindow == this) g_pageWindow = nullptr;
+#endif
     impl_->offscreen.reset();
     impl_->CloseSdl();
 }

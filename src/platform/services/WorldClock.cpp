@@ -30,8 +30,8 @@ std::int64_t DeviceUtcNow() {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-bool Plausible(std::int64_t unix) {
-    return unix >= WorldClock::kEarliestUnix && unix <= WorldClock::kLatestUnix;
+bool Plausible(std::int64_t unixSeconds) {
+    return unixSeconds >= WorldClock::kEarliestUnix && unixSeconds <= WorldClock::kLatestUnix;
 }
 
 // Days from 1970-01-01 to a civil date (proleptic Gregorian).
@@ -153,8 +153,8 @@ void WorldClock::SendAttempt() {
 void WorldClock::OnAnswer(const HttpResponse& response) {
     waiting_ = false;
     std::string why;
-    if (const auto unix = ReadAnswer(response, why)) {
-        Succeed(*unix, "the world-time service");
+    if (const auto unixSeconds = ReadAnswer(response, why)) {
+        Succeed(*unixSeconds, "the world-time service");
         return;
     }
     Log::Warning("World clock: attempt {} of {} failed: {}", attempt_, settings_.attempts, why);
@@ -174,16 +174,17 @@ std::optional<std::int64_t> WorldClock::ReadAnswer(const HttpResponse& r, std::s
     if (r.body.size() > kMaxAnswerBytes) return why = "an answer too large", std::nullopt;
     const nlohmann::json j = nlohmann::json::parse(r.body, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return why = "an answer that is not a JSON object", std::nullopt;
-    std::optional<std::int64_t> unix;
+    std::optional<std::int64_t> unixSeconds;
     if (const auto it = j.find("unixtime"); it != j.end() && it->is_number_integer())
-        unix = it->get<std::int64_t>();
+        unixSeconds = it->get<std::int64_t>();
     else if (const auto u = j.find("utc_datetime"); u != j.end() && u->is_string())
-        unix = ParseUtcText(u->get<std::string>());
+        unixSeconds = ParseUtcText(u->get<std::string>());
     else if (const auto d = j.find("datetime"); d != j.end() && d->is_string())
-        unix = ParseUtcText(d->get<std::string>());
-    if (!unix) return why = "no time in the answer", std::nullopt;
-    if (!Plausible(*unix)) return why = "an implausible time (" + std::to_string(*unix) + ")", std::nullopt;
-    return unix;
+        unixSeconds = ParseUtcText(d->get<std::string>());
+    if (!unixSeconds) return why = "no time in the answer", std::nullopt;
+    if (!Plausible(*unixSeconds))
+        return why = "an implausible time (" + std::to_string(*unixSeconds) + ")", std::nullopt;
+    return unixSeconds;
 }
 
 void WorldClock::ReadDeviceClock() {

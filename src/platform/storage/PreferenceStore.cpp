@@ -13,6 +13,14 @@
 #include "platform/storage/PreferenceSalvage.h"
 
 namespace brisal {
+
+#ifdef __EMSCRIPTEN__
+// In a page the file lives in memory and reaches the browser's storage between frames, whole
+// (BrowserStorage.h): a plain rollback journal, which is gone by then, leaves only the database.
+constexpr bool kFileWriteAhead = false;
+#else
+constexpr bool kFileWriteAhead = true;
+#endif
 namespace fs = std::filesystem;
 
 namespace {
@@ -163,7 +171,7 @@ PreferenceStore::Impl::Impl(const std::string& dataDir)
     prefs_salvage::Values remains;
     ClearCompanions();
     OpenResult result = Inspect(why);
-    if (result == OpenResult::Ok) result = Open(path_.c_str(), true, why);
+    if (result == OpenResult::Ok) result = Open(path_.c_str(), kFileWriteAhead, why);
     if (result == OpenResult::Damaged) {
         Log::Error("PreferenceStore: {} is damaged ({}); moving it aside", path_, why);
         remains = prefs_salvage::ReadWhatRemains(path_);
@@ -317,7 +325,7 @@ OpenResult PreferenceStore::Impl::StartFresh(const prefs_salvage::Values& carrie
         return OpenResult::Failed;
     }
     durable::SyncDirectory(fs::path(path_).parent_path());
-    return Open(path_.c_str(), true, why);
+    return Open(path_.c_str(), kFileWriteAhead, why);
 }
 
 OpenResult PreferenceStore::Impl::Carry(const prefs_salvage::Values& carried, std::string& why) {

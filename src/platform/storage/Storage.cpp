@@ -45,7 +45,9 @@ std::string PlatformDataDirectory() {
 }  // namespace
 
 std::string DefaultDataDirectory() {
-#if defined(__linux__)
+#if defined(__EMSCRIPTEN__)
+    return kBrowserDataFolder;
+#elif defined(__linux__)
     // The XDG rules before SDL, which would take an empty or relative XDG_DATA_HOME as it stands.
     // The layout is SDL's own (<data home>/<maker>/<game>), where the saves have always been.
     if (const std::string base = UserDataHome(); !base.empty()) return base + "/brisal/brisal";
@@ -54,7 +56,9 @@ std::string DefaultDataDirectory() {
 }
 
 std::string DefaultCacheDirectory() {
-#if defined(__linux__)
+#if defined(__EMSCRIPTEN__)
+    return "/tmp/brisal-cache";  // kept in memory: nothing there is worth the browser's storage
+#elif defined(__linux__)
     if (const std::string base = UserCacheHome(); !base.empty()) return base + "/brisal";
 #endif
     return {};

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "platform/storage/BrowserStorage.h"
 #include "platform/storage/ObjectStore.h"
 #include "platform/storage/PreferenceStore.h"
 
@@ -29,7 +30,8 @@ public:
     // False when nothing played this session will reach the disk (the folder cannot be used, or
     // the store on it cannot be written): the game says so to the player once.
     bool ProgressSaved() const {
-        return directoryUsable_ && preferences_.IsPersistent() && !preferences_.WritesFailing();
+        return directoryUsable_ && preferences_.IsPersistent() && !preferences_.WritesFailing() &&
+               !BrowserStorageRefused();
     }
 
 private:
@@ -43,7 +45,8 @@ private:
 
 // The platform's per-user data directory for the game. On Linux <data home>/brisal/brisal, the data
 // home by the XDG rules (UserFolders.h: $XDG_DATA_HOME when absolute, else ~/.local/share);
-// elsewhere SDL's preference path; the current folder when neither is known.
+// in a page the browser's persistent storage (BrowserStorage.h); elsewhere SDL's preference path;
+// the current folder when neither is known.
 std::string DefaultDataDirectory();
 // The per-user folder for what the game can rebuild (compiled shaders): <cache home>/brisal, the
 // cache home by the same rules ($XDG_CACHE_HOME, else ~/.cache). Empty where the platform has no
