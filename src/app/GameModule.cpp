@@ -21,9 +21,13 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/physics/CollisionLayers.h"
+#include "platform/storage/StorageModule.h"
+#include "services/AdvertisingManager.h"
+#include "services/AnalyticsSetup.h"
 #include "services/ServicesTypes.h"
 #include "ship/ShipTypes.h"
 #include "tutorial/TutorialTypes.h"
+#include "ui/RewardVideoUI.h"
 #include "ui/ScreenTypes.h"
 #include "weapons/WeaponsTypes.h"
 
@@ -35,6 +39,14 @@ void PrintLine(const std::string& line) {
     Log::Info("{}", line);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+}
+
+// The video service behind the adverts and the analytics store (and uploader) for this launch.
+void ConfigureServices(Engine& engine, const CommandLine& cl) {
+    if (cl.ads == "local") AdvertisingManager::SetDefaultService(std::make_shared<LocalVideoAdService>());
+    if (cl.ads == "fail") AdvertisingManager::SetDefaultService(std::make_shared<FailingVideoService>());
+    if (StorageModule* storage = engine.GetSystem<StorageModule>())
+        InstallAnalytics(engine, storage->storage().DataDirectory(), cl.analyticsUrl);
 }
 
 }  // namespace
@@ -71,6 +83,7 @@ void ConfigureGame(Engine& engine, const CommandLine& cl) {
     if (cl.fireDrill) InstallFireDrill(engine);
     if (cl.stateHash) InstallStateHash(engine);
     if (!cl.level.empty()) Bootstrap::SetLaunchLevel(cl.level);
+    ConfigureServices(engine, cl);
 }
 
 void GameEnteredBackground() {

@@ -14,6 +14,7 @@
 #include "ui/PostGameUI.h"
 #include "ui/PreGameUI.h"
 #include "ui/PurchaseButtonUI.h"
+#include "ui/RewardVideoUI.h"
 #include "ui/SceneLinkButton.h"
 #include "ui/SettingsUI.h"
 #include "ui/ShipsUI.h"
@@ -23,6 +24,7 @@
 namespace brisal {
 
 void RegisterScreenTypes() {
+    RegisterRewardVideoType();
     RegisterMenuPlayButtonType();
     TypeRegistry::Get()
         .Component<SwitchImageUI>("SwitchImageUI")
