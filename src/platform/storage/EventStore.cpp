@@ -215,11 +215,16 @@ private:
         sqlite3_step(markSent_);
     }
 
-    // Drops the oldest tenth of the bound at a time until both bounds hold again.
+    // Drops the oldest events until both bounds hold again, a twentieth of the table more than
+    // needed at a time, so that a full table is not trimmed on every write.
     void Bound() {
         while (rows_ > limits_.maxRows || bytes_ > limits_.maxBytes) {
-            const std::size_t over = rows_ > limits_.maxRows ? rows_ - limits_.maxRows : 0;
-            const std::size_t step = std::max<std::size_t>({over, limits_.maxRows / 10, 1});
+            std::size_t step = rows_ > limits_.maxRows ? rows_ - limits_.maxRows : 0;
+            if (bytes_ > limits_.maxBytes && rows_ > 0) {
+                const std::size_t average = std::max<std::size_t>(bytes_ / rows_, 1);
+                step = std::max(step, (bytes_ - limits_.maxBytes) / average + 1);
+            }
+            step = std::max<std::size_t>(step + rows_ / 20, 1);
             sqlite3_reset(dropOldest_);
             sqlite3_bind_int64(dropOldest_, 1, static_cast<sqlite3_int64>(step));
             if (sqlite3_step(dropOldest_) != SQLITE_DONE) return;
