@@ -65,7 +65,7 @@ void RewardVideoUI::OnStart() {
         if (!out.Get()) Log::Warning("RewardVideo: {} is missing from {}", path, kTemplate);
     };
     find("Countdown/Seconds", countdownText_);
-    find("Caption", caption_);
+    find("Caption/Label", caption_);
     find("Ship", ship_);
     if (Transform* close = root.Find("Close"))
         if (auto* button = close->object().GetComponent<Button>())
