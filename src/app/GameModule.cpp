@@ -11,7 +11,9 @@
 #include "core/CoreTypes.h"
 #include "data/DataTypes.h"
 #include "enemies/EnemiesTypes.h"
+#include "goals/GameCenter.h"
 #include "goals/GoalsTypes.h"
+#include "goals/LocalGamesService.h"
 #include "hazards/HazardsTypes.h"
 #include "level/LevelModule.h"
 #include "persistence/PersistenceTypes.h"
@@ -27,6 +29,7 @@
 #include "services/ServicesTypes.h"
 #include "ship/ShipTypes.h"
 #include "tutorial/TutorialTypes.h"
+#include "ui/GamesServiceUI.h"
 #include "ui/RewardVideoUI.h"
 #include "ui/ScreenTypes.h"
 #include "weapons/WeaponsTypes.h"
@@ -45,8 +48,13 @@ void PrintLine(const std::string& line) {
 void ConfigureServices(Engine& engine, const CommandLine& cl) {
     if (cl.ads == "local") AdvertisingManager::SetDefaultService(std::make_shared<LocalVideoAdService>());
     if (cl.ads == "fail") AdvertisingManager::SetDefaultService(std::make_shared<FailingVideoService>());
-    if (StorageModule* storage = engine.GetSystem<StorageModule>())
-        InstallAnalytics(engine, storage->storage().DataDirectory(), cl.analyticsUrl);
+    StorageModule* storage = engine.GetSystem<StorageModule>();
+    if (!storage) return;
+    const std::string& dataDir = storage->storage().DataDirectory();
+    InstallAnalytics(engine, dataDir, cl.analyticsUrl);
+    GameCenter::SetDefaultService(std::make_shared<LocalGamesService>(dataDir + "/" + kGamesServiceFile,
+                                                                      LocalGamesService::LoadDescriptions()));
+    GamesServiceUI::Install();
 }
 
 }  // namespace

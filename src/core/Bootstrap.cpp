@@ -86,6 +86,11 @@ void Bootstrap::LoadSingletonDependencies() {
     if (!PlayerData::Get()) InstanceTemplate("GameData/PlayerData");
     SaveDataManager::RestorePurchasedLevels();
 
+    GameCenter::SetHighscoreResender([] { SaveDataManager::ReportHighscores(); });
+    GameCenter::SetShipNameQuery([] {
+        const std::optional<ShipDataWrapper> ship = SaveDataManager::GetActiveShipData();
+        return ship ? ship->m_xData().ShipName() : std::string();
+    });
     if (!GameCenter::Initialised()) {
         Log::Info("[Boot] Initialising GameCenter...");
         dependencies->AddComponent<GameCenter>();

@@ -3,6 +3,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "ui/BombSelector.h"
 #include "ui/CoinPanelUI.h"
+#include "ui/GamesServiceUI.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/GunIconSelector.h"
 #include "ui/HangarUI.h"
@@ -25,6 +26,7 @@ namespace brisal {
 
 void RegisterScreenTypes() {
     RegisterRewardVideoType();
+    RegisterGamesServiceType();
     RegisterMenuPlayButtonType();
     TypeRegistry::Get()
         .Component<SwitchImageUI>("SwitchImageUI")

@@ -10,12 +10,15 @@
 #include "EngineFixture.h"
 #include "ImagePixels.h"
 #include "app/GameModule.h"
+#include "goals/GameCenter.h"
+#include "goals/LocalGamesService.h"
 #include "platform/PlatformModule.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/storage/StorageModule.h"
+#include "ui/GamesServiceUI.h"
 #include "ui/RewardVideoUI.h"
 
 namespace brisal {
@@ -65,6 +68,59 @@ TEST_P(RewardVideoRender, TheFlyOverCoversTheScreenWithItsCloseControl) {
         EXPECT_GT(close.r, close.b + 60) << "the red close control at the top right";
         frames(200);
         EXPECT_EQ(result, ShowResult::Finished);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+}
+
+// The leaderboard with a few runs and the achievement list with one completed, over the hangar.
+TEST_P(RewardVideoRender, TheLeaderboardAndAchievementScreensDrawTheirRows) {
+    const Shape shape = GetParam();
+    WindowOptions wo;
+    wo.offscreen = true;
+    wo.width = shape.width;
+    wo.height = shape.height;
+    Window window(wo);
+    if (!window.HasContext()) GTEST_SKIP() << "no offscreen OpenGL ES context on this machine";
+    const std::string dataDir = testing::MakeTempDir("brisal-games-screens-");
+    LogCapture log;
+    {
+        Engine engine;
+        RegisterPlatformTypes();
+        RegisterGameTypes();
+        InstallStorage(engine, dataDir);
+        InstallPlatformSystems(engine, PlatformSetup{true, &window});
+        InstallGameLayers(engine);
+        SetScreenSize(engine, wo.width, wo.height);
+        const auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) engine.Step(1.f / 30.f);
+        };
+        GameCenter::SetDefaultService(std::make_shared<LocalGamesService>(
+            dataDir + "/" + kGamesServiceFile, LocalGamesService::LoadDescriptions()));
+        GamesServiceUI::Install();
+        engine.scenes().LoadScene("Boot");
+        frames(10);
+        for (std::int64_t s : {1842, 1210, 977, 640, 233}) GameCenter::ReportScore(s, "leaderboard_woods");
+        GameCenter::CompleteChallenge("ach_rank_up");
+        engine.scenes().LoadScene("Hangar");
+        frames(4);
+        const auto shoot = [&](const char* name) {
+            Image img = engine.GetSystem<RenderSystem>()->renderer().ReadPixels();
+            if (const char* dir = std::getenv("BRISAL_SHOT_DIR"))
+                img.SavePng(std::string(dir) + "/" + name + "-" + shape.name + ".png");
+            return img;
+        };
+        GameCenter::ShowLeaderboards("Hangar");
+        frames(3);
+        ASSERT_NE(GamesServiceUI::Current(), nullptr);
+        const auto panel = testing::PixelAt(shoot("leaderboards"), 0.5f, 0.5f);
+        EXPECT_LT(panel.r, 90) << "the dark panel covers the middle";
+        GamesServiceUI::Current()->Close();
+        frames(2);
+        GameCenter::ShowAchievements("Hangar");
+        frames(3);
+        ASSERT_NE(GamesServiceUI::Current(), nullptr);
+        shoot("achievements");
     }
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
