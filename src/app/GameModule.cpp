@@ -26,6 +26,7 @@
 #include "platform/storage/StorageModule.h"
 #include "services/AdvertisingManager.h"
 #include "services/AnalyticsSetup.h"
+#include "services/NotificationManager.h"
 #include "services/ServicesTypes.h"
 #include "ship/ShipTypes.h"
 #include "tutorial/TutorialTypes.h"
@@ -55,6 +56,7 @@ void ConfigureServices(Engine& engine, const CommandLine& cl) {
     GameCenter::SetDefaultService(std::make_shared<LocalGamesService>(dataDir + "/" + kGamesServiceFile,
                                                                       LocalGamesService::LoadDescriptions()));
     GamesServiceUI::Install();
+    NotificationManager::SetService(std::make_shared<DesktopNotifications>(dataDir));
 }
 
 }  // namespace

@@ -127,6 +127,9 @@ void Bootstrap::LoadSingletonDependencies() {
     Log::Info("[Boot] Initialising Tutorials...");
     if (!TutorialManager::Initialised()) InstanceTemplate("GameData/TutorialManager");
 
+    NotificationManager::SetAnimalsQuery([] {
+        return std::pair<int, int>{AnimalManager::NumAnimals(), AnimalManager::NumAnimalsRescued()};
+    });
     if (!NotificationManager::Get()) dependencies->AddComponent<NotificationManager>();
 
     // The menus' music and the one-off sounds (every button's click among them), for every screen.

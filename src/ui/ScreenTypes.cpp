@@ -15,6 +15,7 @@
 #include "ui/PostGameUI.h"
 #include "ui/PreGameUI.h"
 #include "ui/PurchaseButtonUI.h"
+#include "ui/RateApp.h"
 #include "ui/RewardVideoUI.h"
 #include "ui/SceneLinkButton.h"
 #include "ui/SettingsUI.h"
@@ -27,6 +28,7 @@ namespace brisal {
 void RegisterScreenTypes() {
     RegisterRewardVideoType();
     RegisterGamesServiceType();
+    RegisterRateAppType();
     RegisterMenuPlayButtonType();
     TypeRegistry::Get()
         .Component<SwitchImageUI>("SwitchImageUI")

@@ -19,6 +19,7 @@
 #include "platform/render/Window.h"
 #include "platform/storage/StorageModule.h"
 #include "ui/GamesServiceUI.h"
+#include "ui/RateApp.h"
 #include "ui/RewardVideoUI.h"
 
 namespace brisal {
@@ -73,7 +74,8 @@ TEST_P(RewardVideoRender, TheFlyOverCoversTheScreenWithItsCloseControl) {
     std::filesystem::remove_all(dataDir, ec);
 }
 
-// The leaderboard with a few runs and the achievement list with one completed, over the hangar.
+// The leaderboard with a few runs, the achievement list with one completed and the rate dialog,
+// over the hangar.
 TEST_P(RewardVideoRender, TheLeaderboardAndAchievementScreensDrawTheirRows) {
     const Shape shape = GetParam();
     WindowOptions wo;
@@ -121,6 +123,11 @@ TEST_P(RewardVideoRender, TheLeaderboardAndAchievementScreensDrawTheirRows) {
         frames(3);
         ASSERT_NE(GamesServiceUI::Current(), nullptr);
         shoot("achievements");
+        GamesServiceUI::Current()->Close();
+        frames(2);
+        ASSERT_TRUE(RateApp::TryRateApp(RateApp::RequestPlacement::Debug));
+        frames(2);
+        shoot("rate-app");
     }
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
