@@ -47,7 +47,8 @@ void PrintLine(const std::string& line) {
 
 // The video service behind the adverts and the analytics store (and uploader) for this launch.
 void ConfigureServices(Engine& engine, const CommandLine& cl) {
-    if (cl.ads == "local") AdvertisingManager::SetDefaultService(std::make_shared<LocalVideoAdService>());
+    if (cl.ads.empty() || cl.ads == "local")
+        AdvertisingManager::SetDefaultService(std::make_shared<LocalVideoAdService>());
     if (cl.ads == "fail") AdvertisingManager::SetDefaultService(std::make_shared<FailingVideoService>());
     StorageModule* storage = engine.GetSystem<StorageModule>();
     if (!storage) return;
@@ -88,6 +89,8 @@ void ConfigureGame(Engine& engine, const CommandLine& cl) {
     if (cl.autoplay) {
         AutoplaySession& autoplay = InstallAutoplay(engine, cl.level);
         autoplay.SetTakeContinue(cl.autoplayContinue);
+        // The autopilot watches the videos only when asked to with --ads local.
+        autoplay.SetWatchVideos(cl.ads == "local");
         if (cl.autoplayLoop) autoplay.SetLoopRuns(*cl.autoplayLoop, PrintLine);
     }
     if (cl.fireDrill) InstallFireDrill(engine);

@@ -13,12 +13,19 @@
 #include "pickups/PlayerPickup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "services/Analytics.h"
 #include "ship/Player.h"
 #include "ui/PostGameUI.h"
+#include "ui/RewardVideoUI.h"
 #include "weapons/BombLauncher.h"
 #include "weapons/MissileLauncher.h"
 
 namespace brisal {
+
+void AutoplaySession::SetWatchVideos(bool watch) {
+    watchVideos_ = watch;
+    if (walker_) walker_->SetWatchVideos(watch);
+}
 
 void AutoplaySession::SetTakeContinue(bool take) {
     takeContinue_ = take;
@@ -108,6 +115,7 @@ void AutoplaySession::AfterDeath(Engine& engine, double now) {
     if (!walker_) {
         walker_ = std::make_unique<EndOfRunWalker>(engine);
         walker_->SetTakeContinue(takeContinue_);
+        walker_->SetWatchVideos(watchVideos_);
     }
     walker_->Update(*panel, now);
     if (walker_->stuck() || now - deadSince_ >= kGiveUpSeconds) engine.Quit();
@@ -167,6 +175,8 @@ std::string AutoplaySession::Summary(const Engine& engine) const {
     line += fmt::format(", slow motions {}", slowMotions_);
     line += fmt::format(", missiles {}, bombs {}", missiles_, bombs_);
     line += fmt::format(", animals freed {}", Animal::FreedCount() - (fromRunStart ? animalsAtStart_ : 0));
+    line += fmt::format(", videos watched {}, events recorded {}", RewardVideoUI::FinishedCount(),
+                        Analytics::EventsReported());
     return line;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shared/EngineStatics.h"
 #include "shared/SoundEffects.h"
 
 namespace brisal {
@@ -32,7 +33,16 @@ Ref<RewardVideoUI>& CurrentVideo() {
 constexpr std::pair<const char*, float> kLayers[] = {
     {"Sky/Clouds", 40.f}, {"Scenery/Far", 90.f}, {"Scenery/Mid", 220.f}, {"Scenery/Near", 520.f}};
 
+int& Finished() {
+    static int finished = 0;
+    return finished;
+}
+
 }  // namespace
+
+int RewardVideoUI::FinishedCount() {
+    return Finished();
+}
 
 bool RewardVideoUI::Play(AdResultCallback done) {
     if (Current()) return false;
@@ -115,6 +125,10 @@ void RewardVideoUI::Finish(ShowResult result) {
     if (answered_) return;
     answered_ = true;
     Log::Info("RewardVideo: {}", ShowResultName(result));
+    if (result == ShowResult::Finished && Finished() < INT32_MAX) {
+        ++Finished();
+        EngineStatics::ResetAtTeardown(&Finished(), [] { Finished() = 0; });
+    }
     AdResultCallback done = std::move(done_);
     done_ = nullptr;
     Destroy(&object());

@@ -32,6 +32,8 @@ public:
     static bool Play(AdResultCallback done);
     // The video on screen, if any.
     static RewardVideoUI* Current();
+    // Videos watched to the end this session.
+    static int FinishedCount();
 
     // The close control: a skip before the end, a plain close after it.
     void OnCloseClicked();
