@@ -49,6 +49,7 @@ public:
         }
         wake_.notify_all();
         thread_.join();
+        EmitNotes();
     }
 
     bool Append(StoredEvent e) {
@@ -67,6 +68,7 @@ public:
         wake_.notify_one();
     }
     void Poll() {
+        EmitNotes();
         std::vector<std::pair<Batch, std::vector<StoredEvent>>> ready;
         {
             std::lock_guard lock(mutex_);
@@ -90,6 +92,22 @@ public:
     std::size_t Dropped() const { return dropped_.load(); }
 
 private:
+    // The log is the main thread's: the worker leaves its lines here for Poll to write.
+    template <typename... Args>
+    void Note(LogLevel level, fmt::format_string<Args...> f, Args&&... args) {
+        std::string line = fmt::format(f, std::forward<Args>(args)...);
+        std::lock_guard lock(mutex_);
+        if (notes_.size() < 16) notes_.push_back({level, std::move(line)});
+    }
+    void EmitNotes() {
+        std::vector<LogLine> notes;
+        {
+            std::lock_guard lock(mutex_);
+            notes.swap(notes_);
+        }
+        for (const LogLine& n : notes) Log::Write(n.level, n.text);
+    }
+
     void Run() {
         const bool opened = Open();
         {
@@ -125,8 +143,8 @@ private:
 
     bool Open() {
         if (OpenAt()) return Measure();
-        Log::Warning("Analytics store: {} cannot be used ({}); setting it aside", path_,
-                     db_ ? sqlite3_errmsg(db_) : "no database");
+        Note(LogLevel::Warning, "Analytics store: {} cannot be used ({}); setting it aside", path_,
+             std::string(db_ ? sqlite3_errmsg(db_) : "no database"));
         Close();
         if (path_ != ":memory:") {
             const std::string why = durable::MoveAside(path_, durable::SideFileFor(path_));
@@ -134,7 +152,7 @@ private:
             if (why.empty() && OpenAt()) return Measure();
             Close();
         }
-        Log::Error("Analytics store: no store at {}; events are not kept this session", path_);
+        Note(LogLevel::Error, "Analytics store: no store at {}; events are not kept this session", path_);
         return false;
     }
 
@@ -192,7 +210,8 @@ private:
         }
         Bound();
         if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            Log::Warning("Analytics store: a write failed ({}); those events are lost", sqlite3_errmsg(db_));
+            Note(LogLevel::Warning, "Analytics store: a write failed ({}); those events are lost",
+                 std::string(sqlite3_errmsg(db_)));
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             Measure();
         }
@@ -230,8 +249,9 @@ private:
             if (sqlite3_step(dropOldest_) != SQLITE_DONE) return;
             const auto gone = static_cast<std::size_t>(sqlite3_changes(db_));
             if (!droppedLogged_) {
-                Log::Warning("Analytics store: full ({} events, {} bytes at most); dropping the oldest",
-                             limits_.maxRows, limits_.maxBytes);
+                Note(LogLevel::Warning,
+                     "Analytics store: full ({} events, {} bytes at most); dropping the oldest",
+                     limits_.maxRows, limits_.maxBytes);
                 droppedLogged_ = true;
             }
             dropped_ += gone;
@@ -276,6 +296,7 @@ private:
     std::condition_variable idle_;
     std::deque<Job> jobs_;
     std::vector<std::pair<Batch, std::vector<StoredEvent>>> answers_;
+    std::vector<LogLine> notes_;
     bool usable_ = true;  // until the worker says otherwise
     bool busy_ = true;    // the worker is opening or processing
     bool stopping_ = false;

@@ -141,6 +141,7 @@ TEST_F(AnalyticsStoreTest, AFullQueueRefusesAndADamagedFileIsSetAside) {
     { std::ofstream(file_) << "this is no database, only words"; }
     EventStore store(file_, {100, 1 << 20, 3});
     store.Drain();
+    store.Poll();  // the worker's log lines are written on this thread
     EXPECT_TRUE(store.Usable());
     EXPECT_TRUE(log_.ContainsSubstring("setting it aside"));
     int accepted = 0;
