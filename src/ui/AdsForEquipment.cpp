@@ -15,6 +15,8 @@
 #include "services/AdvertisingManager.h"
 #include "services/Analytics.h"
 #include "shared/EngineStatics.h"
+#include "shared/SoundEffects.h"
+#include "ui/AdsForCoins.h"
 #include "ui/GenericPopupUI.h"
 
 namespace brisal {
@@ -99,7 +101,8 @@ bool AdsForEquipment::ShowAdForEquipment(const std::string& from, GenericPopupUI
         Analytics::OnAdvertWatched(kPlacement, true);
         const PickupKind::PICKUPS boost = AvailableBoost();
         SaveDataManager::SetVideoAdBoost(boost);
-        if (GenericPopupUI* p = shown.Get()) {
+        SoundEffects::Play(SoundEffects::kPickup);
+        if (GenericPopupUI* p = shown.Get() ? shown.Get() : AdRewardPopup(kBoostPopup)) {
             auto run = [cb] {
                 if (cb) cb();
             };

@@ -13,7 +13,9 @@
 #include "platform/ui/UiTestDriver.h"
 #include "services/AdvertisingManager.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/AdsForEquipment.h"
 #include "ui/HangarUI.h"
+#include "ui/PreGameUI.h"
 #include "ui/RewardVideoUI.h"
 #include "ui/ScreenFixture.h"
 
@@ -75,6 +77,13 @@ TEST_F(RewardVideoOffersTest, OnlyAVideoWatchedToTheEndCreditsTheCoinsOnce) {
         }
         EXPECT_EQ(RewardVideoUI::Current(), nullptr);
         EXPECT_EQ(SaveDataManager::GetCoins(), c.coins);
+        // The popup says what was credited, and only after a video watched to the end.
+        EXPECT_EQ(Shown("AdCoinsPopup"), c.coins > 0);
+        if (c.coins > 0) {
+            EXPECT_EQ(ui().ReadText("AdCoinsPopup/Panel/Body").value_or(""), "YOU EARNED 100 COINS!");
+            ASSERT_TRUE(ui().Click("AdCoinsPopup/Panel/Confirm"));
+            Frames(1);
+        }
         EXPECT_FALSE(AdvertisingManager::Get()->VideoOnScreen());
     }
     // The coins were written with the video's time at once: a second launch has them.
@@ -115,6 +124,43 @@ TEST_F(RewardVideoOffersTest, AServiceThatNeverAnswersIsGivenUpAndItsLateAnswerI
     ASSERT_TRUE(silent->pending);
     silent->pending(ShowResult::Finished);
     EXPECT_EQ(SaveDataManager::GetCoins(), 0);
+}
+
+class PreGameVideoOffersTest : public ScreenTest {
+protected:
+    PreGameVideoOffersTest() : ScreenTest("PreGame") {}
+    bool ScreenUp() const override { return PreGameUI::Current() != nullptr; }
+};
+
+// The pre-game screen's free power-up: watched to the end it waits for the next run and is
+// announced; closed early nothing waits and the same power-up stays on offer.
+TEST_F(PreGameVideoOffersTest, APowerUpWaitsOnlyAfterAVideoWatchedToTheEnd) {
+    constexpr const char* kOffer = "PreGameCanvas/ButtonTray/AdForEquipment";
+    TutorialManager::SkipAllTutorials();
+    AdvertisingManager::Get()->SetVideoService(std::make_shared<LocalVideoAdService>());
+    SaveDataManager::GetAndConsumeVideoAdBoost();
+    Frames(1);
+    const PickupKind::PICKUPS offered = AdsForEquipment::AvailableBoost();
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(watched);
+        ASSERT_TRUE(Shown(kOffer));
+        ASSERT_TRUE(ui().Click(kOffer));
+        ASSERT_NE(RewardVideoUI::Current(), nullptr);
+        if (watched) {
+            Frames(static_cast<int>((RewardVideoUI::kDurationSeconds + RewardVideoUI::kEndBeatSeconds + 0.2) *
+                                    60));
+        } else {
+            Frames(30);
+            ASSERT_TRUE(ui().Click(kClose));
+        }
+        Frames(2);
+        EXPECT_EQ(SaveDataManager::HasVideoAdBoost(), watched);
+        EXPECT_EQ(Shown("AdBoostPopup"), watched);
+        if (!watched) {
+            EXPECT_EQ(AdsForEquipment::AvailableBoost(), offered) << "the same one stays on offer";
+        }
+    }
+    EXPECT_FALSE(Shown(kOffer)) << "a power-up already waits";
 }
 
 }  // namespace

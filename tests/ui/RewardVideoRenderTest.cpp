@@ -18,7 +18,9 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/storage/StorageModule.h"
+#include "ui/AdsForCoins.h"
 #include "ui/GamesServiceUI.h"
+#include "ui/GenericPopupUI.h"
 #include "ui/RateApp.h"
 #include "ui/RewardVideoUI.h"
 
@@ -69,6 +71,14 @@ TEST_P(RewardVideoRender, TheFlyOverCoversTheScreenWithItsCloseControl) {
         EXPECT_GT(close.r, close.b + 60) << "the red close control at the top right";
         frames(200);
         EXPECT_EQ(result, ShowResult::Finished);
+        // What a watched coins video announces.
+        GenericPopupUI* popup = AdRewardPopup(kCoinsPopup);
+        ASSERT_NE(popup, nullptr);
+        popup->Activate1Arg(nullptr, nullptr, "100");
+        frames(2);
+        Image shown = engine.GetSystem<RenderSystem>()->renderer().ReadPixels();
+        if (const char* dir = std::getenv("BRISAL_SHOT_DIR"))
+            shown.SavePng(std::string(dir) + "/ad-coins-popup-" + shape.name + ".png");
     }
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
