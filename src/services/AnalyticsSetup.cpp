@@ -6,12 +6,19 @@
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/net/HttpClient.h"
 #include "platform/storage/StorageModule.h"
 #include "services/AnalyticsStore.h"
+#include "services/AnalyticsUploader.h"
 
 namespace brisal {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The browser build keeps the events locally only.
+struct AnalyticsUploader {
+    void Tick(double) {}
+};
+#endif
 
 class AnalyticsSystem : public EngineSystem {
 public:
@@ -27,6 +34,7 @@ private:
     std::unique_ptr<AnalyticsUploader> uploader_;
 };
 
+#ifndef __EMSCRIPTEN__
 std::string UploadAddress(Engine& engine, const std::string& flag) {
     std::string url = flag;
     if (url.empty())
@@ -42,13 +50,19 @@ std::string UploadAddress(Engine& engine, const std::string& flag) {
     return url;
 }
 
+#endif
+
 }  // namespace
 
 void InstallAnalytics(Engine& engine, const std::string& dataDir, const std::string& url) {
     auto store = std::make_shared<EventStore>(dataDir + "/" + kAnalyticsStoreFile);
     std::unique_ptr<AnalyticsUploader> uploader;
+#ifndef __EMSCRIPTEN__
     if (const std::string address = UploadAddress(engine, url); !address.empty())
         uploader = std::make_unique<AnalyticsUploader>(store, address);
+#else
+    (void)url;
+#endif
     Analytics::SetService(std::make_shared<EventStoreAnalytics>(store));
     engine.AddSystem(std::make_unique<AnalyticsSystem>(store, std::move(uploader)));
 }

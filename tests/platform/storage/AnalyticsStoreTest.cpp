@@ -18,6 +18,7 @@
 #include "platform/storage/EventStore.h"
 #include "services/Analytics.h"
 #include "services/AnalyticsStore.h"
+#include "services/AnalyticsUploader.h"
 
 namespace brisal::testing {
 namespace {
