@@ -55,6 +55,7 @@ bool GamesServiceUI::Open(GameCenter::Screen screen, const std::string& from) {
     ui->screen_ = screen;
     ui->from_ = from;
     CurrentScreen() = Ref<GamesServiceUI>(ui);
+    HoldBackKey(ui);
     Analytics::OnEnteredScreen(ScreenName(screen), from, "none");
     return true;
 }
@@ -83,7 +84,7 @@ void GamesServiceUI::OnStart() {
 }
 
 void GamesServiceUI::OnUpdate() {
-    if (!closing_ && TakeBackKey()) Close();
+    if (!closing_ && TakeBackKey(this)) Close();
 }
 
 void GamesServiceUI::ShowBoard(const std::string& leaderboard) {
@@ -152,6 +153,7 @@ void GamesServiceUI::Close() {
 }
 
 void GamesServiceUI::OnDestroy() {
+    ReleaseBackKey(this);
     if (CurrentScreen().Get() == this) CurrentScreen() = Ref<GamesServiceUI>();
 }
 

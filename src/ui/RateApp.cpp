@@ -83,6 +83,7 @@ bool RateAppDialogUI::Open() {
     }
     DontDestroyOnLoad(made);
     CurrentDialog() = Ref<RateAppDialogUI>(dialog);
+    HoldBackKey(dialog);
     return true;
 }
 
@@ -100,7 +101,7 @@ void RateAppDialogUI::OnStart() {
 }
 
 void RateAppDialogUI::OnUpdate() {
-    if (!answered_ && TakeBackKey()) Answer("");
+    if (!answered_ && TakeBackKey(this)) Answer("");
 }
 
 void RateAppDialogUI::Answer(const std::string& response) {
@@ -111,6 +112,7 @@ void RateAppDialogUI::Answer(const std::string& response) {
 }
 
 void RateAppDialogUI::OnDestroy() {
+    ReleaseBackKey(this);
     if (CurrentDialog().Get() == this) CurrentDialog() = Ref<RateAppDialogUI>();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "shared/EngineStatics.h"
 #include "shared/SoundEffects.h"
+#include "ui/BackKey.h"
 
 namespace brisal {
 namespace {
@@ -56,6 +57,7 @@ bool RewardVideoUI::Play(AdResultCallback done) {
     DontDestroyOnLoad(made);
     video->done_ = std::move(done);
     CurrentVideo() = Ref<RewardVideoUI>(video);
+    HoldBackKey(video);
     return true;
 }
 
@@ -88,6 +90,11 @@ void RewardVideoUI::OnUpdate() {
     const float dt = Time::unscaledDeltaTime();
     Animate(dt);
     if (answered_) return;
+    // The back key closes the video as its close control does, and goes no further.
+    if (TakeBackKey(this)) {
+        OnCloseClicked();
+        return;
+    }
     if (remaining_ > 0) {
         remaining_ = std::max(0.f, remaining_ - dt);
         const int second = static_cast<int>(std::ceil(remaining_));
@@ -137,6 +144,7 @@ void RewardVideoUI::Finish(ShowResult result) {
 
 // Taken away by anything else (the engine torn down): the video was not watched.
 void RewardVideoUI::OnDestroy() {
+    ReleaseBackKey(this);
     if (CurrentVideo().Get() == this) CurrentVideo() = Ref<RewardVideoUI>();
     if (answered_) return;
     answered_ = true;

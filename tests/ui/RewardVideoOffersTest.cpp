@@ -9,7 +9,9 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "KeyEvents.h"
 #include "persistence/SaveDataManager.h"
+#include "platform/input/KeyCodes.h"
 #include "platform/ui/UiTestDriver.h"
 #include "services/AdvertisingManager.h"
 #include "tutorial/TutorialManager.h"
@@ -124,6 +126,20 @@ TEST_F(RewardVideoOffersTest, AServiceThatNeverAnswersIsGivenUpAndItsLateAnswerI
     ASSERT_TRUE(silent->pending);
     silent->pending(ShowResult::Finished);
     EXPECT_EQ(SaveDataManager::GetCoins(), 0);
+}
+
+TEST_F(RewardVideoOffersTest, TheBackKeyClosesTheVideoAndNotTheHangar) {
+    UseVideos(std::make_shared<LocalVideoAdService>());
+    ASSERT_TRUE(ui().Click(kCoinsOffer));
+    ASSERT_NE(RewardVideoUI::Current(), nullptr);
+    Frames(30);
+    QueueKey(keys::kEscape, true);
+    Frames(1);
+    QueueKey(keys::kEscape, false);
+    Frames(3);
+    EXPECT_EQ(RewardVideoUI::Current(), nullptr);
+    EXPECT_EQ(ActiveScene(), "Hangar");
+    EXPECT_EQ(SaveDataManager::GetCoins(), 0) << "closed early: skipped";
 }
 
 class PreGameVideoOffersTest : public ScreenTest {
