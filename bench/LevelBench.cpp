@@ -6,6 +6,10 @@
 // clipped, and the process's peak memory. A table of the figures is printed when the benchmarks
 // end.
 //
+// BRISAL_BENCH_ANALYTICS=local keeps the analytics events in the run's store as the game does;
+// =URL also uploads them there (a collector that stalls shows what an unreachable one costs a
+// frame). Unset: no analytics service, as before.
+//
 // BRISAL_SLOW_FRAME_US=N (off by default) prints one line to stderr for each frame whose game time
 // is over N µs: its number, flown seconds, processor and wall time, fixed steps run, objects
 // alive before and after, and the frame's CLOCK_MONOTONIC window in ns, to cut a profile taken
@@ -35,6 +39,7 @@
 #include "platform/engine/Log.h"
 #include "platform/pool/ObjectPool.h"
 #include "platform/storage/StorageModule.h"
+#include "services/AnalyticsSetup.h"
 #include "shared/GameObjectManager.h"
 
 namespace brisal {
@@ -151,6 +156,8 @@ struct BootedGame {
         InstallStorage(*engine, dataDir);
         InstallPlatformSystems(*engine, PlatformSetup{});
         InstallGameLayers(*engine);
+        if (const char* analytics = std::getenv("BRISAL_BENCH_ANALYTICS"))
+            InstallAnalytics(*engine, dataDir, std::string(analytics) == "local" ? "off" : analytics);
     }
     ~BootedGame() {
         engine.reset();

@@ -60,6 +60,11 @@ const char* UsageText() {
            "  --seed N           seed for the random numbers (default: from the clock; the log names it)\n"
            "  --state-hash       log a hash of the game state every second of game time (development:\n"
            "                     two runs with the same seed and flags log the same lines)\n"
+           "  --ads MODE         rewarded videos: local (the game's own, default), off (none offered) or\n"
+           "                     fail (every video fails at once); with --autoplay, local also has the\n"
+           "                     autopilot watch the offered continue and double-coins videos\n"
+           "  --analytics-url URL  send analytics events to this http(s) collector (default: the\n"
+           "                     \"AnalyticsUploadUrl\" preference, else kept only in analytics.sqlite)\n"
            "  --version          print the version\n"
            "  --help             print this text\n"
            "Exit codes: 0 a run that ended as asked; 1 a game that cannot start (an unknown level, a data "
@@ -158,6 +163,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if ((v = value(i, a))) cl.screenshot = *v;
         } else if (a == "--level") {
             if ((v = value(i, a))) cl.level = *v;
+        } else if (a == "--ads") {
+            if ((v = value(i, a)) && *v != "off" && *v != "local" && *v != "fail")
+                cl.error = "--ads needs off, local or fail";
+            else if (v)
+                cl.ads = *v;
+        } else if (a == "--analytics-url") {
+            if ((v = value(i, a))) cl.analyticsUrl = *v;
         } else if (a == "--scene") {
             if ((v = value(i, a))) cl.scene = *v;
         } else {

@@ -30,7 +30,9 @@ struct CommandLine {
     std::string screenshot;
     std::string level;
     std::string scene = "Boot";
-    std::string timeServer;  // the daily reward's world-time service; "local" forgets the stored one
+    std::string timeServer;    // the daily reward's world-time service; "local" forgets the stored one
+    std::string ads;           // the video service: off, local (the game's own video) or fail; empty: local
+    std::string analyticsUrl;  // where the analytics uploader sends events; empty: the preference
     std::optional<std::uint32_t> seed;  // none: seeded from the clock
     std::string error;                  // set when the flags could not be understood
     std::vector<std::string> notes;     // flags understood but of no use together, for the log

@@ -11,7 +11,9 @@
 #include "core/CoreTypes.h"
 #include "data/DataTypes.h"
 #include "enemies/EnemiesTypes.h"
+#include "goals/GameCenter.h"
 #include "goals/GoalsTypes.h"
+#include "goals/LocalGamesService.h"
 #include "hazards/HazardsTypes.h"
 #include "level/LevelModule.h"
 #include "persistence/LifetimeRecords.h"
@@ -22,11 +24,17 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/physics/CollisionLayers.h"
+#include "platform/storage/StorageModule.h"
 #include "rewards/RewardsTypes.h"
+#include "services/AdvertisingManager.h"
+#include "services/AnalyticsSetup.h"
+#include "services/NotificationManager.h"
 #include "services/ServicesTypes.h"
 #include "ship/ShipTypes.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialTypes.h"
+#include "ui/GamesServiceUI.h"
+#include "ui/RewardVideoUI.h"
 #include "ui/ScreenTypes.h"
 #include "weapons/WeaponsTypes.h"
 
@@ -38,6 +46,21 @@ void PrintLine(const std::string& line) {
     Log::Info("{}", line);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+}
+
+// The video service behind the adverts and the analytics store (and uploader) for this launch.
+void ConfigureServices(Engine& engine, const CommandLine& cl) {
+    if (cl.ads.empty() || cl.ads == "local")
+        AdvertisingManager::SetDefaultService(std::make_shared<LocalVideoAdService>());
+    if (cl.ads == "fail") AdvertisingManager::SetDefaultService(std::make_shared<FailingVideoService>());
+    StorageModule* storage = engine.GetSystem<StorageModule>();
+    if (!storage) return;
+    const std::string& dataDir = storage->storage().DataDirectory();
+    InstallAnalytics(engine, dataDir, cl.analyticsUrl);
+    GameCenter::SetDefaultService(std::make_shared<LocalGamesService>(dataDir + "/" + kGamesServiceFile,
+                                                                      LocalGamesService::LoadDescriptions()));
+    GamesServiceUI::Install();
+    NotificationManager::SetService(std::make_shared<DesktopNotifications>(dataDir));
 }
 
 }  // namespace
@@ -70,12 +93,15 @@ void ConfigureGame(Engine& engine, const CommandLine& cl) {
     if (cl.autoplay) {
         AutoplaySession& autoplay = InstallAutoplay(engine, cl.level);
         autoplay.SetTakeContinue(cl.autoplayContinue);
+        // The autopilot watches the videos only when asked to with --ads local.
+        autoplay.SetWatchVideos(cl.ads == "local");
         if (cl.autoplayLoop) autoplay.SetLoopRuns(*cl.autoplayLoop, PrintLine);
     }
     if (cl.skipTutorial) TutorialManager::SkipTutorialsAtStart(true);
     if (cl.fireDrill) InstallFireDrill(engine);
     if (cl.stateHash) InstallStateHash(engine);
     if (!cl.level.empty()) Bootstrap::SetLaunchLevel(cl.level);
+    ConfigureServices(engine, cl);
 }
 
 void GameEnteredBackground() {

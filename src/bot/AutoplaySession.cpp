@@ -15,14 +15,21 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "services/Analytics.h"
 #include "ship/Player.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/HangarUI.h"
 #include "ui/PostGameUI.h"
+#include "ui/RewardVideoUI.h"
 #include "weapons/BombLauncher.h"
 #include "weapons/MissileLauncher.h"
 
 namespace brisal {
+
+void AutoplaySession::SetWatchVideos(bool watch) {
+    watchVideos_ = watch;
+    if (walker_) walker_->SetWatchVideos(watch);
+}
 
 void AutoplaySession::SetTakeContinue(bool take) {
     takeContinue_ = take;
@@ -164,6 +171,7 @@ void AutoplaySession::AfterDeath(Engine& engine, double now) {
     if (!walker_) {
         walker_ = std::make_unique<EndOfRunWalker>(engine);
         walker_->SetTakeContinue(takeContinue_);
+        walker_->SetWatchVideos(watchVideos_);
     }
     walker_->Update(*panel, now);
     if (walker_->stuck() || now - deadSince_ >= kGiveUpSeconds) engine.Quit();
@@ -232,6 +240,8 @@ std::string AutoplaySession::Summary(const Engine& engine) const {
                         player ? player->data.currentRank + 1 : 1);
     const TutorialManager* tutorials = TutorialManager::Get();
     line += fmt::format(", tutorial {}", tutorials ? tutorials->LastReachedID() : std::string("none"));
+    line += fmt::format(", videos watched {}, events recorded {}", RewardVideoUI::FinishedCount(),
+                        Analytics::EventsReported());
     return line;
 }
 

@@ -44,6 +44,8 @@ public:
     // With the continue taken, each death the bank can pay for is followed by a paid continue
     // and the run goes on; otherwise the run ends at the death.
     void SetTakeContinue(bool take);
+    // Watch the offered continue and double-coins videos to their end.
+    void SetWatchVideos(bool watch);
     static constexpr double kContinueAfterSeconds = 1.0;
     // Coins the end of the run put in the bank.
     int coinsBanked() const;
@@ -72,6 +74,7 @@ private:
     double deadSince_ = -1;
     int deaths_ = 0;
     bool takeContinue_ = false;
+    bool watchVideos_ = false;
     std::string lastDeath_;
     std::unique_ptr<EndOfRunWalker> walker_;
     bool runOver_ = false;

@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/UiTestDriver.h"
 #include "ui/PostGameUI.h"
+#include "ui/RewardVideoUI.h"
 
 namespace brisal {
 namespace {
@@ -16,6 +17,10 @@ constexpr const char* kStatsNext = "PostGameCanvas/Container/GameOverPanel/Stats
 constexpr const char* kChallengesNext = "PostGameCanvas/Container/GameOverPanel/ChallengesPage/Next";
 constexpr const char* kRankUpNext = "PostGameCanvas/Container/RankUpPanel/Next";
 constexpr const char* kTutorialRetry = "PostGameCanvas/Container/TutorialRetryPanel/Next";
+constexpr const char* kVideoContinue = "PostGameCanvas/Container/ContinuePanel/VideoContinue";
+constexpr const char* kConfirmVideo = "PostGameCanvas/VideoAdConfirmationPopup/Panel/Confirm";
+constexpr const char* kDoubleCoins =
+    "PostGameCanvas/Container/GameOverPanel/StatsPage/DoubleCoins/AdDouble/DoubleButton";
 constexpr const char* kTutorialComplete = "PostGameCanvas/Container/TutorialCompletePanel/Next";
 
 }  // namespace
@@ -45,6 +50,32 @@ void EndOfRunWalker::TakeContinue(PostGameUI& panel) {
     Press(kCoinsContinue);
 }
 
+bool EndOfRunWalker::Shown(const std::string& path) {
+    if (!driver_) driver_ = std::make_unique<UiTestDriver>(engine_);
+    const Object* o = driver_->Find(path);
+    return o && o->activeInHierarchy();
+}
+
+// The continue video is confirmed in its popup; the double-coins one starts at once. Either plays
+// on the frame clock and closes itself at its end.
+bool EndOfRunWalker::WatchVideo(PostGameUI& panel) {
+    if (!watchVideos_) return false;
+    if (RewardVideoUI::Current()) return true;
+    if (panel.mode() == PostGameUI::CONTINUE && !continueVideoAsked_) {
+        const GenericPopupUI* confirm = panel.m_xVideoAdConfirmationPopup.Get();
+        if (confirm && confirm->IsShown()) {
+            continueVideoAsked_ = Press(kConfirmVideo);
+            return true;
+        }
+        if (Shown(kVideoContinue)) return Press(kVideoContinue);
+    }
+    if (panel.mode() == PostGameUI::GAMEOVER_STATS && !doubleVideoAsked_ && Shown(kDoubleCoins)) {
+        doubleVideoAsked_ = Press(kDoubleCoins);
+        return true;
+    }
+    return false;
+}
+
 void EndOfRunWalker::Update(PostGameUI& panel, double now) {
     const int mode = panel.mode();
     if (mode != lastMode_) {
@@ -53,6 +84,7 @@ void EndOfRunWalker::Update(PostGameUI& panel, double now) {
         pressed_ = false;
     }
     if (stuck_ || pressed_ || now - modeSince_ < kReadSeconds) return;
+    if (WatchVideo(panel)) return;
     switch (panel.mode()) {
         case PostGameUI::CONTINUE:
             // Without the continue, or without the coins for it, the countdown runs out by itself.

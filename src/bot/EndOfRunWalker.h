@@ -3,7 +3,8 @@
 // way a player's finger would (through the UI test driver, so a hidden or covered button fails as
 // it would for a finger). With the continue wanted it pays for one while the bank holds the price;
 // otherwise it lets the countdown run out, reads each game-over page for a moment and presses on
-// until the panel leaves the level.
+// until the panel leaves the level. With videos wanted it watches the offered continue video (once
+// a walk) and the double-coins video to their end before pressing on.
 
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ public:
     ~EndOfRunWalker();
 
     void SetTakeContinue(bool take) { takeContinue_ = take; }
+    void SetWatchVideos(bool watch) { watchVideos_ = watch; }
     // One step per frame while the ship is dead and the panel exists.
     void Update(PostGameUI& panel, double now);
     // The coins the stats page's Next banked (0 until it was pressed).
@@ -36,10 +38,16 @@ public:
 private:
     bool Press(const std::string& path);
     void TakeContinue(PostGameUI& panel);
+    // True while a video the bot asked for is still to be watched or answered.
+    bool WatchVideo(PostGameUI& panel);
+    bool Shown(const std::string& path);
 
     Engine& engine_;
     std::unique_ptr<UiTestDriver> driver_;
     bool takeContinue_ = false;
+    bool watchVideos_ = false;
+    bool continueVideoAsked_ = false;
+    bool doubleVideoAsked_ = false;
     int lastMode_ = -1;
     double modeSince_ = 0;
     bool pressed_ = false;  // the current page's button was pressed

@@ -21,6 +21,7 @@
 #include "services/AppServices.h"
 #include "services/NotificationManager.h"
 #include "services/SocialNetwork.h"
+#include "shared/DateTime.h"
 #include "shared/EngineStatics.h"
 #include "shared/GameObjectManager.h"
 #include "shared/SoundEffects.h"
@@ -39,6 +40,23 @@ void Bootstrap::OnCreate() {
 void Bootstrap::SetLaunchLevel(const std::string& level) {
     EngineStatics::ResetAtTeardown(&launchLevel_, [] { launchLevel_.clear(); });
     launchLevel_ = level;
+}
+
+// The advert service's view of the saved game: a finished video's coins and its time are written
+// together at once, so a reward granted is never lost to a kill.
+AdLedger Bootstrap::AdvertLedger() {
+    AdLedger ledger;
+    ledger.tutorialsCompleted = [] { return TutorialManager::TutorialsCompleted(); };
+    ledger.lastShownSeconds = [](const std::string& id) {
+        const DateTime last = SaveDataManager::GetLastAdTime(id);
+        return last.Seconds() <= DateTime::MinValue().Seconds() ? std::int64_t{0} : last.Seconds();
+    };
+    ledger.nowSeconds = [] { return DateTime::UtcNow().Seconds(); };
+    ledger.recordFinished = [](const std::string& id, int coins) {
+        if (coins > 0) SaveDataManager::AddCoins(coins, "AdReward");
+        SaveDataManager::OnAdShown(id);
+    };
+    return ledger;
 }
 
 Object* Bootstrap::FindOrCreateDependencies() {
@@ -68,6 +86,11 @@ void Bootstrap::LoadSingletonDependencies() {
     if (!PlayerData::Get()) InstanceTemplate("GameData/PlayerData");
     SaveDataManager::RestorePurchasedLevels();
 
+    GameCenter::SetHighscoreResender([] { SaveDataManager::ReportHighscores(); });
+    GameCenter::SetShipNameQuery([] {
+        const std::optional<ShipDataWrapper> ship = SaveDataManager::GetActiveShipData();
+        return ship ? ship->m_xData().ShipName() : std::string();
+    });
     if (!GameCenter::Initialised()) {
         Log::Info("[Boot] Initialising GameCenter...");
         dependencies->AddComponent<GameCenter>();
@@ -78,6 +101,7 @@ void Bootstrap::LoadSingletonDependencies() {
     Log::Info("[Boot] Initialising QualityController...");
     QualityController::Initialise();
     Log::Info("[Boot] Initialising AdvertisingManager...");
+    AdvertisingManager::SetLedger(AdvertLedger());
     AdvertisingManager::Initialise();
     Log::Info("[Boot] Initialising AnimalManager...");
     AnimalManager::Initialise(dependencies);
@@ -103,6 +127,9 @@ void Bootstrap::LoadSingletonDependencies() {
     Log::Info("[Boot] Initialising Tutorials...");
     if (!TutorialManager::Initialised()) InstanceTemplate("GameData/TutorialManager");
 
+    NotificationManager::SetAnimalsQuery([] {
+        return std::pair<int, int>{AnimalManager::NumAnimals(), AnimalManager::NumAnimalsRescued()};
+    });
     if (!NotificationManager::Get()) dependencies->AddComponent<NotificationManager>();
 
     // The menus' music and the one-off sounds (every button's click among them), for every screen.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "services/AdvertisingManager.h"
 
 namespace brisal {
 
@@ -26,6 +27,7 @@ public:
 
 private:
     static Object* FindOrCreateDependencies();
+    static AdLedger AdvertLedger();
     static inline std::string launchLevel_;
 };
 

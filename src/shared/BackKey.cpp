@@ -8,9 +8,11 @@ namespace brisal {
 namespace {
 // The frame that took it; forgotten with the engine, whose successor counts frames from 0 again.
 long long g_takenFrame = -1;
+const void* g_holder = nullptr;
 }  // namespace
 
-bool TakeBackKey() {
+bool TakeBackKey(const void* owner) {
+    if (g_holder && owner != g_holder) return false;
     const UiSystem* ui = UiSystem::Current();
     if (!ui || !ui->BackPressedThisFrame()) return false;
     const long long frame = Time::frameCount();
@@ -18,6 +20,15 @@ bool TakeBackKey() {
     g_takenFrame = frame;
     EngineStatics::ResetAtTeardown(&g_takenFrame, [] { g_takenFrame = -1; });
     return true;
+}
+
+void HoldBackKey(const void* owner) {
+    g_holder = owner;
+    EngineStatics::ResetAtTeardown(&g_holder, [] { g_holder = nullptr; });
+}
+
+void ReleaseBackKey(const void* owner) {
+    if (g_holder == owner) g_holder = nullptr;
 }
 
 }  // namespace brisal

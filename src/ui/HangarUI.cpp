@@ -25,6 +25,8 @@
 #include "shared/LevelSettings.h"
 #include "shared/OverlayHost.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/AdsForCoins.h"
+#include "ui/AdsForEquipment.h"
 #include "ui/BackKey.h"
 #include "ui/GenericUI.h"
 #include "ui/HangarUIConstants.h"
@@ -384,16 +386,24 @@ void HangarUI::OnShowAnimalsButtonClicked() {
     if (!AnimalsUI::EnterBrisal(kSceneName)) SetEnableHangarContent(true);
 }
 
-// The offers show only while the video service has a video ready; the popups that pay out belong
-// to the service's placements.
+// The offers show only while the video service has a video ready. Whatever the video's result,
+// the offers are laid out again once it is over (a screen left meanwhile is not touched).
 void HangarUI::OnAdRewardCoins() {
     if (leaving_ || !AdvertisingManager::CanShowPromptedAd(Placement::PromptAdForCoins)) return;
-    Log::Info("Hangar: the coins offer has no reward popup in this build");
+    Ref<HangarUI> self(this);
+    AdsForCoins::ShowAdForCoins(kSceneName, _adForCoinsPopup.Get(), [self] {
+        if (HangarUI* hangar = self.Get(); hangar && !hangar->leaving_) hangar->RefreshButtons();
+    });
+    RefreshButtons();
 }
 
 void HangarUI::OnAdRewardEquipment() {
     if (leaving_ || !AdvertisingManager::CanShowPromptedAd(Placement::PromptPreGameReward)) return;
-    Log::Info("Hangar: the free power-up offer has no reward popup in this build");
+    Ref<HangarUI> self(this);
+    AdsForEquipment::ShowAdForEquipment(kSceneName, _adForEquipmentPopup.Get(), [self] {
+        if (HangarUI* hangar = self.Get(); hangar && !hangar->leaving_) hangar->RefreshButtons();
+    });
+    RefreshButtons();
 }
 
 void HangarUI::OnBackButtonClicked() {

@@ -27,6 +27,7 @@
 #include "ship/Player.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/BackKey.h"
+#include "ui/RateApp.h"
 #include "ui/SettingsUI.h"
 
 namespace brisal {
@@ -434,14 +435,17 @@ void PostGameUI::OnGameOverNextButtonClicked() {
             break;
         case GAMEOVER_CHALLENGES: {
             PersistentPlayerData* progress = Progress();
-            if (progress && progress->PerformRankUpIfPossible())
+            if (progress && progress->PerformRankUpIfPossible()) {
                 SetMode(GAMEOVER_RANKUP);
-            else
+            } else {
+                RateApp::TryRateApp(RateApp::RequestPlacement::GameOverReturnToHangar);
                 ReturnToHangar();
+            }
             SendReadingTime(page, reading);
             break;
         }
         case GAMEOVER_RANKUP:
+            RateApp::TryRateApp(RateApp::RequestPlacement::PostRankUp);
             ReturnToHangar();
             break;
         default:

@@ -26,6 +26,8 @@
 #include "services/Analytics.h"
 #include "shared/OverlayHost.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/AdsForCoins.h"
+#include "ui/AdsForEquipment.h"
 #include "ui/BackKey.h"
 #include "ui/GenericUI.h"
 #include "ui/HangarUI.h"
@@ -347,16 +349,24 @@ void PreGameUI::OnShowPregameContent() {
     if (_dailyRewardButton.Get()) GenericUI::SetDailyRewardButtonBounce(&_dailyRewardButton.Get()->object());
 }
 
-// The offers show only while the video service has a video ready; the popups that pay out belong
-// to the service's placements.
+// The offers show only while the video service has a video ready. Once a video is over the
+// offers are laid out again, unless the screen was left meanwhile.
 void PreGameUI::OnVideoAdButtonClicked() {
     if (leaving_ || !AdvertisingManager::CanShowPromptedAd(Placement::PromptPreGameReward)) return;
-    Log::Info("PreGame: the free power-up offer has no reward popup in this build");
+    Ref<PreGameUI> self(this);
+    AdsForEquipment::ShowAdForEquipment(PreGameModeName(m_eMode), m_xVideoAdResultPopup.Get(), [self] {
+        if (PreGameUI* screen = self.Get(); screen && !screen->leaving_) screen->RefreshButtons();
+    });
+    RefreshButtons();
 }
 
 void PreGameUI::OnAdRewardCoins() {
     if (leaving_ || !AdvertisingManager::CanShowPromptedAd(Placement::PromptAdForCoins)) return;
-    Log::Info("PreGame: the coins offer has no reward popup in this build");
+    Ref<PreGameUI> self(this);
+    AdsForCoins::ShowAdForCoins(PreGameModeName(m_eMode), _adForCoinsPopup.Get(), [self] {
+        if (PreGameUI* screen = self.Get(); screen && !screen->leaving_) screen->RefreshButtons();
+    });
+    RefreshButtons();
 }
 
 void PreGameUI::RefreshButtons() {

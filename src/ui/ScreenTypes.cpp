@@ -3,6 +3,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "ui/BombSelector.h"
 #include "ui/CoinPanelUI.h"
+#include "ui/GamesServiceUI.h"
 #include "ui/GenericPopupUI.h"
 #include "ui/GunIconSelector.h"
 #include "ui/HangarUI.h"
@@ -14,6 +15,8 @@
 #include "ui/PostGameUI.h"
 #include "ui/PreGameUI.h"
 #include "ui/PurchaseButtonUI.h"
+#include "ui/RateApp.h"
+#include "ui/RewardVideoUI.h"
 #include "ui/SceneLinkButton.h"
 #include "ui/SettingsControlsSection.h"
 #include "ui/SettingsUI.h"
@@ -25,6 +28,9 @@
 namespace brisal {
 
 void RegisterScreenTypes() {
+    RegisterRewardVideoType();
+    RegisterGamesServiceType();
+    RegisterRateAppType();
     RegisterMenuPlayButtonType();
     TypeRegistry::Get()
         .Component<SwitchImageUI>("SwitchImageUI")

@@ -145,8 +145,8 @@ TEST_F(SaveDataManagerTest, AHighScoreIsKeptUnlessALowerOneComes) {
 
     engine().CreateObject("Game Center")->AddComponent<GameCenter>();
     SaveDataManager::ReportHighscores();
-    EXPECT_TRUE(log_.Contains("GameCenter: score 1800 for generator_0"));
-    EXPECT_TRUE(log_.Contains("GameCenter: score 300 for generator_3"));
+    EXPECT_TRUE(log_.Contains("Reporting score 1800 on leaderboard generator_0"));
+    EXPECT_TRUE(log_.Contains("Reporting score 300 on leaderboard generator_3"));
 
     manager->m_xSaveData._highScores.clear();
     EXPECT_EQ(SaveDataManager::GetMaxDistanceTravelled(), 0);

@@ -11,6 +11,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/storage/StorageModule.h"
 #include "shared/TutorialState.h"
+#include "ui/RewardVideoUI.h"
 #include "ui/SettingsUI.h"
 
 namespace brisal::testing {
@@ -369,6 +370,42 @@ TEST_F(PostGameTest, TheTutorialRetryFliesTheLevelAgain) {
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(panel()->mode(), PostGameUI::INACTIVE);
     EXPECT_FALSE(ship()->isDead);
+}
+
+}  // namespace
+}  // namespace brisal::testing
+
+namespace brisal::testing {
+namespace {
+
+// The continue and the doubled coins through the game's own video: the continue watched to the
+// end flies on; the doubling closed early leaves the coins as they were and the offer up.
+TEST_F(PostGameTest, TheGamesOwnVideoContinuesARunAndACloseEarlyDoublesNothing) {
+    EnterLevel();
+    AdvertisingManager::Get()->SetVideoService(std::make_shared<LocalVideoAdService>());
+    const float video = RewardVideoUI::kDurationSeconds + RewardVideoUI::kEndBeatSeconds + 0.3f;
+    DieAndWaitForContinue();
+    ASSERT_TRUE(ui().Click(kVideoContinue));
+    ASSERT_TRUE(ui().Click(std::string(kVideoPopup) + "/Panel/Confirm"));
+    ASSERT_NE(RewardVideoUI::Current(), nullptr);
+    EXPECT_TRUE(panel()->countdown().paused()) << "the countdown waits for the video";
+    Seconds(video);
+    EXPECT_EQ(RewardVideoUI::Current(), nullptr);
+    EXPECT_FALSE(ship()->isDead);
+    FlyOn();
+
+    ship()->m_iCarriedCoins = 21;
+    DieAndWaitForContinue();
+    ASSERT_TRUE(ui().Click(kNoThanks));
+    ASSERT_TRUE(ui().Click(kDoubleButton));
+    ASSERT_NE(RewardVideoUI::Current(), nullptr);
+    Seconds(1.0);
+    ASSERT_TRUE(ui().Click("RewardVideoCanvas/Close"));
+    Frames(2);
+    EXPECT_EQ(Read(kStatsPage + "/Coins"), "21");
+    EXPECT_TRUE(Shown(kDoubleButton));
+    EXPECT_EQ(Events("ad_skip").size(), 1u);
+    EXPECT_EQ(Events("post_ad_action").size(), 1u) << "the continue's life only";
 }
 
 }  // namespace

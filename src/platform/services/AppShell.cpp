@@ -13,6 +13,11 @@ namespace brisal {
 namespace {
 bool g_headless = true;
 
+std::function<void(std::string_view)>& Recorder() {
+    static std::function<void(std::string_view)> recorder;
+    return recorder;
+}
+
 bool IsWebAddress(std::string_view url) {
     std::string lower(url.substr(0, 8));
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -25,6 +30,11 @@ bool IsWebAddress(std::string_view url) {
 }
 }  // namespace
 
+void SetUrlRecorder(std::function<void(std::string_view)> recorder) {
+    Recorder() = std::move(recorder);
+    if (Engine* e = Engine::Current()) e->AtTeardown([] { Recorder() = nullptr; });
+}
+
 void SetShellHeadless(bool headless) {
     g_headless = headless;
 }
@@ -33,6 +43,11 @@ bool OpenUrl(std::string_view url) {
     if (!IsWebAddress(url)) {
         Log::Warning("OpenUrl: refused \"{}\" (only http and https addresses are opened)", url);
         return false;
+    }
+    if (Recorder()) {
+        Log::Info("OpenUrl: {} (recorded, not opened)", url);
+        Recorder()(url);
+        return true;
     }
     if (g_headless) {
         Log::Info("OpenUrl: {} (headless: not opened)", url);
