@@ -17,6 +17,7 @@ struct CommandLine {
     std::optional<int> autoplayLoop;  // the bot plays this many runs through the menus
     bool fireDrill = false;           // development: the ship holds fire, unharmed, lined up on enemies
     bool stateHash = false;           // log a hash of the game state every second
+    bool showFps = false;             // the frame-time display, for this launch
     bool help = false;
     bool version = false;
     std::optional<long long> frames;

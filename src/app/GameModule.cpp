@@ -9,6 +9,7 @@
 #include "bot/FireDrill.h"
 #include "core/Bootstrap.h"
 #include "core/CoreTypes.h"
+#include "core/FrameTimeDisplay.h"
 #include "core/QualityController.h"
 #include "data/DataTypes.h"
 #include "enemies/EnemiesTypes.h"
@@ -73,6 +74,7 @@ void ConfigureGame(Engine& engine, const CommandLine& cl) {
     if (cl.stateHash) InstallStateHash(engine);
     if (!cl.level.empty()) Bootstrap::SetLaunchLevel(cl.level);
     if (cl.quality) QualityController::PinPresetForLaunch(*cl.quality);
+    if (cl.showFps) FrameTimeDisplay::ShowForLaunch();
 }
 
 void GameEnteredBackground() {

@@ -4,6 +4,7 @@
 #include "ui/BombSelector.h"
 #include "ui/CoinPanelUI.h"
 #include "ui/GenericPopupUI.h"
+#include "ui/GraphicsSettingsUI.h"
 #include "ui/GunIconSelector.h"
 #include "ui/HangarUI.h"
 #include "ui/LevelUI.h"
@@ -30,6 +31,7 @@ void RegisterScreenTypes() {
         .Field("m_xImage", &SwitchImageUI::m_xImage);
     RegisterGenericPopupType();
     RegisterSettingsType();
+    RegisterGraphicsSettingsType();
     RegisterMainMenuType();
     RegisterLevelUITypes();
     RegisterCoinPanelUIType();
