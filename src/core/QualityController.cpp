@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -209,9 +210,24 @@ void QualityController::CountFrame(float frameSeconds) {
     }
 }
 
+// What a level draws: its preset, and the occlusion samples it asks of the cameras as that preset
+// caps them (-1 = none).
+std::pair<int, int> QualityController::Look(QualityLevel level) const {
+    const int preset = QualitySettingFromLevel(level);
+    const int cap = QualityPresets::Get(preset).occlusionSampleCap;
+    const int asked = level <= Low ? -1 : int(level) - int(Poor);
+    return {preset, cap < 0 || asked < 0 ? -1 : std::min(asked, cap)};
+}
+
 void QualityController::LowerQuality() {
     if (_qualityLevel == Lowest) return;
-    _qualityLevel = static_cast<QualityLevel>(_qualityLevel - 1);
+    // A level that draws just what the current one does (on a device whose own preset is below
+    // Highest, the top levels share it) would cost a whole measurement and change nothing: the
+    // step goes on to the first level that looks cheaper.
+    const std::pair<int, int> before = Look(_qualityLevel);
+    do {
+        _qualityLevel = static_cast<QualityLevel>(_qualityLevel - 1);
+    } while (_qualityLevel > Lowest && Look(_qualityLevel) == before);
     NoteLevelReached(_qualityLevel);
     Log::Info("Lowered quality to {} ({}fps)", LevelName(_qualityLevel), _fps);
     UpdateQuality();

@@ -1,7 +1,8 @@
 #pragma once
 // The adaptive graphics quality, on its own kept object "QualityController". Each frame it counts
 // frames into quarter-second samples; samples below about 30 frames a second add to a score, good
-// ones take it away, and a score over the tolerance lowers the level one step. Four seconds
+// ones take it away, and a score over the tolerance lowers the level one step (passing over levels
+// that would draw just what the current one draws). Four seconds
 // without a poor sample settle the level for the scene; every scene load starts again at Highest.
 // A level maps onto the renderer's numbered presets (never above the device's own default) and
 // onto the cameras' ambient-occlusion sample count. The lowest level reached in the process sizes
@@ -15,6 +16,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/engine/Component.h"
 #include "platform/render/AmbientOcclusionSettings.h"
@@ -86,6 +88,7 @@ private:
     void OnSceneLoaded(bool replacedScenes);
     void Pin(std::optional<int> presetIndex);
     void NoteLevelReached(QualityLevel level);
+    std::pair<int, int> Look(QualityLevel level) const;
 
     float _stableTime = 0;
     float _numFPSSampledFrames = 0;

@@ -60,7 +60,7 @@ TEST_F(QualityControllerTest, SteadyFrameRatesDropOnTheSampleTheScoreCrossesTheT
     };
     for (const Case& c : cases) {
         Restart();
-        Q& q = Make();
+        Q& q = Make(5);
         const int closed = FeedSamples(q, c.frameSeconds, 40);
         if (c.dropsOnSample == 0) {
             EXPECT_EQ(q.level(), Q::Highest) << c.what;
@@ -126,7 +126,7 @@ TEST_F(QualityControllerTest, FourSecondsWithoutAPoorSampleSettleTheLevelForTheS
 }
 
 TEST_F(QualityControllerTest, ASceneLoadStartsAgainAtHighestButTheLowestReachedStays) {
-    Q& q = Make();
+    Q& q = Make(5);
     q.LowerQuality();
     q.LowerQuality();
     q.LowerQuality();
@@ -155,8 +155,9 @@ TEST_F(QualityControllerTest, LevelsUseTheDevicesPresetAtMostAndLowestTheCheapes
         EXPECT_EQ(q.QualitySettingFromLevel(Q::QualityLevel(level)), expected[size_t(level)]) << level;
 
     EXPECT_EQ(Preset(), 2);
-    for (int i = 0; i < 4; ++i) q.LowerQuality();
-    EXPECT_EQ(q.level(), Q::Low);
+    q.LowerQuality();
+    EXPECT_EQ(q.level(), Q::Low) << "High, Medium and Poor would draw what Highest does here: passed over";
+    EXPECT_TRUE(log_.Contains("Lowered quality to Low (60fps)"));
     EXPECT_EQ(Preset(), 1);
     EXPECT_TRUE(log_.Contains("Quality Settings Level: Low"));
     q.LowerQuality();
@@ -166,10 +167,22 @@ TEST_F(QualityControllerTest, LevelsUseTheDevicesPresetAtMostAndLowestTheCheapes
     EXPECT_EQ(q.level(), Q::Lowest);
 }
 
+// On the software rasteriser's Medium default, Highest, High and Medium share the preset and its
+// occlusion cap: the first drop goes straight to Poor, the first level that is cheaper.
+TEST_F(QualityControllerTest, ADropPassesOverLevelsThatWouldDrawTheSame) {
+    Q& q = Make(3);
+    EXPECT_EQ(FeedSamples(q, 0.0500001f, 40), 13);
+    EXPECT_EQ(q.level(), Q::Poor);
+    EXPECT_EQ(Preset(), 2);
+    EXPECT_EQ(Q::LowestSelectedQualityLevel(), Q::Poor);
+    q.LowerQuality();
+    EXPECT_EQ(q.level(), Q::Low);
+}
+
 TEST_F(QualityControllerTest, OcclusionSamplesOnlyEverGoDownAndTheLowLevelsSwitchItOff) {
     Camera& authoredMedium = AddCamera(2);
     Camera& authoredLowest = AddCamera(0);
-    Q& q = Make();
+    Q& q = Make(5);
     EXPECT_EQ(authoredMedium.ambientOcclusionSamples, 2) << "Highest asks for high: never raised";
     q.LowerQuality();  // High: medium
     EXPECT_EQ(authoredMedium.ambientOcclusionSamples, 2);
@@ -198,7 +211,7 @@ TEST_F(QualityControllerTest, ModelCachesFollowTheLowestLevelReached) {
         {Q::Low, 3, 5},
         {Q::Lowest, 3, 5},
     };
-    Q& q = Make();
+    Q& q = Make(5);
     for (const Case& c : cases) {
         while (q.level() > c.lowest) q.LowerQuality();
         EXPECT_EQ(Q::LowestSelectedQualityLevel(), c.lowest);

@@ -595,9 +595,12 @@ void GlesRenderer::Impl::RenderCamera(const RenderFrame& frame, const CameraPass
     DrawRuns(opaque, state);
     EndPass(&PassTimes::opaque);
 
-    if (camera.ambientOcclusion.enabled && preset.effectStrength > 0.f && litValid && !opaque.empty()) {
-        Ao().Run(*target, rect, camera.view.Projection(), camera.ambientOcclusion, preset.effectStrength,
-                 emptyVao);
+    if (camera.ambientOcclusion.enabled && preset.effectStrength > 0.f && preset.occlusionSampleCap >= 0 &&
+        litValid && !opaque.empty()) {
+        AmbientOcclusionSettings occlusion = camera.ambientOcclusion;
+        occlusion.sampleCount =
+            static_cast<AoSampleCount>(std::min(int(occlusion.sampleCount), preset.occlusionSampleCap));
+        Ao().Run(*target, rect, camera.view.Projection(), occlusion, preset.effectStrength, emptyVao);
     }
     EndPass(&PassTimes::occlusion);
 
