@@ -377,8 +377,12 @@ void GlesRenderer::Impl::Collect(const RenderFrame& frame, const CameraPass& cam
         (material->IsTransparent() ? transparent : opaque).push_back({&item, material, depth, reach});
     }
     OrderOpaqueFrontToBack();
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+    // Far to near; equal depths keep the frame's order (the items sit in one list, so their
+    // addresses are that order): a stable sort without the buffer a stable sort allocates.
+    std::sort(transparent.begin(), transparent.end(), [](const Visible& a, const Visible& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.item < b.item;
+    });
 }
 
 void GlesRenderer::Impl::OrderOpaqueFrontToBack() {
