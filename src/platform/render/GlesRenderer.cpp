@@ -402,7 +402,11 @@ void GlesRenderer::Impl::OrderOpaqueFrontToBack() {
         runs.push_back({i, j, opaque[i].reach});
         i = j;
     }
-    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.reach < b.reach; });
+    // Equal reaches keep their order (each run's first index is its own): stable without the
+    // buffer a stable sort allocates.
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        return a.reach != b.reach ? a.reach < b.reach : a.begin < b.begin;
+    });
     ordered.clear();
     for (const Run& run : runs)
         ordered.insert(ordered.end(), opaque.begin() + std::ptrdiff_t(run.begin),
