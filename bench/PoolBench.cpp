@@ -1,8 +1,12 @@
 // Spawning and despawning a bullet-like template through the pool against plain instantiate and
-// destroy. Pool and plain rounds alternate within the one run, so both meet the same machine load
-// and cache state; the figure is the ratio of the two medians. Rounds are timed in this thread's
-// processor time, which other work on a busy machine does not inflate. Heap allocations of the pool's
-// steady state are counted by brisal_alloc_bench, which alone replaces operator new.
+// destroy. The headline is BM_PoolVersusInstantiateSynced: there the physics world is brought up
+// to date while each instance is out, as it is for every real spawn (a bullet lives through at
+// least one physics step), so both sides pay for adding and removing the bodies. BM_PoolVersusInstantiate
+// despawns before the world syncs, which no game spawn does: it shows the pool's own book-keeping. Pool and
+// plain rounds alternate within the one run, so both meet the same machine load and cache state; the figure
+// is the ratio of the two medians. Rounds are timed in this thread's processor time, which other work on a
+// busy machine does not inflate. Heap allocations of the pool's steady state are counted by
+// brisal_alloc_bench, which alone replaces operator new.
 
 #include <benchmark/benchmark.h>
 #include <time.h>

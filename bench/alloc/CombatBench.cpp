@@ -1,10 +1,10 @@
 // Ten simulated minutes of the first level with combat, flown by the autopilot on the booted game,
-// headless, at 60 frames per second. The ship is kept indestructible so the run lasts the whole
-// ten minutes of shooting and being shot at. Measured: the time of a whole frame of logic and
-// physics, the objects, bullets and effects alive, and the heap allocations (counts and bytes) of
-// each frame in steady flight, from 30 s and from 60 s on, overall and in the frames that build no
-// chunk (chunk builds are reported apart); and how often the bot used slow motion and flew through
-// boost and shield gates, which change every moving part's speed while they last.
+// headless, at 60 frames per second (BM_CombatWindowed: 90 s of it drawn into an offscreen window). The ship
+// is kept indestructible so the run lasts the whole ten minutes of shooting and being shot at. Measured: the
+// time of a whole frame of logic and physics, the objects, bullets and effects alive, and the heap
+// allocations (counts and bytes) of each frame in steady flight, from 30 s and from 60 s on, overall and in
+// the frames that build no chunk (chunk builds are reported apart); and how often the bot used slow motion
+// and flew through boost and shield gates, which change every moving part's speed while they last.
 //
 // BRISAL_ALLOC_STACKS=<file> also writes the call stack of every allocation of steady flight.
 
@@ -29,6 +29,7 @@
 #include "platform/PlatformModule.h"
 #include "platform/engine/Log.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Window.h"
 #include "platform/storage/StorageModule.h"
 #include "weapons/Bullet.h"
 
@@ -96,7 +97,9 @@ bool AnyNew(const std::vector<const Chunk*>& before, const std::vector<const Chu
                        [&](const Chunk* c) { return !std::binary_search(before.begin(), before.end(), c); });
 }
 
-void BM_CombatTenMinutes(benchmark::State& state) {
+// Flies generator_0 for runSeconds; window, when given, is where the renderer draws (so its
+// per-frame path is counted too), otherwise the null renderer takes the frames.
+void FlyCombat(benchmark::State& state, double runSeconds, Window* window) {
     for (auto _ : state) {
         // Only the lines the run counts are kept: storing every line would be the benchmark's own
         // allocations in flight, not the game's.
@@ -109,7 +112,7 @@ void BM_CombatTenMinutes(benchmark::State& state) {
         RegisterPlatformTypes();
         RegisterGameTypes();
         InstallStorage(*engine, dataDir);
-        InstallPlatformSystems(*engine, PlatformSetup{});
+        InstallPlatformSystems(*engine, PlatformSetup{true, window, window ? 3 : -1, ""});
         InstallGameLayers(*engine);  // as the game does at start: layer names and the collision matrix
         engine->scenes().LoadScene("Boot");
         for (int i = 0; i < 10; ++i) engine->Step(kFrame);
@@ -126,7 +129,7 @@ void BM_CombatTenMinutes(benchmark::State& state) {
         int bulletsMax = 0, effectsMax = 0, objectsMax = 0;
         double bulletsSum = 0, effectsSum = 0, objectsSum = 0;
         int samples = 0;
-        while (run.FlownSeconds() < kRunSeconds) {
+        while (run.FlownSeconds() < runSeconds) {
             if (Player* ship = run.ship()) ship->setIndestructable(true);
             ListChunks(*engine, chunksBefore);
             const bool steady = run.FlownSeconds() >= kWarmUpSeconds;
@@ -194,7 +197,28 @@ void BM_CombatTenMinutes(benchmark::State& state) {
         std::filesystem::remove_all(dataDir, ec);
     }
 }
+void BM_CombatTenMinutes(benchmark::State& state) {
+    FlyCombat(state, kRunSeconds, nullptr);
+}
 BENCHMARK(BM_CombatTenMinutes)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same flight for 90 s drawn at Medium into a 1280 x 720 offscreen OpenGL ES window (llvmpipe
+// on a machine without a GPU), so the renderer's per-frame path is counted with the game's. The
+// counter sees C++ allocations only: the game's, the renderer's and LLVM's; the driver's own C
+// allocations are not counted.
+void BM_CombatWindowed(benchmark::State& state) {
+    WindowOptions options;
+    options.offscreen = true;
+    options.width = 1280;
+    options.height = 720;
+    Window window(options);
+    if (!window.HasContext()) {
+        for (auto _ : state) state.SkipWithError("no offscreen OpenGL ES context");
+        return;
+    }
+    FlyCombat(state, 90, &window);
+}
+BENCHMARK(BM_CombatWindowed)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace brisal

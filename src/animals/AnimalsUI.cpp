@@ -19,6 +19,7 @@
 #include "platform/ui/UiImage.h"
 #include "services/Analytics.h"
 #include "shared/BackKey.h"
+#include "shared/EngineStatics.h"
 #include "shared/OverlayHost.h"
 
 namespace brisal {
@@ -49,8 +50,20 @@ bool AnimalsUI::EnterBrisal(const std::string& from) {
     return true;
 }
 
+namespace {
+std::function<int()>& CacheSizeSource() {
+    static std::function<int()> source;
+    return source;
+}
+}  // namespace
+
+void AnimalsUI::SetModelCacheSizeSource(std::function<int()> source) {
+    EngineStatics::ResetAtTeardown(&CacheSizeSource(), [] { CacheSizeSource() = nullptr; });
+    CacheSizeSource() = std::move(source);
+}
+
 int AnimalsUI::ModelCacheSize() {
-    return 3;
+    return CacheSizeSource() ? std::max(1, CacheSizeSource()()) : 3;
 }
 
 std::string AnimalsUI::LevelTitle(const std::string& levelID) {

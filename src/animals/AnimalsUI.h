@@ -9,6 +9,7 @@
 // one is kept (ModelCacheSize); the rest are loaded as the player moves and released behind.
 // Closing hands the screen below its content back.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +57,9 @@ public:
     // How many species' models stay loaded either side of the one shown. Fixed for now; the
     // quality controller sizes it later.
     static int ModelCacheSize();
+    // The quality controller, a higher folder, answers how many models the screen may keep;
+    // without an answer (tests, before start-up) it keeps 3.
+    static void SetModelCacheSizeSource(std::function<int()> source);
     static std::string LevelTitle(const std::string& levelID);
 
     void OnLevelButtonPressed(Object* button);

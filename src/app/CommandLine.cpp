@@ -43,7 +43,10 @@ const char* UsageText() {
            "  --realtime         pace headless frames to the wall clock (default: as fast as possible)\n"
            "  --fullscreen       start fullscreen (F11 toggles)\n"
            "  --window WxH       window or offscreen picture size, e.g. 2340x1080 (default 1280x720)\n"
-           "  --quality N        graphics preset 0 (Lowest) to 5 (Highest) (default: the device's own)\n"
+           "  --quality N        hold graphics preset 0 (Lowest) to 5 (Highest) all run (default: the "
+           "settings'\n"
+           "                     choice; Auto lowers the device's own preset while the frame rate is low)\n"
+           "  --show-fps         show frames a second, the frame's milliseconds and the quality level\n"
            "  --level ID         quick-launch a level, e.g. generator_0\n"
            "  --autoplay         let the autopilot fly runs\n"
            "  --autoplay-continue  with --autoplay, take the continue after each death and fly on\n"
@@ -112,6 +115,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.fireDrill = true;
         else if (a == "--state-hash")
             cl.stateHash = true;
+        else if (a == "--show-fps")
+            cl.showFps = true;
         else if (a == "--help" || a == "-h")
             cl.help = true;
         else if (a == "--version")

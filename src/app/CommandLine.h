@@ -18,6 +18,7 @@ struct CommandLine {
     bool fireDrill = false;           // development: the ship holds fire, unharmed, lined up on enemies
     bool skipTutorial = false;        // the tutorials count as done: straight into the corridor
     bool stateHash = false;           // log a hash of the game state every second
+    bool showFps = false;             // the frame-time display, for this launch
     bool help = false;
     bool version = false;
     std::optional<long long> frames;

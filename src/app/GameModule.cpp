@@ -9,6 +9,8 @@
 #include "bot/FireDrill.h"
 #include "core/Bootstrap.h"
 #include "core/CoreTypes.h"
+#include "core/FrameTimeDisplay.h"
+#include "core/QualityController.h"
 #include "data/DataTypes.h"
 #include "enemies/EnemiesTypes.h"
 #include "goals/GameCenter.h"
@@ -102,6 +104,8 @@ void ConfigureGame(Engine& engine, const CommandLine& cl) {
     if (cl.stateHash) InstallStateHash(engine);
     if (!cl.level.empty()) Bootstrap::SetLaunchLevel(cl.level);
     ConfigureServices(engine, cl);
+    if (cl.quality) QualityController::PinPresetForLaunch(*cl.quality);
+    if (cl.showFps) FrameTimeDisplay::ShowForLaunch();
 }
 
 void GameEnteredBackground() {

@@ -1,6 +1,7 @@
 #include "core/Bootstrap.h"
 
 #include "animals/AnimalManager.h"
+#include "core/FrameTimeDisplay.h"
 #include "core/FrontendMusic.h"
 #include "core/QualityController.h"
 #include "core/StartGame.h"
@@ -100,6 +101,7 @@ void Bootstrap::LoadSingletonDependencies() {
     GameObjectManager::Initialise();
     Log::Info("[Boot] Initialising QualityController...");
     QualityController::Initialise();
+    FrameTimeDisplay::Initialise();
     Log::Info("[Boot] Initialising AdvertisingManager...");
     AdvertisingManager::SetLedger(AdvertLedger());
     AdvertisingManager::Initialise();

@@ -1,6 +1,7 @@
 #include "core/CoreTypes.h"
 
 #include "core/Bootstrap.h"
+#include "core/FrameTimeDisplay.h"
 #include "core/FrontendMusic.h"
 #include "core/IntroMovie.h"
 #include "core/IntroSequence.h"
@@ -39,6 +40,7 @@ void RegisterCoreTypes() {
     r.Component<IntroMovie>("IntroMovie").Field("nextSceneName", &IntroMovie::nextSceneName);
     r.Component<IntroSequence>("IntroSequence");
     r.Component<QualityController>("QualityController");
+    RegisterFrameTimeDisplayType();
 }
 
 }  // namespace brisal

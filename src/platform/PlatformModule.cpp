@@ -61,8 +61,7 @@ void InstallPlatformSystems(Engine& engine, const PlatformSetup& setup) {
     ui->SetDrawListWanted(!render.renderer().IsNull());
     if (!render.renderer().IsNull()) {
         auto adapter = std::make_shared<UiOverlayAdapter>(render.renderer());
-        render.AddContributor(
-            [ui, adapter](RenderFrame& frame) { adapter->Append(ui->drawList(), frame.overlay); });
+        render.AddContributor([ui, adapter](RenderFrame& frame) { adapter->Append(ui->drawList(), frame); });
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ui/CoinPanelUI.h"
 #include "ui/GamesServiceUI.h"
 #include "ui/GenericPopupUI.h"
+#include "ui/GraphicsSettingsUI.h"
 #include "ui/GunIconSelector.h"
 #include "ui/HangarUI.h"
 #include "ui/LevelUI.h"
@@ -40,6 +41,7 @@ void RegisterScreenTypes() {
     RegisterSettingsType();
     RegisterSettingsVolumeSectionType();
     RegisterSettingsControlsSectionType();
+    RegisterGraphicsSettingsType();
     RegisterMainMenuType();
     RegisterLevelUITypes();
     RegisterCoinPanelUIType();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/QualityController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -11,6 +12,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/UiSystem.h"
 
 namespace brisal {
@@ -22,6 +24,9 @@ constexpr Color kShadow{0.22f, 0.24f, 0.3f, 1.f};
 
 void ShipsUI::SetCatalogue(std::shared_ptr<const ShipDataList> ships) {
     ships_ = std::move(ships);
+    const int count = ships_ ? int(ships_->m_xShipData.size()) : 0;
+    const int kept = std::min(CacheSize(), std::max(count, 1));
+    Log::Info("Hangar quality level {}. Cached Ships: {}/{}", Render().renderer().Quality(), kept, kept);
 }
 
 bool ShipsUI::HasModel(int index) const {
@@ -57,10 +62,17 @@ Object* ShipsUI::Build(int index) {
     return shown;
 }
 
+int ShipsUI::CacheSize() const {
+    return std::max(1, m_iCacheSize > 0 ? m_iCacheSize : QualityController::ShipModelCacheSize());
+}
+
 void ShipsUI::Trim() {
-    const int keep = std::max(1, m_iCacheSize) / 2;
+    // The ships just behind and just ahead of the shown one, one more ahead for an even size.
+    const int size = CacheSize();
+    const int behind = (size - 1) / 2, ahead = size / 2;
     for (auto it = models_.begin(); it != models_.end();) {
-        if (std::abs(it->first - shown_) > keep) {
+        const int offset = it->first - shown_;
+        if (offset < -behind || offset > ahead) {
             if (Object* o = it->second.Get()) Destroy(o);
             colours_.erase(it->first);
             it = models_.erase(it);

@@ -9,8 +9,9 @@
 // is ever created; its model is moved onto the stand and the rest destroyed. The shared template
 // itself is never touched, so a later run places the ship as authored.
 //
-// The cache holds the shown ship and its two neighbours (a fixed three until the quality level
-// sizes it).
+// The shown ship and its two neighbours are built; the cache keeps the models of the ships around
+// the shown one, as many as the quality controller's lowest level reached allows (few on a device
+// that needed a low level, every ship on one that never did).
 
 #include <map>
 #include <memory>
@@ -33,7 +34,8 @@ public:
     float m_fDamping = 3.f;
     // Only drags that start in this part of the screen spin the ship (fractions of the width).
     float m_fDragAreaMaxX = 0.5f;
-    int m_iCacheSize = 3;
+    // Models kept around the shown ship; 0 = as many as the quality level allows.
+    int m_iCacheSize = 0;
 
     void SetCatalogue(std::shared_ptr<const ShipDataList> ships);
     // Shows ship i (building it and its neighbours when missing); locked ships in shadow.
@@ -43,6 +45,8 @@ public:
     float angle() const { return angle_; }
     int cachedModels() const { return static_cast<int>(models_.size()); }
     bool HasModel(int index) const;
+
+    int CacheSize() const;
 
     void OnUpdate() override;
     void OnDestroy() override;

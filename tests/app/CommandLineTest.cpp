@@ -8,7 +8,7 @@ namespace {
 TEST(CommandLine, ReadsEveryFlag) {
     const CommandLine cl = ParseCommandLine(
         {"--headless", "--frames", "100", "--seconds", "2.5", "--realtime", "--data-dir", "/tmp/d", "--seed",
-         "7", "--level", "generator_1", "--autoplay", "--screenshot", "o.png", "--fullscreen"});
+         "7", "--level", "generator_1", "--autoplay", "--screenshot", "o.png", "--fullscreen", "--show-fps"});
     EXPECT_TRUE(cl.error.empty());
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.frames, 100);
@@ -20,6 +20,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_TRUE(cl.autoplay);
     EXPECT_EQ(cl.screenshot, "o.png");
     EXPECT_TRUE(cl.fullscreen);
+    EXPECT_TRUE(cl.showFps);
 }
 
 TEST(CommandLine, WithoutFlagsTheSeedIsLeftToTheClock) {

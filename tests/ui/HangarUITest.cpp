@@ -10,6 +10,7 @@
 
 #include "GameFixture.h"
 #include "KeyEvents.h"
+#include "core/QualityController.h"
 #include "data/GameDataManager.h"
 #include "persistence/SaveDataManager.h"
 #include "persistence/ShipSaveData.h"
@@ -222,8 +223,16 @@ TEST_F(HangarUITest, TheShipModelsTurnSpinWhenDraggedAndKeepTheirNeighboursReady
     for (int i = 0; i < 3; ++i) hangar().OnShipChangeButtonClicked(+1);
     Frames(1);
     EXPECT_TRUE(models->HasModel(2) && models->HasModel(3) && models->HasModel(4));
-    EXPECT_FALSE(models->HasModel(0)) << "far ships leave the cache";
-    EXPECT_LE(models->cachedModels(), 3);
+    EXPECT_TRUE(models->HasModel(0)) << "a device that never needed a lower quality keeps every ship";
+    // Once the device has needed a low level, only the shown ship and its neighbours stay.
+    QualityController* quality = QualityController::Get();
+    ASSERT_NE(quality, nullptr);
+    while (quality->level() > QualityController::Low) quality->LowerQuality();
+    hangar().OnShipChangeButtonClicked(+1);
+    Frames(1);
+    EXPECT_TRUE(models->HasModel(3) && models->HasModel(4) && models->HasModel(5));
+    EXPECT_FALSE(models->HasModel(2)) << "far ships leave the cache";
+    EXPECT_EQ(models->cachedModels(), 3);
     const float idle = models->angle();
     Frames(30);
     EXPECT_NE(models->angle(), idle) << "the shown ship turns on its own";

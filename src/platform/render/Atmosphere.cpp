@@ -5,9 +5,11 @@
 namespace brisal {
 
 const Atmosphere* Atmosphere::Current() {
-    for (const Atmosphere* a : Engine::Get().FindObjectsOfType<Atmosphere>())
-        if (a->IsActiveAndEnabled()) return a;
-    return nullptr;
+    const Atmosphere* found = nullptr;
+    Engine::Get().ForEachObjectOfType<Atmosphere>([&](const Atmosphere& a) {
+        if (!found && a.IsActiveAndEnabled()) found = &a;
+    });
+    return found;
 }
 
 }  // namespace brisal

@@ -10,9 +10,12 @@ namespace brisal {
 Camera* Camera::main() {
     Engine* e = Engine::Current();
     if (!e) return nullptr;
-    for (Object* o : e->FindAllWithTag("MainCamera"))
-        if (auto* c = o->GetComponent<Camera>(); c && c->IsActiveAndEnabled()) return c;
-    return nullptr;
+    // Asked several times a frame: a visit of the cameras, not a list of every tagged object.
+    Camera* found = nullptr;
+    e->ForEachObjectOfType<Camera>([&](Camera& c) {
+        if (!found && c.IsActiveAndEnabled() && c.object().tag() == "MainCamera") found = &c;
+    });
+    return found;
 }
 
 PixelRect Camera::PixelViewport() const {

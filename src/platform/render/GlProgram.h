@@ -6,6 +6,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,7 +34,13 @@ public:
 
 private:
     GLuint id_ = 0;
-    std::unordered_map<std::string, GLint> uniforms_;
+    // Looked up by the caller's text without making a string of it (names past the short-string
+    // length would allocate on every look-up).
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> uniforms_;
 };
 
 }  // namespace brisal

@@ -377,8 +377,12 @@ void GlesRenderer::Impl::Collect(const RenderFrame& frame, const CameraPass& cam
         (material->IsTransparent() ? transparent : opaque).push_back({&item, material, depth, reach});
     }
     OrderOpaqueFrontToBack();
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+    // Far to near; equal depths keep the frame's order (the items sit in one list, so their
+    // addresses are that order): a stable sort without the buffer a stable sort allocates.
+    std::sort(transparent.begin(), transparent.end(), [](const Visible& a, const Visible& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.item < b.item;
+    });
 }
 
 void GlesRenderer::Impl::OrderOpaqueFrontToBack() {
@@ -398,7 +402,11 @@ void GlesRenderer::Impl::OrderOpaqueFrontToBack() {
         runs.push_back({i, j, opaque[i].reach});
         i = j;
     }
-    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.reach < b.reach; });
+    // Equal reaches keep their order (each run's first index is its own): stable without the
+    // buffer a stable sort allocates.
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        return a.reach != b.reach ? a.reach < b.reach : a.begin < b.begin;
+    });
     ordered.clear();
     for (const Run& run : runs)
         ordered.insert(ordered.end(), opaque.begin() + std::ptrdiff_t(run.begin),
@@ -595,9 +603,12 @@ void GlesRenderer::Impl::RenderCamera(const RenderFrame& frame, const CameraPass
     DrawRuns(opaque, state);
     EndPass(&PassTimes::opaque);
 
-    if (camera.ambientOcclusion.enabled && preset.effectStrength > 0.f && litValid && !opaque.empty()) {
-        Ao().Run(*target, rect, camera.view.Projection(), camera.ambientOcclusion, preset.effectStrength,
-                 emptyVao);
+    if (camera.ambientOcclusion.enabled && preset.effectStrength > 0.f && preset.occlusionSampleCap >= 0 &&
+        litValid && !opaque.empty()) {
+        AmbientOcclusionSettings occlusion = camera.ambientOcclusion;
+        occlusion.sampleCount =
+            static_cast<AoSampleCount>(std::min(int(occlusion.sampleCount), preset.occlusionSampleCap));
+        Ao().Run(*target, rect, camera.view.Projection(), occlusion, preset.effectStrength, emptyVao);
     }
     EndPass(&PassTimes::occlusion);
 

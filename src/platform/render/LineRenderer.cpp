@@ -122,7 +122,7 @@ void LineRenderer::BuildRibbon(std::vector<Vertex>& out, const Vec3& cameraPosit
 void LineRenderer::AppendDrawItems(std::vector<DrawItem>& items, const Vec3& cameraPosition) const {
     if (positions.size() < 2 || !mesh_) return;
     BuildRibbon(vertices_, cameraPosition);
-    mesh_->SetVertices(vertices_);
+    mesh_->AssignVertices(vertices_);
     items.push_back(EffectDrawItem(mesh_, material_, object().layer()));
 }
 

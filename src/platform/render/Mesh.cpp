@@ -30,6 +30,15 @@ void Mesh::SetVertices(std::vector<Vertex> vertices) {
     Changed();
 }
 
+void Mesh::AssignVertices(const std::vector<Vertex>& vertices) {
+    const std::size_t whole = vertices.size() - vertices.size() % 3;
+    if (whole != vertices.size())
+        Log::Warning("Mesh '{}': {} vertices is not a whole number of triangles; the last {} dropped", name_,
+                     vertices.size(), vertices.size() % 3);
+    vertices_.assign(vertices.begin(), vertices.begin() + std::ptrdiff_t(whole));
+    Changed();
+}
+
 void Mesh::SetColor(const Color& color) {
     for (Vertex& v : vertices_) v.color = color;
     Changed();

@@ -32,6 +32,9 @@ public:
 
     // Replaces the triangles; a trailing partial triangle is dropped with a log warning.
     void SetVertices(std::vector<Vertex> vertices);
+    // The same from a list the caller keeps (an effect's quads rebuilt each frame): copied into
+    // the mesh's own storage, which is reused once it is large enough.
+    void AssignVertices(const std::vector<Vertex>& vertices);
     // Paints every vertex with one colour (primitives are built white, then tinted).
     void SetColor(const Color& color);
 

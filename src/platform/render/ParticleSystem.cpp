@@ -270,7 +270,7 @@ void ParticleSystem::AppendDrawItems(std::vector<DrawItem>& items, const Vec3& c
         AppendQuad(vertices_, center, right * half, up * half, glm::cross(right, up),
                    p.color * EvaluateGradient(colorOverLifetime, life));
     }
-    mesh_->SetVertices(vertices_);
+    mesh_->AssignVertices(vertices_);
     items.push_back(EffectDrawItem(mesh_, material_, object().layer()));
 }
 

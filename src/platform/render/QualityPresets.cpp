@@ -11,8 +11,13 @@ namespace {
 
 const std::vector<QualityPreset>& Table() {
     static const std::vector<QualityPreset> presets = {
-        {0, "Lowest", 0, 0.5f, 0.0f, 1},   {1, "Low", 0, 0.75f, 0.5f, 1},  {2, "Poor", 512, 0.75f, 0.6f, 1},
-        {3, "Medium", 1024, 1.f, 0.8f, 1}, {4, "High", 2048, 1.f, 1.f, 4}, {5, "Highest", 4096, 1.f, 1.f, 4},
+        // index, name, shadow map, render scale, effect strength, shadow taps, occlusion cap.
+        // Measured in play on a software rasteriser, each costs about 1.5 times the one below;
+        // ambient occlusion is the dearest step (its passes cost much the same at 4 samples as
+        // at 8), so it starts at Medium, where a render scale of 0.75 pays for it.
+        {0, "Lowest", 0, 0.4f, 0.0f, 1, -1},  {1, "Low", 0, 0.6f, 0.5f, 1, -1},
+        {2, "Poor", 512, 0.75f, 0.6f, 1, -1}, {3, "Medium", 1024, 0.75f, 0.8f, 1, 1},
+        {4, "High", 2048, 0.85f, 1.f, 4, 2},  {5, "Highest", 4096, 1.f, 1.f, 4, 3},
     };
     return presets;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The numbered graphics quality presets, 0 (cheapest) to 5. A preset sets the shadow map size
-// (none at the two lowest), the render scale (the 3D scene is drawn at this fraction of the window
-// and stretched) and the strength of the ambient-occlusion and shadow effects. The game steps
-// between them by index and reads their names; the device picks the starting one.
+// The numbered graphics quality presets, 0 (cheapest) to 5, each clearly cheaper than the next. A
+// preset sets the shadow map size (none at the two lowest), the render scale (the 3D scene is
+// drawn at this fraction of the window and stretched; the interface is always drawn at full
+// size), the strength of the ambient-occlusion and shadow effects and the most occlusion samples. The game
+// steps between them by index and reads their names; the device picks the starting one.
 
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ struct QualityPreset {
     // 1 = one comparison, which the shadow sampler's linear filtering already softens over 2 x 2
     // texels; 4 = four of them half a texel apart, softer again (for GPUs with fill rate to spare).
     int shadowFilterTaps = 1;
+    // The most ambient-occlusion samples a camera takes (an AoSampleCount index, 0 = 4 samples to
+    // 3 = 32); -1 switches the effect off. A camera asking for fewer keeps its own count.
+    int occlusionSampleCap = 3;
 };
 
 class QualityPresets {

@@ -75,6 +75,32 @@ struct RenderFrame {
     Color ambient{0.35f, 0.38f, 0.45f, 1.f};
     Fog fog;
     std::vector<OverlayBatch> overlay;
+    // Batches of earlier frames, kept for their vertex storage: AddOverlayBatch hands them out
+    // again, so a steady interface draws without allocating.
+    std::vector<OverlayBatch> overlaySpare;
+
+    // Empties the frame for the next one, keeping the lists' storage.
+    void Reset() {
+        width = height = 0;
+        cameras.clear();
+        items.clear();
+        light = DirectionalLight();
+        ambient = Color{0.35f, 0.38f, 0.45f, 1.f};
+        fog = Fog();
+        for (OverlayBatch& b : overlay) overlaySpare.push_back(std::move(b));
+        overlay.clear();
+    }
+    // A new, empty overlay batch at the end of the overlay, on a spare one's storage when there is one.
+    OverlayBatch& AddOverlayBatch() {
+        if (overlaySpare.empty()) return overlay.emplace_back();
+        OverlayBatch& b = overlay.emplace_back(std::move(overlaySpare.back()));
+        overlaySpare.pop_back();
+        b.vertices.clear();
+        b.texture = 0;
+        b.clip = false;
+        b.clipRect = PixelRect();
+        return b;
+    }
 };
 
 }  // namespace brisal

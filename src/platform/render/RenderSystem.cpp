@@ -56,9 +56,15 @@ TextureId RenderSystem::RenderTexture(const std::string& name, int width, int he
 
 void RenderSystem::CollectCameras(const Atmosphere* air) {
     const Camera* mainCamera = Camera::main();
-    std::vector<Camera*> cams = Engine::Get().FindObjectsOfType<Camera>();
-    std::erase_if(cams, [](Camera* c) { return !c->IsActiveAndEnabled(); });
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::vector<Camera*>& cams = cameras_;
+    cams.clear();
+    Engine::Get().ForEachObjectOfType<Camera>([&](Camera& c) {
+        if (c.IsActiveAndEnabled()) cams.push_back(&c);
+    });
+    // In depth order, cameras of equal depth as they were found (an insertion sort: a handful of
+    // cameras, and no buffer to allocate as a stable sort's).
+    for (size_t i = 1; i < cams.size(); ++i)
+        for (size_t j = i; j > 0 && cams[j]->depth < cams[j - 1]->depth; --j) std::swap(cams[j], cams[j - 1]);
     for (Camera* c : cams) {
         CameraPass pass;
         pass.view = c->View();
@@ -90,10 +96,12 @@ void RenderSystem::CollectItems() {
     // Effects face the main camera.
     const Camera* cam = Camera::main();
     const Vec3 eye = cam ? cam->transform().position() : Vec3(0);
-    for (ParticleSystem* p : Engine::Get().FindObjectsOfType<ParticleSystem>())
-        if (p->IsActiveAndEnabled()) p->AppendDrawItems(frame_.items, eye);
-    for (LineRenderer* l : Engine::Get().FindObjectsOfType<LineRenderer>())
-        if (l->IsActiveAndEnabled()) l->AppendDrawItems(frame_.items, eye);
+    Engine::Get().ForEachObjectOfType<ParticleSystem>([&](ParticleSystem& p) {
+        if (p.IsActiveAndEnabled()) p.AppendDrawItems(frame_.items, eye);
+    });
+    Engine::Get().ForEachObjectOfType<LineRenderer>([&](LineRenderer& l) {
+        if (l.IsActiveAndEnabled()) l.AppendDrawItems(frame_.items, eye);
+    });
 }
 
 void RenderSystem::ApplySceneSettings(const Atmosphere* air) {
@@ -149,7 +157,7 @@ void RenderSystem::OnRender() {
         renderer_->Render(frame_);
         return;
     }
-    frame_ = RenderFrame();
+    frame_.Reset();
     frame_.width = width_;
     frame_.height = height_;
     const Atmosphere* air = Atmosphere::Current();

@@ -16,6 +16,7 @@ namespace brisal {
 
 class Engine;
 class Atmosphere;
+class Camera;
 class MeshRenderer;
 class Scene;
 
@@ -62,6 +63,7 @@ private:
     RenderFrame frame_;
     std::vector<std::pair<int, Contributor>> contributors_;
     std::vector<MeshRenderer*> renderers_;
+    std::vector<Camera*> cameras_;  // this frame's, kept for its storage
     std::vector<std::pair<std::string, TextureId>> renderTextures_;
     int nextContributor_ = 0;
     const Scene* lookScene_ = nullptr;

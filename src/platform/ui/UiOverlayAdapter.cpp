@@ -44,16 +44,15 @@ TextureId UiOverlayAdapter::TextureFor(const std::shared_ptr<const UiTextureImag
     return it->second.id;
 }
 
-void UiOverlayAdapter::Append(const UiDrawList& list, std::vector<OverlayBatch>& out) {
+void UiOverlayAdapter::Append(const UiDrawList& list, RenderFrame& frame) {
     DropExpired();
     for (const UiBatch& b : list.batches()) {
-        OverlayBatch o;
+        OverlayBatch& o = frame.AddOverlayBatch();
         o.texture = b.image ? TextureFor(b.image) : b.externalTexture;
         o.vertices.reserve(b.vertices.size());
         for (const UiVertex& v : b.vertices) o.vertices.push_back({v.position, v.uv, v.color});
         o.clip = b.clip;
         o.clipRect = {b.clipRect.x, b.clipRect.y, b.clipRect.width, b.clipRect.height};
-        out.push_back(std::move(o));
     }
 }
 

@@ -2,7 +2,7 @@
 // Hands the UI's draw list to the renderer's 2D overlay: uploads the UI's CPU-side textures (glyph
 // atlas pages) when they change and turns each UI batch into an overlay batch.
 //
-//   adapter.Append(ui.drawList(), frame.overlay);   // after the engine stepped, before Render
+//   adapter.Append(ui.drawList(), frame);   // after the engine stepped, before Render
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +23,8 @@ public:
     UiOverlayAdapter(const UiOverlayAdapter&) = delete;
     UiOverlayAdapter& operator=(const UiOverlayAdapter&) = delete;
 
-    void Append(const UiDrawList& list, std::vector<OverlayBatch>& out);
+    // Adds the list's batches to the frame's overlay, on the storage of earlier frames' batches.
+    void Append(const UiDrawList& list, RenderFrame& frame);
 
 private:
     struct Uploaded {

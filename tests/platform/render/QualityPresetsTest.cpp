@@ -17,9 +17,13 @@ TEST(QualityPresetsTest, SixNamedPresetsGrowInCost) {
     for (int i = 1; i < QualityPresets::Count(); ++i) {
         EXPECT_GE(QualityPresets::Get(i).shadowMapSize, QualityPresets::Get(i - 1).shadowMapSize);
         EXPECT_GE(QualityPresets::Get(i).renderScale, QualityPresets::Get(i - 1).renderScale);
+        EXPECT_GE(QualityPresets::Get(i).occlusionSampleCap, QualityPresets::Get(i - 1).occlusionSampleCap);
         EXPECT_EQ(QualityPresets::Get(i).index, i);
     }
     EXPECT_GT(QualityPresets::Get(5).shadowMapSize, 0);
+    EXPECT_LT(QualityPresets::Get(0).renderScale, 1.f) << "the cheapest draws the 3D picture smaller";
+    EXPECT_EQ(QualityPresets::Get(2).occlusionSampleCap, -1) << "occlusion starts at Medium";
+    EXPECT_EQ(QualityPresets::Get(5).occlusionSampleCap, int(AoSampleCount::High));
 }
 
 TEST(QualityPresetsTest, OutOfRangeIndexIsClampedWithAWarning) {
