@@ -19,6 +19,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "services/AdvertisingManager.h"
+#include "services/Analytics.h"
 #include "services/AppServices.h"
 #include "services/NotificationManager.h"
 #include "services/SocialNetwork.h"
@@ -122,8 +123,12 @@ void Bootstrap::LoadSingletonDependencies() {
     Log::Info("[Boot] Initialising Challenges...");
     if (!ChallengesManager::instance()) {
         Object* made = InstanceTemplate("GameData/ChallengesManager");
-        if (ChallengesManager* challenges = made ? made->GetComponent<ChallengesManager>() : nullptr)
+        if (ChallengesManager* challenges = made ? made->GetComponent<ChallengesManager>() : nullptr) {
+            // The challenges sit below the analytics, so the report of each completion is joined here.
+            challenges->OnChallengeCompleted.Connect(
+                [](const ChallengeData& challenge) { Analytics::OnChallengeComplete(challenge.id); });
             challenges->nextTrackingChallenges();
+        }
     }
 
     Log::Info("[Boot] Initialising Tutorials...");

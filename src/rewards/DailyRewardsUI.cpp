@@ -239,6 +239,7 @@ void DailyRewardsUI::ClaimReward() {
     if (HasPrefs() ? !Prefs().Transaction(write) : (write(), false))
         Log::Error("Daily rewards: the claim of day {} could not be stored", claimed + 1);
     Log::Info("Daily rewards: day {} claimed", claimed + 1);
+    Analytics::OnDailyRewardClaimed(claimed);
     s_claims = s_claims < 1'000'000 ? s_claims + 1 : s_claims;
     UpdateTiles();
     UpdateTimeText();

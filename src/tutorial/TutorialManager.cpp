@@ -13,6 +13,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/input/InputModule.h"
 #include "platform/ui/RectTransform.h"
+#include "services/Analytics.h"
 #include "shared/EngineStatics.h"
 #include "shared/ErasedRecords.h"
 #include "shared/SingleInstance.h"
@@ -190,8 +191,11 @@ bool TutorialManager::TryTriggerTutorial(int index) {
     // The first lesson of a new pilot brings the starting coins, added once per saved game.
     if (t.m_xPrerequisiteTutorial.empty() && !t._isManuallyTriggered)
         SaveDataManager::GiveTutorialCoinsOnce(m_xTutorialSetup.m_iInitialCoins);
+    const std::string id = t._id;
     SetActiveTutorialStage(0);
     AttachShip();
+    Analytics::OnTutorialStart();
+    Analytics::OnTutorialSectionStart(id);
     return true;
 }
 
@@ -379,6 +383,7 @@ void TutorialManager::Advance(const TutorialEventID& e) {
     advanceFrame_ = frame;
     advanceEvent_ = e;
     Log::Info("Tutorial \"{}\": stage {} done ({}) in frame {}", ActiveTutorial()->_id, stage_, e, frame);
+    Analytics::OnTutorialStageComplete(ActiveTutorial()->_id, stage_);
     SetActiveTutorialStage(stage_ + 1);
 }
 
@@ -413,6 +418,8 @@ void TutorialManager::End(bool success) {
     if (!t) return;
     const bool passive = t->_isManuallyTriggered;
     Log::Info("Tutorial \"{}\" {}", t->_id, success ? "completed" : "ended");
+    const std::string id = t->_id;
+    if (!success) Analytics::OnTutorialStageFailed(id, stage_);
     RemovePointer();
     SetStagePause(false);
     if (flightGraphic_) flightGraphic_(false);
@@ -426,11 +433,14 @@ void TutorialManager::End(bool success) {
         EnableAllControls();
         return;
     }
-    for (const std::string& id : available_)
-        if (TryTriggerTutorial(IndexOf(id))) return;
+    Analytics::OnTutorialSectionComplete(id);
+    for (const std::string& next : available_)
+        if (TryTriggerTutorial(IndexOf(next))) return;
     EnableAllControls();
-    if (last_ == static_cast<int>(m_xTutorialSetup.m_xData.size()) - 1)
+    if (last_ == static_cast<int>(m_xTutorialSetup.m_xData.size()) - 1) {
         MarkCompletedThisRun(_tutorialsWereCompleted);
+        Analytics::OnTutorialComplete();
+    }
 }
 
 void TutorialManager::EndActiveTutorial(bool i_bSuccess) {
@@ -542,6 +552,7 @@ void TutorialManager::SkipAllTutorials() {
     if (const Scene* active = scenes.GetActiveScene(); active && active->name() == "Main")
         scenes.LoadScene("Hangar", LoadSceneMode::Single);
     if (m) m->EnableAllControls();
+    Analytics::OnTutorialSkipped();
 }
 
 void TutorialManager::Reset() {

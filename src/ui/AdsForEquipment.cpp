@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <random>
+
 #include "data/WeaponImageData.h"
 #include "persistence/SaveDataManager.h"
 #include "pickups/Pickup.h"
@@ -46,7 +48,10 @@ PickupKind::PICKUPS AdsForEquipment::AvailableBoost() {
         PickupKind::BombScatter, PickupKind::MissileHeat, PickupKind::MissileDouble};
     PickupKind::PICKUPS& selected = SelectedBoost();
     if (selected == PickupKind::Invalid) {
-        selected = kBoosts[Random::Range(0, static_cast<int>(std::size(kBoosts)))];
+        // A stream of its own, so showing the offer on a menu never moves the level's corridor: the
+        // same save offers the same power-up.
+        std::mt19937 draw(std::uint32_t(0x5eedb005u ^ std::uint32_t(SaveDataManager::GetNumGamesPlayed())));
+        selected = kBoosts[UniformInt(draw, 0, static_cast<int>(std::size(kBoosts)) - 1)];
         EngineStatics::ResetAtTeardown(&SelectedBoost(), [] { SelectedBoost() = PickupKind::Invalid; });
     }
     return selected;

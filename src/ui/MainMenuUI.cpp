@@ -11,9 +11,12 @@
 #include "platform/services/AppShell.h"
 #include "platform/storage/StorageModule.h"
 #include "rewards/DailyRewardsInitialise.h"
+#include "services/AdvertisingManager.h"
 #include "services/Analytics.h"
 #include "shared/EngineStatics.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/AdsForCoins.h"
+#include "ui/AdsForEquipment.h"
 #include "ui/BackKey.h"
 #include "ui/GenericUI.h"
 #include "ui/HangarUI.h"
@@ -52,7 +55,18 @@ void MainMenuUI::OnStart() {
     Bind(_flightSchoolButton, &MainMenuUI::OnFlightSchoolClicked);
     Bind(_skipTutorialButton, &MainMenuUI::OnSkipTutorialButtonClicked);
     Bind(_eraseSaveDataButton, &MainMenuUI::OnEraseSaveDataButtonClicked);
+    Bind(_leaderboardButton, &MainMenuUI::OnLeaderboardButtonClicked);
+    Bind(_achievementsButton, &MainMenuUI::OnAchievementsButtonClicked);
+    BindObject(_adsForEquipment, &MainMenuUI::OnAdRewardEquipment);
+    BindObject(_adsForCoins, &MainMenuUI::OnAdRewardCoins);
+    AdsForEquipment::ConfigureAdRewardPanel(_adsForEquipment.Get());
     RefreshButtons();
+}
+
+void MainMenuUI::BindObject(ObjectRef& object, void (MainMenuUI::*handler)()) {
+    if (Button* b = object.Get() ? object.Get()->GetComponent<Button>() : nullptr)
+        connections_.emplace_back(Ref<Button>(b),
+                                  b->onClick.Connect([this, handler] { (this->*handler)(); }));
 }
 
 void MainMenuUI::Bind(ComponentRef<Button>& button, void (MainMenuUI::*handler)()) {
@@ -87,18 +101,58 @@ bool MainMenuUI::FlightSchoolAvailable() const {
     return !TutorialManager::GetCurrentTutorialLevel().empty() && TutorialManager::IsPassiveTutorialActive();
 }
 
-// The service buttons (leaderboards, achievements, the video offers) are the services' to show;
-// the menu keeps them hidden while nobody is signed in.
+// The service buttons show as the services allow: the offers while a video is ready (the
+// power-up first, and not while one waits), the leaderboards and achievements while signed in.
 void MainMenuUI::RefreshButtons() {
     const bool done = TutorialManager::TutorialsCompleted();
     SetShown(ObjectOf(_flightSchoolButton), done && FlightSchoolAvailable());
-    if (!GameCenter::Authenticated()) {
-        SetShown(ObjectOf(_leaderboardButton), false);
-        SetShown(ObjectOf(_achievementsButton), false);
-    }
+    const bool powerUp = done && !leaving_ &&
+                         AdvertisingManager::CanShowPromptedAd(Placement::PromptPreGameReward) &&
+                         !SaveDataManager::HasVideoAdBoost();
+    SetShown(_adsForEquipment.Get(), powerUp);
+    SetShown(_adsForCoins.Get(), done && !leaving_ && !powerUp &&
+                                     AdvertisingManager::CanShowPromptedAd(Placement::PromptAdForCoins));
+    SetShown(ObjectOf(_leaderboardButton), GameCenter::Authenticated());
+    SetShown(ObjectOf(_achievementsButton), GameCenter::Authenticated());
+    SendAnalytics();
     // A new pilot's eye goes to the way into the first lesson.
     GenericUI::SetButtonBounce(ObjectOf(done ? _quickStartButton : _startButton), true);
     GenericUI::SetButtonBounce(ObjectOf(done ? _startButton : _quickStartButton), false);
+}
+
+void MainMenuUI::SendAnalytics() {
+    if (Object* o = _adsForEquipment.Get(); o && o->activeSelf())
+        Analytics::SendScreenAnalyticsOnce(
+            "AdForEquipment", [] { Analytics::OnAdvertOffered(Placement::PromptPreGameReward, true); });
+    if (Object* o = _adsForCoins.Get(); o && o->activeSelf())
+        Analytics::SendScreenAnalyticsOnce(
+            "AdForCoins", [] { Analytics::OnAdvertOffered(Placement::PromptAdForCoins, true); });
+}
+
+void MainMenuUI::OnLeaderboardButtonClicked() {
+    if (!leaving_) GameCenter::ShowLeaderboards(kSceneName);
+}
+
+void MainMenuUI::OnAchievementsButtonClicked() {
+    if (!leaving_) GameCenter::ShowAchievements(kSceneName);
+}
+
+void MainMenuUI::OnAdRewardEquipment() {
+    if (leaving_ || !AdvertisingManager::CanShowPromptedAd(Placement::PromptPreGameReward)) return;
+    Ref<MainMenuUI> self(this);
+    AdsForEquipment::ShowAdForEquipment(kSceneName, nullptr, [self] {
+        if (MainMenuUI* menu = self.Get(); menu && !menu->leaving_) menu->OnQuickStart();
+    });
+    RefreshButtons();
+}
+
+void MainMenuUI::OnAdRewardCoins() {
+    if (leaving_ || !AdvertisingManager::CanShowPromptedAd(Placement::PromptAdForCoins)) return;
+    Ref<MainMenuUI> self(this);
+    AdsForCoins::ShowAdForCoins(kSceneName, nullptr, [self] {
+        if (MainMenuUI* menu = self.Get(); menu && !menu->leaving_) menu->RefreshButtons();
+    });
+    RefreshButtons();
 }
 
 void MainMenuUI::OnStartButtonClicked() {

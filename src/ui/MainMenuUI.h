@@ -50,6 +50,13 @@ public:
     void OnSettingsButtonClicked();
     void OnSkipTutorialButtonClicked();
     void OnEraseSaveDataButtonClicked();
+    void OnLeaderboardButtonClicked();
+    void OnAchievementsButtonClicked();
+    // The video offers: a free power-up flown at once by quick start, or coins.
+    void OnAdRewardEquipment();
+    void OnAdRewardCoins();
+    // Reports each shown offer once a session.
+    void SendAnalytics();
     bool FlightSchoolAvailable() const;
 
     void OnCreate() override;
@@ -61,6 +68,7 @@ private:
     void ShowSaveWarningOnce();
     void RefreshButtons();
     void Bind(ComponentRef<Button>& button, void (MainMenuUI::*handler)());
+    void BindObject(ObjectRef& object, void (MainMenuUI::*handler)());
     bool PopupShown() const;
 
     std::vector<std::pair<Ref<Button>, int>> connections_;

@@ -10,7 +10,9 @@
 
 #include "GameFixture.h"
 #include "persistence/SaveDataManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Light.h"
 #include "platform/storage/StorageModule.h"
@@ -23,6 +25,7 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/GenericUI.h"
 #include "ui/HangarUI.h"
+#include "ui/MainMenuUI.h"
 #include "ui/PreGameUI.h"
 #include "ui/ScreenFixture.h"
 
@@ -188,6 +191,33 @@ TEST_F(PreGameOffersTest, AnOverlayRemembersThePageItCoveredAndGivesItBack) {
     EXPECT_EQ(screen().mode(), PreGameUI::PreGameMode::CHALLENGES);
     EXPECT_TRUE(Shown("PreGameCanvas/ButtonTray"));
     EXPECT_TRUE(Shown("PreGameCanvas/ButtonTray/Settings"));
+}
+
+class MainMenuOffersTest : public ScreenTest {
+protected:
+    MainMenuOffersTest() : ScreenTest("MainMenu") {}
+    bool ScreenUp() const override { return Engine::Get().scenes().GetActiveScene() != nullptr; }
+};
+
+TEST_F(MainMenuOffersTest, ThePowerUpComesFirstAndOnlyOnceTheLessonIsDone) {
+    const OfferCase cases[] = {
+        {"no videos", false, false, false, false, false},
+        {"both ready", true, true, false, false, true},
+        {"a power-up already waiting", true, true, true, true, false},
+    };
+    TutorialManager::SkipAllTutorials();
+    for (const OfferCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseVideos(c.coinsReady, c.powerUpReady);
+        if (c.boostWaiting)
+            SaveDataManager::SetVideoAdBoost(PickupKind::TwinShot);
+        else
+            SaveDataManager::GetAndConsumeVideoAdBoost();
+        Frames(1);
+        EXPECT_EQ(Shown("MenuCanvas/AdForCoins"), c.coinsShown);
+        EXPECT_EQ(Shown("MenuCanvas/AdForEquipment"), c.powerUpShown);
+    }
+    EXPECT_FALSE(Shown("MenuCanvas/Leaderboard")) << "nobody is signed in";
 }
 
 }  // namespace
