@@ -16,6 +16,7 @@
 #include "ui/PurchaseButtonUI.h"
 #include "ui/SceneLinkButton.h"
 #include "ui/SettingsControlsSection.h"
+#include "ui/SettingsKeysSection.h"
 #include "ui/SettingsUI.h"
 #include "ui/SettingsVolumeSection.h"
 #include "ui/ShipsUI.h"
@@ -34,6 +35,7 @@ void RegisterScreenTypes() {
     RegisterSettingsType();
     RegisterSettingsVolumeSectionType();
     RegisterSettingsControlsSectionType();
+    RegisterSettingsKeysSectionType();
     RegisterMainMenuType();
     RegisterLevelUITypes();
     RegisterCoinPanelUIType();
