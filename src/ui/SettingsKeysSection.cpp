@@ -7,6 +7,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/input/InputModule.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 
 namespace brisal {
 namespace {
@@ -58,18 +59,18 @@ bool SettingsKeysSection::IsPanelOpen() const {
 
 void SettingsKeysSection::OpenPanel() {
     if (Object* panel = _keysPanel.Get()) panel->SetActive(true);
-    waiting_.reset();
+    SetWaiting(std::nullopt);
     ShowKeys();
     ShowMessage(kIdleMessage);
 }
 
 void SettingsKeysSection::ClosePanel() {
-    waiting_.reset();
+    SetWaiting(std::nullopt);
     if (Object* panel = _keysPanel.Get()) panel->SetActive(false);
 }
 
 void SettingsKeysSection::OnResetButtonClicked() {
-    waiting_.reset();
+    SetWaiting(std::nullopt);
     KeyBindings::ResetToDefaults();
     ShowKeys();
     ShowMessage("Every key is back on its default.");
@@ -78,14 +79,19 @@ void SettingsKeysSection::OnResetButtonClicked() {
 void SettingsKeysSection::StartWaiting(KeyAction action) {
     const InputSystem& in = Input().input();
     if (chosenKey_ && (in.ScancodeHeld(chosenKey_) || in.ScancodeReleased(chosenKey_))) return;
-    waiting_ = action;
+    SetWaiting(action);
     ShowKeys();
     ShowMessage(std::string("Press a key for ") + KeyBindings::Label(action) + ". Escape cancels.");
 }
 
+void SettingsKeysSection::SetWaiting(std::optional<KeyAction> action) {
+    waiting_ = action;
+    if (UiSystem* ui = UiSystem::Current()) ui->HoldFocus(waiting_.has_value());
+}
+
 bool SettingsKeysSection::TakeBack() {
     if (waiting_) {
-        waiting_.reset();
+        SetWaiting(std::nullopt);
         ShowKeys();
         ShowMessage("No change.");
         return true;
@@ -103,7 +109,7 @@ void SettingsKeysSection::OnUpdate() {
 
 void SettingsKeysSection::TakeKey(int scancode) {
     const KeyAction action = *waiting_;
-    waiting_.reset();
+    SetWaiting(std::nullopt);
     chosenKey_ = scancode;
     KeyAction owner = action;
     const std::string name = KeyBindings::KeyName(scancode);
@@ -149,6 +155,7 @@ void SettingsKeysSection::ShowMessage(const std::string& text) {
 }
 
 void SettingsKeysSection::OnDestroy() {
+    SetWaiting(std::nullopt);
     for (auto& [button, id] : connections_)
         if (Button* b = button.Get()) b->onClick.Disconnect(id);
     connections_.clear();

@@ -50,6 +50,8 @@ private:
     void ShowKeys();
     void ShowMessage(const std::string& text);
     void TakeKey(int scancode);
+    // While waiting, the arrows and Return are keys to choose, not the focus's.
+    void SetWaiting(std::optional<KeyAction> action);
 
     std::optional<KeyAction> waiting_;
     // The key just chosen: while it is held and as it comes up, the click it makes on the focused

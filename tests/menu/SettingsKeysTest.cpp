@@ -1,7 +1,8 @@
 // The settings overlay's keys panel, walked through the UI test driver on the booted game: each
 // action's key and gamepad button shown, a key chosen and kept, a key another action has refused
 // with that action named, the back key cancelling a wait and then closing only the panel, and
-// RESET KEYS. Then a run flown with fire moved to another key: that key fires, Space no longer.
+// RESET KEYS. Then a run flown with fire and pause moved to other keys: they fire and pause, Space
+// no longer fires.
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,10 @@
 namespace brisal {
 namespace {
 
-// The scancodes of the keys a US keyboard prints F and Return on.
+// The scancodes of the keys a US keyboard prints F, Return and P on.
 constexpr int kF = 9;
 constexpr int kReturn = 40;
+constexpr int kP = 19;
 
 class SettingsKeysTest : public testing::GameTest {
 protected:
@@ -124,9 +126,9 @@ TEST_F(SettingsKeysTest, ThePanelChoosesRefusesCancelsAndResetsKeys) {
     EXPECT_FALSE(SettingsUI::IsOpen());
 }
 
-// With the keyboard alone: the arrows move the focus to a row's key button, Return presses it,
-// and Return chosen as that row's key is taken once (its release, which clicks the focused
-// button, does not start another wait).
+// With the keyboard alone: the arrows move the focus to a row's key button and Return presses
+// it; while it waits the arrows are keys to choose and leave the focus, and Return chosen as
+// the row's key is taken once (its release does not press the focused button again).
 TEST_F(SettingsKeysTest, ReturnChosenOnTheFocusedRowIsTakenOnce) {
     OpenKeysPanel();
     Tap(scancodes::kDown);  // shows the focus
@@ -150,16 +152,22 @@ TEST_F(SettingsKeysTest, ReturnChosenOnTheFocusedRowIsTakenOnce) {
     };
     pressReturn();
     EXPECT_EQ(ui().ReadText(Row(row.c_str(), "Key")), "Press a key…");
+    Tap(row == "SteerUp" ? scancodes::kDown : scancodes::kUp);  // another action's key: refused
+    EXPECT_EQ(ui().ui().Focused(), focused) << "a key being chosen does not move the focus";
+    pressReturn();
     pressReturn();
     EXPECT_EQ(KeyBindings::Key(action), kReturn);
     EXPECT_EQ(ui().ReadText(Row(row.c_str(), "Key")), "Return") << "no second wait";
 }
 
-TEST_F(SettingsKeysTest, FireMovedToAnotherKeyFiresInTheLevel) {
+TEST_F(SettingsKeysTest, FireAndPauseMovedToOtherKeysWorkInTheLevel) {
     OpenKeysPanel();
     ASSERT_TRUE(ui().Click(Row("Fire", "Key")));
     Tap(kF);
     ASSERT_EQ(KeyBindings::Key(KeyAction::Fire), kF);
+    ASSERT_TRUE(ui().Click(Row("Pause", "Key")));
+    Tap(kP);
+    ASSERT_EQ(KeyBindings::Key(KeyAction::Pause), kP);
     // A later launch reads the choice back from the store.
     ui_.reset();
     Restart();
@@ -188,6 +196,14 @@ TEST_F(SettingsKeysTest, FireMovedToAnotherKeyFiresInTheLevel) {
     EXPECT_GT(volleysAfter([] { testing::QueueScancode(kF, true, 'f'); },
                            [] { testing::QueueScancode(kF, false, 'f'); }),
               0u);
+    // The chosen pause key pauses and resumes; Escape, the back key, still pauses as well.
+    Tap(kP);
+    EXPECT_TRUE(ship->isPaused);
+    Tap(kP);
+    EXPECT_FALSE(ship->isPaused);
+    ui_ = std::make_unique<UiTestDriver>(engine());
+    Back();
+    EXPECT_TRUE(ship->isPaused);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "persistence/SaveDataManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/storage/PreferenceStore.h"
@@ -125,6 +126,19 @@ TEST_F(KeyBindingsTest, BindingRefusesTakenAndUnusableKeysAndKeepsTheRest) {
     }
 }
 
+// The hints that name keys follow the choices.
+TEST_F(KeyBindingsTest, HintsNameTheChosenKeys) {
+    constexpr const char* kHint = "Keys: {Keys.Steer}. Fire: {Key.Fire}. Slow: {Key.SlowMotion}.";
+    ASSERT_EQ(KeyBindings::Bind(A::Fire, 9), BindResult::Bound);
+    ASSERT_EQ(KeyBindings::Bind(A::SteerUp, 12), BindResult::Bound);
+    EXPECT_EQ(KeyBindings::ExpandKeyNames(kHint),
+              "Keys: I Left Down Right or WASD. Fire: F. Slow: Left Shift.");
+    ASSERT_EQ(KeyBindings::Bind(A::Missile, scancodes::kA), BindResult::Bound);
+    EXPECT_EQ(KeyBindings::ExpandKeyNames(kHint), "Keys: I Left Down Right. Fire: F. Slow: Left Shift.")
+        << "A no longer steers";
+    EXPECT_EQ(KeyBindings::ExpandKeyNames("no keys {here}"), "no keys {here}");
+}
+
 TEST_F(KeyBindingsTest, ResetPutsEveryActionBackOnItsDefault) {
     ASSERT_EQ(KeyBindings::Bind(A::Fire, 9), BindResult::Bound);
     ASSERT_EQ(KeyBindings::Bind(A::SteerUp, scancodes::kSpace), BindResult::Bound);
@@ -135,6 +149,13 @@ TEST_F(KeyBindingsTest, ResetPutsEveryActionBackOnItsDefault) {
         EXPECT_FALSE(Prefs().HasKey(KeyBindings::PreferenceKey(a))) << "a default is no stored choice";
     }
     EXPECT_EQ(KeyBindings::SecondKey(A::SteerUp), scancodes::kW);
+}
+
+// Erasing all progress deletes every preference: the keys come back as their defaults at once.
+TEST_F(KeyBindingsTest, ErasingAllProgressBringsBackTheDefaultKeys) {
+    ASSERT_EQ(KeyBindings::Bind(A::Fire, 9), BindResult::Bound);
+    SaveDataManager::EraseAllSavedData();
+    EXPECT_EQ(KeyBindings::Key(A::Fire), scancodes::kSpace);
 }
 
 TEST_F(KeyBindingsTest, StoredChoicesThatCannotBeUsedFallBackToTheirDefaults) {

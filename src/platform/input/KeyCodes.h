@@ -1,9 +1,10 @@
 #pragma once
 // The few keys the game reads, in two kinds. Keys that stand for what is printed on them (Escape,
-// Return, Space, Shift, F11) are keycodes: SDL's keycode values, passed through unchanged. Keys
-// that are chosen for where they sit (WASD and the arrows steer, the top row's 1 2 3 launch) are
-// scancodes, so they stay under the same fingers on every keyboard layout: on AZERTY the key
-// labelled Z is the "W" scancode. KeyCodes.cpp checks both against SDL at compile time.
+// Return, Space, Shift, F11: the menus' keys) are keycodes: SDL's keycode values, passed through
+// unchanged. Keys that are chosen for where they sit (the run's keys, which the player may choose:
+// WASD and the arrows steer, Space fires, the top row's 1 2 3 launch) are scancodes, so they stay
+// under the same fingers on every keyboard layout: on AZERTY the key labelled Z is the "W"
+// scancode. KeyCodes.cpp checks both against SDL at compile time.
 
 namespace brisal::keys {
 
