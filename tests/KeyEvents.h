@@ -4,13 +4,30 @@
 
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputModule.h"
+#include "platform/input/KeyCodes.h"
 
 namespace brisal::testing {
+
+// The place a US keyboard has the key at, as the window reports it beside the keycode (0 for
+// the gamepad's buttons and keys the game reads by keycode only).
+inline int UsScancodeOf(int key) {
+    switch (key) {
+        case keys::kSpace:
+            return scancodes::kSpace;
+        case keys::kLeftShift:
+            return scancodes::kLeftShift;
+        case keys::kRightShift:
+            return scancodes::kRightShift;
+        default:
+            return 0;
+    }
+}
 
 inline void QueueKey(int key, bool down) {
     InputEvent e;
     e.type = down ? InputEventType::KeyDown : InputEventType::KeyUp;
     e.key = key;
+    e.scancode = UsScancodeOf(key);
     Input().Queue(e);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/storage/StorageModule.h"
 #include "services/Analytics.h"
 #include "shared/ErasedRecords.h"
+#include "shared/KeyBindings.h"
 #include "shared/SingleInstance.h"
 #include "shared/SoundSettings.h"
 
@@ -128,6 +129,7 @@ void SaveDataManager::EraseAllSavedData() {
     Log::Info("SaveDataManager: erasing all saved data");
     Records().RemoveAll();
     Prefs().DeleteAll();
+    KeyBindings::Reload();
     if (SaveDataManager* m = M()) m->ResetToDefaults();
     ErasedRecords::ResetAll();
 }

@@ -13,13 +13,6 @@
 namespace brisal {
 namespace {
 
-#ifdef __EMSCRIPTEN__
-// The browser build keeps the events locally only.
-struct AnalyticsUploader {
-    void Tick(double) {}
-};
-#endif
-
 class AnalyticsSystem : public EngineSystem {
 public:
     AnalyticsSystem(std::shared_ptr<EventStore> store, std::unique_ptr<AnalyticsUploader> uploader)
@@ -34,7 +27,6 @@ private:
     std::unique_ptr<AnalyticsUploader> uploader_;
 };
 
-#ifndef __EMSCRIPTEN__
 std::string UploadAddress(Engine& engine, const std::string& flag) {
     std::string url = flag;
     if (url.empty())
@@ -50,19 +42,14 @@ std::string UploadAddress(Engine& engine, const std::string& flag) {
     return url;
 }
 
-#endif
-
 }  // namespace
 
 void InstallAnalytics(Engine& engine, const std::string& dataDir, const std::string& url) {
     auto store = std::make_shared<EventStore>(dataDir + "/" + kAnalyticsStoreFile);
     std::unique_ptr<AnalyticsUploader> uploader;
-#ifndef __EMSCRIPTEN__
+    // In the browser build the uploader's requests are refused and it keeps backing off.
     if (const std::string address = UploadAddress(engine, url); !address.empty())
         uploader = std::make_unique<AnalyticsUploader>(store, address);
-#else
-    (void)url;
-#endif
     Analytics::SetService(std::make_shared<EventStoreAnalytics>(store));
     engine.AddSystem(std::make_unique<AnalyticsSystem>(store, std::move(uploader)));
 }

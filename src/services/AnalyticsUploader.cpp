@@ -1,7 +1,5 @@
 #include "services/AnalyticsUploader.h"
 
-#ifndef __EMSCRIPTEN__
-
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -73,5 +71,3 @@ void AnalyticsUploader::OnAnswer(const HttpResponse& response, std::int64_t last
 }
 
 }  // namespace brisal
-
-#endif  // __EMSCRIPTEN__

@@ -6,6 +6,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/input/KeyCodes.h"
 #include "shared/EngineStatics.h"
+#include "shared/KeyBindings.h"
 #include "ship/Player.h"
 #include "ship/PlayerMovePanRecognizer.h"
 #include "ship/SlowMotion.h"
@@ -26,14 +27,14 @@ bool s_keyboardUsed = false;
 Vec2 DesktopSteering::HeldDirection() {
     const InputSystem& in = Input().input();
     Vec2 dir(0.f);
-    // By the keys' places, so WASD is the same four keys on every layout (ZQSD on AZERTY).
-    const auto held = [&](int scancode, int padKey) {
-        return in.ScancodeHeld(scancode) || in.KeyHeld(padKey);
+    // The player's keys, by their places (so WASD is the same four keys on every layout).
+    const auto held = [&](KeyAction action, int padKey) {
+        return KeyBindings::Held(in, action) || in.KeyHeld(padKey);
     };
-    if (held(scancodes::kLeft, keys::kGamepadDpadLeft) || in.ScancodeHeld(scancodes::kA)) dir.x -= 1;
-    if (held(scancodes::kRight, keys::kGamepadDpadRight) || in.ScancodeHeld(scancodes::kD)) dir.x += 1;
-    if (held(scancodes::kUp, keys::kGamepadDpadUp) || in.ScancodeHeld(scancodes::kW)) dir.y += 1;
-    if (held(scancodes::kDown, keys::kGamepadDpadDown) || in.ScancodeHeld(scancodes::kS)) dir.y -= 1;
+    if (held(KeyAction::SteerLeft, keys::kGamepadDpadLeft)) dir.x -= 1;
+    if (held(KeyAction::SteerRight, keys::kGamepadDpadRight)) dir.x += 1;
+    if (held(KeyAction::SteerUp, keys::kGamepadDpadUp)) dir.y += 1;
+    if (held(KeyAction::SteerDown, keys::kGamepadDpadDown)) dir.y -= 1;
     const Vec2 stick = in.LeftStick();
     if (glm::length(stick) > kStickDeadZone) dir += stick;
     const float len = glm::length(dir);
@@ -42,7 +43,8 @@ Vec2 DesktopSteering::HeldDirection() {
 
 bool DesktopSteering::FireHeld() {
     const InputSystem& in = Input().input();
-    return in.KeyHeld(keys::kSpace) || in.KeyHeld(keys::kGamepadA) || in.RightTrigger() > kTriggerPulled;
+    return KeyBindings::Held(in, KeyAction::Fire) || in.KeyHeld(keys::kGamepadA) ||
+           in.RightTrigger() > kTriggerPulled;
 }
 
 bool DesktopSteering::SlowMotionPressed() {
@@ -50,8 +52,8 @@ bool DesktopSteering::SlowMotionPressed() {
     const bool trigger = in.LeftTrigger() > kTriggerPulled;
     const bool triggerPulled = trigger && !leftTriggerWasPulled_;
     leftTriggerWasPulled_ = trigger;
-    return in.KeyDown(keys::kLeftShift) || in.KeyDown(keys::kRightShift) ||
-           in.KeyDown(keys::kGamepadLeftShoulder) || triggerPulled;
+    return KeyBindings::Pressed(in, KeyAction::SlowMotion) || in.KeyDown(keys::kGamepadLeftShoulder) ||
+           triggerPulled;
 }
 
 // The same toggle as the display's control, so the ability panel follows either.

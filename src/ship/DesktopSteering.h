@@ -1,12 +1,12 @@
 #pragma once
-// Lets desktop players fly: the arrow keys, WASD (by their places on the keyboard, so ZQSD on
-// AZERTY), the gamepad's d-pad and left stick drag a synthetic finger, so the ship is steered by
-// exactly the path a real finger takes (the steering recogniser, its threshold and its bounds).
-// The finger goes down when a direction is held and is lifted when none is. Space, the gamepad's
-// A button or its right trigger hold the guns' fire the way the on-screen fire control does;
-// Shift, the left shoulder button or the left trigger toggle slow motion like its control; the
-// top row's 1, 2 and 3 (whatever the layout prints there) and the gamepad's X, Y and right
-// shoulder press the missile, bomb and airstrike buttons.
+// Lets desktop players fly: the steering keys (KeyBindings: the arrows and WASD by default, by their
+// places on the keyboard, so ZQSD on AZERTY), the gamepad's d-pad and left stick drag a synthetic finger, so
+// the ship is steered by exactly the path a real finger takes (the steering recogniser, its threshold and its
+// bounds). The finger goes down when a direction is held and is lifted when none is. The fire key (Space),
+// the gamepad's A button or its right trigger hold the guns' fire the way the on-screen fire
+// control does; the slow-motion key (either Shift), the left shoulder button or the left trigger
+// toggle slow motion like its control; the ability keys (the top row's 1, 2 and 3) and the
+// gamepad's X, Y and right shoulder press the missile, bomb and airstrike buttons.
 
 #include <cstdint>
 
@@ -24,7 +24,7 @@ public:
 
     // The direction the keys and the stick ask for this frame, length at most 1 (+y forward).
     static Vec2 HeldDirection();
-    // Whether a fire key, the A button or the right trigger is held this frame.
+    // Whether the fire key, the A button or the right trigger is held this frame.
     static bool FireHeld();
     static constexpr float kTriggerPulled = 0.5f;
     // Whether an ability key was pressed in this run, so the buttons show their keys.

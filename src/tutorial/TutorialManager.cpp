@@ -16,6 +16,7 @@
 #include "services/Analytics.h"
 #include "shared/EngineStatics.h"
 #include "shared/ErasedRecords.h"
+#include "shared/KeyBindings.h"
 #include "shared/SingleInstance.h"
 #include "shared/TutorialState.h"
 #include "ship/FollowCamera.h"
@@ -356,7 +357,7 @@ void TutorialManager::ShowText() {
     Object* avoid = nullptr;
     if (auto found = elements_.find(stage->m_xPointerTutorialElementID); found != elements_.end())
         if (TutorialElement* e = found->second.Get()) avoid = &e->object();
-    panel->Show(stage->m_sDisplayText, avoid);
+    panel->Show(KeyBindings::ExpandKeyNames(stage->m_sDisplayText), avoid);
 }
 
 void TutorialManager::HandleTutorialEvent(const TutorialEventID& e) {

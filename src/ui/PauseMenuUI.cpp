@@ -10,6 +10,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/ui/UiSystem.h"
+#include "shared/KeyBindings.h"
 #include "ship/Player.h"
 #include "ui/BackKey.h"
 #include "ui/MainMenuUI.h"
@@ -122,7 +123,10 @@ bool PauseMenuUI::KeysBelongElsewhere() const {
 bool PauseMenuUI::TakePauseKey() const {
     const InputSystem& in = Input().input();
     const bool back = UiSystem::Current() ? TakeBackKey() : in.BackPressed();
-    return back || in.KeyDown(keys::kGamepadStart);
+    // Escape is the back key already; another pause key the player chose works beside it.
+    const bool chosen = KeyBindings::Key(KeyAction::Pause) != scancodes::kEscape &&
+                        KeyBindings::Pressed(in, KeyAction::Pause);
+    return back || chosen || in.KeyDown(keys::kGamepadStart);
 }
 
 // Focus lost while the ship cannot be paused by the panel (its ready pause) pauses it as soon as

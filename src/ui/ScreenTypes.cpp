@@ -20,6 +20,7 @@
 #include "ui/RewardVideoUI.h"
 #include "ui/SceneLinkButton.h"
 #include "ui/SettingsControlsSection.h"
+#include "ui/SettingsKeysSection.h"
 #include "ui/SettingsUI.h"
 #include "ui/SettingsVolumeSection.h"
 #include "ui/ShipsUI.h"
@@ -42,6 +43,7 @@ void RegisterScreenTypes() {
     RegisterSettingsVolumeSectionType();
     RegisterSettingsControlsSectionType();
     RegisterGraphicsSettingsType();
+    RegisterSettingsKeysSectionType();
     RegisterMainMenuType();
     RegisterLevelUITypes();
     RegisterCoinPanelUIType();

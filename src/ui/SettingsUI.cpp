@@ -10,6 +10,7 @@
 #include "services/Analytics.h"
 #include "shared/EngineStatics.h"
 #include "ui/BackKey.h"
+#include "ui/SettingsKeysSection.h"
 #include "ui/SettingsVolumeSection.h"
 
 namespace brisal {
@@ -87,8 +88,11 @@ void SettingsUI::Bind(ComponentRef<Button>& button, void (SettingsUI::*handler)(
     connections_.emplace_back(Ref<Button>(button.Get()), id);
 }
 
+// The keys panel takes the back key first: it cancels a key being chosen or closes that panel.
 void SettingsUI::OnUpdate() {
-    if (TakeBackKey()) OnBackButtonClicked();
+    if (!TakeBackKey()) return;
+    if (SettingsKeysSection* keys = GetComponent<SettingsKeysSection>(); keys && keys->TakeBack()) return;
+    OnBackButtonClicked();
 }
 
 void SettingsUI::OnDestroy() {

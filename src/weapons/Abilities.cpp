@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/KeyCodes.h"
 #include "shared/EngineStatics.h"
+#include "shared/KeyBindings.h"
 #include "ship/Player.h"
 #include "ship/SlowMotion.h"
 #include "weapons/Airstrike.h"
@@ -76,17 +77,24 @@ int Abilities::Remaining(Ability ability) {
     }
 }
 
-int Abilities::Key(Ability ability) {
+namespace {
+
+KeyAction ActionOf(Abilities::Ability ability) {
     switch (ability) {
-        case Bomb:
-            return scancodes::k2;
-        case Missile:
-            return scancodes::k1;
-        case AirstrikeAbility:
-            return scancodes::k3;
+        case Abilities::Bomb:
+            return KeyAction::Bomb;
+        case Abilities::AirstrikeAbility:
+            return KeyAction::Airstrike;
         default:
-            return 0;
+            return KeyAction::Missile;
     }
+}
+
+}  // namespace
+
+int Abilities::Key(Ability ability) {
+    if (ability < 0 || ability >= Count) return 0;
+    return KeyBindings::Key(ActionOf(ability));
 }
 
 int Abilities::GamepadButton(Ability ability) {
@@ -102,17 +110,9 @@ int Abilities::GamepadButton(Ability ability) {
     }
 }
 
-const char* Abilities::KeyLabel(Ability ability) {
-    switch (ability) {
-        case Bomb:
-            return "2";
-        case Missile:
-            return "1";
-        case AirstrikeAbility:
-            return "3";
-        default:
-            return "";
-    }
+std::string Abilities::KeyLabel(Ability ability) {
+    if (ability < 0 || ability >= Count) return "";
+    return KeyBindings::KeyName(Key(ability));
 }
 
 }  // namespace brisal

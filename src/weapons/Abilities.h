@@ -4,6 +4,8 @@
 // reaches the ship's launcher; it reports whether something was launched (or a choosing state
 // opened). A successful press is announced, so the display can light that button whoever pressed.
 
+#include <string>
+
 #include "platform/engine/Signal.h"
 
 namespace brisal {
@@ -22,11 +24,12 @@ public:
     static bool Launch(Ability ability);
     // What is left for the count texts ("3x"); 0 without a ship.
     static int Remaining(Ability ability);
-    // The desktop key that presses each button (a scancode: the top row's 1, 2 or 3 whatever the
-    // layout prints there), its label for the buttons, and the gamepad button that does the same.
+    // The desktop key the player chose for each button (a scancode, KeyBindings: the top row's
+    // 1, 2 or 3 by default whatever the layout prints there), its name for the buttons, and the
+    // gamepad button that does the same.
     static int Key(Ability ability);
     static int GamepadButton(Ability ability);
-    static const char* KeyLabel(Ability ability);
+    static std::string KeyLabel(Ability ability);
     // Raised with the ability after every successful press.
     static Signal<int>& Used();
 

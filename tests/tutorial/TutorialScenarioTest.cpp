@@ -86,6 +86,8 @@ TEST_F(TutorialScenarioTest, AFreshSaveIsGuidedFromTheMenuThroughFlightSchoolToT
     EXPECT_FALSE(ship->isPaused) << "the stage's pause is undone by the stage";
     // Steering to 30 m, then FIRE with the pointer on it.
     ASSERT_TRUE(FramesUntilStage(3));
+    EXPECT_EQ(ui().ReadText("HUDCanvas/TutorialText/Label"), "Hold FIRE to shoot, then let go. Key: Space.")
+        << "the text names the fire key";
     EXPECT_NE(ui().Find("HUDCanvas/SafeArea/FireButton/TutorialPointer"), nullptr);
     EXPECT_TRUE(ui().IsHittable("HUDCanvas/SafeArea/FireButton"));
     ASSERT_TRUE(ui().Click("HUDCanvas/SafeArea/FireButton")) << ui().lastError();

@@ -256,6 +256,12 @@ void InputSystem::SetAxis(int axis, float value) {
         leftStick_[axis] = std::clamp(value, -1.f, 1.f);
 }
 
+std::vector<int> InputSystem::ScancodesDown() const {
+    std::vector<int> down(pressedScancodes_.begin(), pressedScancodes_.end());
+    std::sort(down.begin(), down.end());
+    return down;
+}
+
 float InputSystem::PixelsPerCm() const {
     return pixelsPerCmOverride_ ? *pixelsPerCmOverride_ : dpi_ / kCmPerInch;
 }

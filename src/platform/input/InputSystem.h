@@ -47,6 +47,8 @@ public:
     bool ScancodeDown(int scancode) const { return pressedScancodes_.contains(scancode); }
     bool ScancodeHeld(int scancode) const { return heldScancodes_.contains(scancode); }
     bool ScancodeReleased(int scancode) const { return releasedScancodes_.contains(scancode); }
+    // Every scancode that went down this frame, lowest first (a key being chosen for a control).
+    std::vector<int> ScancodesDown() const;
     // The device's back key this frame: a Back event, Escape or the Android back key.
     bool BackPressed() const { return backPressed_; }
     // The window lost the focus (or was minimised, or the app went to the background) this frame.

@@ -1,9 +1,10 @@
 #pragma once
 // The few keys the game reads, in two kinds. Keys that stand for what is printed on them (Escape,
-// Return, Space, Shift, F11) are keycodes: SDL's keycode values, passed through unchanged. Keys
-// that are chosen for where they sit (WASD and the arrows steer, the top row's 1 2 3 launch) are
-// scancodes, so they stay under the same fingers on every keyboard layout: on AZERTY the key
-// labelled Z is the "W" scancode. KeyCodes.cpp checks both against SDL at compile time.
+// Return, Space, Shift, F11: the menus' keys) are keycodes: SDL's keycode values, passed through
+// unchanged. Keys that are chosen for where they sit (the run's keys, which the player may choose:
+// WASD and the arrows steer, Space fires, the top row's 1 2 3 launch) are scancodes, so they stay
+// under the same fingers on every keyboard layout: on AZERTY the key labelled Z is the "W"
+// scancode. KeyCodes.cpp checks both against SDL at compile time.
 
 namespace brisal::keys {
 
@@ -38,6 +39,10 @@ inline constexpr int kGamepadDpadRight = 1009 | kScancodeMask;
 // a US keyboard prints there.
 namespace brisal::scancodes {
 
+// Scancodes run from 4 (A) to below this; 0 is "no scancode".
+inline constexpr int kFirst = 4;
+inline constexpr int kCount = 512;
+
 inline constexpr int kA = 4;
 inline constexpr int kD = 7;
 inline constexpr int kS = 22;
@@ -47,10 +52,19 @@ inline constexpr int kZ = 29;
 inline constexpr int k1 = 30;
 inline constexpr int k2 = 31;
 inline constexpr int k3 = 32;
+inline constexpr int kEscape = 41;
+inline constexpr int kSpace = 44;
 inline constexpr int kComma = 54;
+inline constexpr int kF11 = 68;
 inline constexpr int kRight = 79;
 inline constexpr int kLeft = 80;
 inline constexpr int kDown = 81;
 inline constexpr int kUp = 82;
+inline constexpr int kLeftShift = 225;
+inline constexpr int kRightShift = 229;
+
+// What the keyboard's key at this place is called ("Space", "Left Shift", "W": SDL's English
+// names of the US layout), or "" for a code no key has.
+const char* Name(int scancode);
 
 }  // namespace brisal::scancodes

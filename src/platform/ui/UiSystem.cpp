@@ -380,7 +380,7 @@ void UiSystem::ReleaseFocusPress() {
 }
 
 void UiSystem::UpdateFocus() {
-    if (!input_) return;
+    if (!input_ || focusHeld_) return;
     const std::optional<int> step = FocusStep();
     const bool confirmDown = AnyKey(*input_, &InputSystem::KeyDown);
     const bool confirmUp = AnyKey(*input_, &InputSystem::KeyReleased);

@@ -102,6 +102,9 @@ public:
     static constexpr float kStickFocusThreshold = 0.5f;
     // The focused button while the focus shows, else null.
     Selectable* Focused() const;
+    // While a control takes every key (one being chosen for an action), the keys neither move
+    // nor press the focus.
+    void HoldFocus(bool held) { focusHeld_ = held; }
     bool FocusShown() const { return focusShown_; }
 
     void OnFrameStart() override;
@@ -171,6 +174,7 @@ private:
     bool backThisFrame_ = false;
 
     bool focusShown_ = false;
+    bool focusHeld_ = false;
     Ref<Selectable> focus_;
     Ref<Selectable> focusPressed_;  // pressed by A or Enter, clicked on their release
     Ref<Selectable> focusLeft_;     // the button the focus last had to leave, to come back to
