@@ -4,18 +4,18 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TaskThread.h"
 #include "shared/EngineStatics.h"
 
 namespace brisal {
 namespace {
 
 struct CheckState {
-    std::thread thread;
+    TaskThread thread;
     std::mutex mutex;
     std::optional<std::string> status;  // set by the check's thread, read on the main thread
 };
@@ -66,7 +66,7 @@ void AppServices::Initialise() {
     });
     if (Engine* engine = Engine::Current()) engine->AddSystem(std::make_unique<AppServicesAnswer>());
     WaitForCheck();
-    Check().thread = std::thread([] {
+    Check().thread.Start([] {
         const std::string status = CheckDependencies();
         {
             std::lock_guard lock(Check().mutex);
@@ -77,7 +77,7 @@ void AppServices::Initialise() {
 }
 
 void AppServices::WaitForCheck() {
-    if (Check().thread.joinable()) Check().thread.join();
+    Check().thread.Join();
 }
 
 }  // namespace brisal

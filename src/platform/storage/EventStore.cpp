@@ -39,16 +39,27 @@ std::size_t EventBytes(const StoredEvent& e) {
 
 class EventStore::Worker {
 public:
+    // A page has no threads: there the store opens at once and does its work on the frame (Poll).
     Worker(std::string path, EventStoreLimits limits) : path_(std::move(path)), limits_(limits) {
+#ifndef __EMSCRIPTEN__
         thread_ = std::thread([this] { Run(); });
+#else
+        usable_ = Open();
+        busy_ = false;
+#endif
     }
     ~Worker() {
+#ifndef __EMSCRIPTEN__
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
         wake_.notify_all();
         thread_.join();
+#else
+        RunPending();
+        Close();
+#endif
         EmitNotes();
     }
 
@@ -68,6 +79,9 @@ public:
         wake_.notify_one();
     }
     void Poll() {
+#ifdef __EMSCRIPTEN__
+        RunPending();
+#endif
         EmitNotes();
         std::vector<std::pair<Batch, std::vector<StoredEvent>>> ready;
         {
@@ -78,6 +92,10 @@ public:
             if (done) done(std::move(events));
     }
     void Drain() {
+#ifdef __EMSCRIPTEN__
+        RunPending();
+        return;
+#endif
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
     }
@@ -89,7 +107,9 @@ public:
         std::lock_guard lock(mutex_);
         return refused_;
     }
-    std::size_t Dropped() const { return dropped_.load(); }
+    std::size_t Dropped() const {
+        return dropped_.load();
+    }
 
 private:
     // The log is the main thread's: the worker leaves its lines here for Poll to write.
@@ -106,6 +126,15 @@ private:
             notes.swap(notes_);
         }
         for (const LogLine& n : notes) Log::Write(n.level, n.text);
+    }
+
+    void RunPending() {
+        std::deque<Job> jobs;
+        {
+            std::lock_guard lock(mutex_);
+            jobs.swap(jobs_);
+        }
+        if (!jobs.empty()) Process(jobs);
     }
 
     void Run() {
