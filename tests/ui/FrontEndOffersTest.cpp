@@ -56,6 +56,15 @@ void UseVideos(bool coins, bool powerUp) {
     AdvertisingManager::Get()->SetVideoService(std::make_shared<ReadyVideos>(coins, powerUp));
 }
 
+// The video service and the waiting power-up as a case says.
+void Arrange(const OfferCase& c) {
+    UseVideos(c.coinsReady, c.powerUpReady);
+    if (c.boostWaiting)
+        SaveDataManager::SetVideoAdBoost(PickupKind::TwinShot);
+    else
+        SaveDataManager::GetAndConsumeVideoAdBoost();
+}
+
 class HangarOffersTest : public ScreenTest {
 protected:
     HangarOffersTest() : ScreenTest("Hangar") {}
@@ -74,11 +83,7 @@ TEST_F(HangarOffersTest, AtMostOneOfferShowsAndTheCoinsComeFirst) {
     TutorialManager::SkipAllTutorials();
     for (const OfferCase& c : cases) {
         SCOPED_TRACE(c.name);
-        UseVideos(c.coinsReady, c.powerUpReady);
-        if (c.boostWaiting)
-            SaveDataManager::SetVideoAdBoost(PickupKind::TwinShot);
-        else
-            SaveDataManager::GetAndConsumeVideoAdBoost();
+        Arrange(c);
         Frames(1);
         EXPECT_EQ(Shown("HangarCanvas/ButtonTray/AdForCoins"), c.coinsShown);
         EXPECT_EQ(Shown("HangarCanvas/ButtonTray/AdForEquipment"), c.powerUpShown);
@@ -162,11 +167,7 @@ TEST_F(PreGameOffersTest, ThePowerUpComesFirstAndItsVideoButtonBelongsToTheChall
     };
     for (const OfferCase& c : cases) {
         SCOPED_TRACE(c.name);
-        UseVideos(c.coinsReady, c.powerUpReady);
-        if (c.boostWaiting)
-            SaveDataManager::SetVideoAdBoost(PickupKind::TwinShot);
-        else
-            SaveDataManager::GetAndConsumeVideoAdBoost();
+        Arrange(c);
         Frames(1);
         EXPECT_EQ(Shown("PreGameCanvas/ButtonTray/AdForCoins"), c.coinsShown);
         EXPECT_EQ(Shown("PreGameCanvas/ButtonTray/AdForEquipment"), c.powerUpShown);
@@ -208,11 +209,7 @@ TEST_F(MainMenuOffersTest, ThePowerUpComesFirstAndOnlyOnceTheLessonIsDone) {
     TutorialManager::SkipAllTutorials();
     for (const OfferCase& c : cases) {
         SCOPED_TRACE(c.name);
-        UseVideos(c.coinsReady, c.powerUpReady);
-        if (c.boostWaiting)
-            SaveDataManager::SetVideoAdBoost(PickupKind::TwinShot);
-        else
-            SaveDataManager::GetAndConsumeVideoAdBoost();
+        Arrange(c);
         Frames(1);
         EXPECT_EQ(Shown("MenuCanvas/AdForCoins"), c.coinsShown);
         EXPECT_EQ(Shown("MenuCanvas/AdForEquipment"), c.powerUpShown);
