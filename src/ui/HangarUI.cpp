@@ -400,8 +400,14 @@ void HangarUI::OnAdRewardCoins() {
 void HangarUI::OnAdRewardEquipment() {
     if (leaving_ || !AdvertisingManager::CanShowPromptedAd(Placement::PromptPreGameReward)) return;
     Ref<HangarUI> self(this);
+    // Once the player closes the popup of a won power-up, the run it is for comes next: the
+    // pre-game screen opens on its challenges.
     AdsForEquipment::ShowAdForEquipment(kSceneName, _adForEquipmentPopup.Get(), [self] {
-        if (HangarUI* hangar = self.Get(); hangar && !hangar->leaving_) hangar->RefreshButtons();
+        HangarUI* hangar = self.Get();
+        if (!hangar || hangar->leaving_) return;
+        hangar->leaving_ = true;
+        PreGameUI::SkipLevelSelect = true;
+        PreGameUI::EnterPreGame(kSceneName, "OnAdReward");
     });
     RefreshButtons();
 }

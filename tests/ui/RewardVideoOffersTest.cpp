@@ -94,6 +94,22 @@ TEST_F(RewardVideoOffersTest, OnlyAVideoWatchedToTheEndCreditsTheCoinsOnce) {
     EXPECT_EQ(SaveDataManager::GetCoins(), 100);
 }
 
+// The power-up won, the player closes its popup and the run it is for comes next.
+TEST_F(RewardVideoOffersTest, AWonPowerUpLeadsToThePreGameChallenges) {
+    UseVideos(std::make_shared<LocalVideoAdService>());
+    HangarUI::Current()->OnAdRewardEquipment();
+    ASSERT_NE(RewardVideoUI::Current(), nullptr);
+    Watch(RewardVideoUI::kDurationSeconds + RewardVideoUI::kEndBeatSeconds + 0.2);
+    Frames(2);
+    ASSERT_TRUE(Shown("AdBoostPopup"));
+    EXPECT_TRUE(SaveDataManager::HasVideoAdBoost());
+    ASSERT_TRUE(ui().Click("AdBoostPopup/Panel/Confirm"));
+    Frames(3);
+    ASSERT_NE(PreGameUI::Current(), nullptr);
+    EXPECT_EQ(PreGameUI::Current()->mode(), PreGameUI::PreGameMode::CHALLENGES);
+    EXPECT_FALSE(PreGameUI::SkipLevelSelect) << "used once";
+}
+
 TEST_F(RewardVideoOffersTest, AHangarLeftWhileTheVideoPlaysIsNotCalledBack) {
     UseVideos(std::make_shared<LocalVideoAdService>());
     ASSERT_TRUE(ui().Click(kCoinsOffer));
