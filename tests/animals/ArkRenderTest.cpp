@@ -10,6 +10,7 @@
 
 #include "EngineFixture.h"
 #include "ImagePixels.h"
+#include "OffscreenGame.h"
 #include "animals/AnimalsUI.h"
 #include "app/GameModule.h"
 #include "persistence/SaveDataManager.h"
@@ -38,10 +39,7 @@ class ArkRender : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(ArkRender, RescuedSpeciesInColourAndTheOthersAsSilhouettes) {
     const auto [width, height] = GetParam();
-    WindowOptions wo;
-    wo.offscreen = true;
-    wo.width = width;
-    wo.height = height;
+    const WindowOptions wo = testing::OffscreenWindowOptions(width, height);
     Window window(wo);
     if (!window.HasContext()) GTEST_SKIP() << "no offscreen OpenGL ES context on this machine";
     const std::string dataDir = testing::MakeTempDir("brisal-ark-");
@@ -49,14 +47,7 @@ TEST_P(ArkRender, RescuedSpeciesInColourAndTheOthersAsSilhouettes) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     LogCapture log;
     Engine engine;
-    RegisterPlatformTypes();
-    RegisterGameTypes();
-    InstallStorage(engine, dataDir);
-    PlatformSetup setup;
-    setup.window = &window;
-    InstallPlatformSystems(engine, setup);
-    InstallGameLayers(engine);
-    SetScreenSize(engine, width, height);
+    testing::InstallOffscreenGame(engine, window, dataDir, width, height);
     const auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) engine.Step(1.f / 30.f);
     };

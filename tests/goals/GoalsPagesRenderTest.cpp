@@ -11,6 +11,7 @@
 #include "EngineFixture.h"
 #include "GoalsFixture.h"
 #include "ImagePixels.h"
+#include "OffscreenGame.h"
 #include "app/GameModule.h"
 #include "core/StartGame.h"
 #include "goals/ChallengeWorld.h"
@@ -51,24 +52,14 @@ TEST_P(GoalsPagesRender, RowsBannerBadgeAndRankUpDraw) {
     // A flown level drawn in software costs seconds: the suite draws one shape, the pictures both.
     if (!shotDir && std::string(shape.name) == "phone")
         GTEST_SKIP() << "the phone shape is drawn for pictures only";
-    WindowOptions wo;
-    wo.offscreen = true;
-    wo.width = shape.width;
-    wo.height = shape.height;
+    const WindowOptions wo = testing::OffscreenWindowOptions(shape.width, shape.height);
     Window window(wo);
     if (!window.HasContext()) GTEST_SKIP() << "no offscreen OpenGL ES context on this machine";
     const std::string dataDir = testing::MakeTempDir("brisal-goals-pages-");
     LogCapture log;
     {
         Engine engine;
-        RegisterPlatformTypes();
-        RegisterGameTypes();
-        InstallStorage(engine, dataDir);
-        PlatformSetup setup;
-        setup.window = &window;
-        InstallPlatformSystems(engine, setup);
-        InstallGameLayers(engine);
-        SetScreenSize(engine, wo.width, wo.height);
+        testing::InstallOffscreenGame(engine, window, dataDir, wo.width, wo.height);
         // Long steps while waiting: each drawn frame costs on a software renderer.
         const auto frames = [&](int n, float dt = 1.f / 30.f) {
             for (int i = 0; i < n; ++i) engine.Step(dt);

@@ -11,6 +11,7 @@
 
 #include "EngineFixture.h"
 #include "ImagePixels.h"
+#include "OffscreenGame.h"
 #include "app/GameModule.h"
 #include "platform/PlatformModule.h"
 #include "platform/engine/Engine.h"
@@ -35,10 +36,7 @@ class KeysPanelRender : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(KeysPanelRender, EveryRowShowsOnThePanel) {
     const Shape shape = GetParam();
-    WindowOptions wo;
-    wo.offscreen = true;
-    wo.width = shape.width;
-    wo.height = shape.height;
+    const WindowOptions wo = testing::OffscreenWindowOptions(shape.width, shape.height);
     Window window(wo);
     if (!window.HasContext()) GTEST_SKIP() << "no offscreen OpenGL ES context on this machine";
     const std::string dataDir = testing::MakeTempDir("brisal-keys-panel-");
@@ -46,12 +44,7 @@ TEST_P(KeysPanelRender, EveryRowShowsOnThePanel) {
     LogCapture log;
     {
         Engine engine;
-        RegisterPlatformTypes();
-        RegisterGameTypes();
-        InstallStorage(engine, dataDir);
-        InstallPlatformSystems(engine, PlatformSetup{true, &window});
-        InstallGameLayers(engine);
-        SetScreenSize(engine, wo.width, wo.height);
+        testing::InstallOffscreenGame(engine, window, dataDir, wo.width, wo.height);
         const auto frames = [&](int n) {
             for (int i = 0; i < n; ++i) engine.Step(1.f / 30.f);
         };

@@ -10,6 +10,7 @@
 
 #include "EngineFixture.h"
 #include "ImagePixels.h"
+#include "OffscreenGame.h"
 #include "app/GameModule.h"
 #include "platform/PlatformModule.h"
 #include "platform/engine/Engine.h"
@@ -41,10 +42,7 @@ class RewardScreensRender : public ::testing::TestWithParam<std::pair<int, int>>
 
 TEST_P(RewardScreensRender, EachStateDrawsItsOwnLook) {
     const auto [width, height] = GetParam();
-    WindowOptions wo;
-    wo.offscreen = true;
-    wo.width = width;
-    wo.height = height;
+    const WindowOptions wo = testing::OffscreenWindowOptions(width, height);
     Window window(wo);
     if (!window.HasContext()) GTEST_SKIP() << "no offscreen OpenGL ES context on this machine";
     const std::string dataDir = testing::MakeTempDir("brisal-rewards-");

@@ -12,6 +12,7 @@
 
 #include "EngineFixture.h"
 #include "ImagePixels.h"
+#include "OffscreenGame.h"
 #include "app/GameModule.h"
 #include "persistence/SaveDataManager.h"
 #include "platform/PlatformModule.h"
@@ -40,10 +41,7 @@ class HangarPagesRender : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(HangarPagesRender, EachPageDrawsItsControls) {
     const Shape shape = GetParam();
-    WindowOptions wo;
-    wo.offscreen = true;
-    wo.width = shape.width;
-    wo.height = shape.height;
+    const WindowOptions wo = testing::OffscreenWindowOptions(shape.width, shape.height);
     Window window(wo);
     if (!window.HasContext()) GTEST_SKIP() << "no offscreen OpenGL ES context on this machine";
     const std::string dataDir = testing::MakeTempDir("brisal-hangar-pages-");
@@ -51,12 +49,7 @@ TEST_P(HangarPagesRender, EachPageDrawsItsControls) {
     LogCapture log;
     {
         Engine engine;
-        RegisterPlatformTypes();
-        RegisterGameTypes();
-        InstallStorage(engine, dataDir);
-        InstallPlatformSystems(engine, PlatformSetup{true, &window});
-        InstallGameLayers(engine);
-        SetScreenSize(engine, wo.width, wo.height);
+        testing::InstallOffscreenGame(engine, window, dataDir, wo.width, wo.height);
         const auto frames = [&](int n) {
             for (int i = 0; i < n; ++i) engine.Step(1.f / 30.f);
         };

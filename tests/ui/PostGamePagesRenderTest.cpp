@@ -11,6 +11,7 @@
 
 #include "EngineFixture.h"
 #include "ImagePixels.h"
+#include "OffscreenGame.h"
 #include "app/GameModule.h"
 #include "core/StartGame.h"
 #include "data/PlayerData.h"
@@ -33,10 +34,7 @@ using testing::PixelAt;
 using testing::Rgb;
 
 TEST(PostGamePagesRender, EachPageDrawsItsPanelOverTheLevel) {
-    WindowOptions wo;
-    wo.offscreen = true;
-    wo.width = 1280;
-    wo.height = 720;
+    const WindowOptions wo = testing::OffscreenWindowOptions(1280, 720);
     Window window(wo);
     if (!window.HasContext()) GTEST_SKIP() << "no offscreen OpenGL ES context on this machine";
     const std::string dataDir = testing::MakeTempDir("brisal-pages-");

@@ -9,6 +9,7 @@
 
 #include "EngineFixture.h"
 #include "ImagePixels.h"
+#include "OffscreenGame.h"
 #include "app/GameModule.h"
 #include "goals/GameCenter.h"
 #include "goals/LocalGamesService.h"
@@ -37,22 +38,14 @@ class RewardVideoRender : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(RewardVideoRender, TheFlyOverCoversTheScreenWithItsCloseControl) {
     const Shape shape = GetParam();
-    WindowOptions wo;
-    wo.offscreen = true;
-    wo.width = shape.width;
-    wo.height = shape.height;
+    const WindowOptions wo = testing::OffscreenWindowOptions(shape.width, shape.height);
     Window window(wo);
     if (!window.HasContext()) GTEST_SKIP() << "no offscreen OpenGL ES context on this machine";
     const std::string dataDir = testing::MakeTempDir("brisal-reward-video-");
     LogCapture log;
     {
         Engine engine;
-        RegisterPlatformTypes();
-        RegisterGameTypes();
-        InstallStorage(engine, dataDir);
-        InstallPlatformSystems(engine, PlatformSetup{true, &window});
-        InstallGameLayers(engine);
-        SetScreenSize(engine, wo.width, wo.height);
+        testing::InstallOffscreenGame(engine, window, dataDir, wo.width, wo.height);
         const auto frames = [&](int n) {
             for (int i = 0; i < n; ++i) engine.Step(1.f / 30.f);
         };
@@ -89,22 +82,14 @@ TEST_P(RewardVideoRender, TheFlyOverCoversTheScreenWithItsCloseControl) {
 // over the hangar.
 TEST_P(RewardVideoRender, TheLeaderboardAndAchievementScreensDrawTheirRows) {
     const Shape shape = GetParam();
-    WindowOptions wo;
-    wo.offscreen = true;
-    wo.width = shape.width;
-    wo.height = shape.height;
+    const WindowOptions wo = testing::OffscreenWindowOptions(shape.width, shape.height);
     Window window(wo);
     if (!window.HasContext()) GTEST_SKIP() << "no offscreen OpenGL ES context on this machine";
     const std::string dataDir = testing::MakeTempDir("brisal-games-screens-");
     LogCapture log;
     {
         Engine engine;
-        RegisterPlatformTypes();
-        RegisterGameTypes();
-        InstallStorage(engine, dataDir);
-        InstallPlatformSystems(engine, PlatformSetup{true, &window});
-        InstallGameLayers(engine);
-        SetScreenSize(engine, wo.width, wo.height);
+        testing::InstallOffscreenGame(engine, window, dataDir, wo.width, wo.height);
         const auto frames = [&](int n) {
             for (int i = 0; i < n; ++i) engine.Step(1.f / 30.f);
         };
