@@ -32,6 +32,7 @@
 #include "ui/HangarUIConstants.h"
 #include "ui/MainMenuUI.h"
 #include "ui/PreGameUI.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/SettingsUI.h"
 
 namespace brisal {
@@ -39,24 +40,13 @@ namespace {
 
 Ref<HangarUI> s_current;
 
-void Show(const ObjectRef& ref, bool shown) {
-    if (Object* o = ref.Get(); o && o->activeSelf() != shown) o->SetActive(shown);
-}
-
-void Write(const ComponentRef<Text>& ref, const std::string& value) {
-    if (Text* text = ref.Get(); text && text->text != value) text->SetText(value);
-}
+using screen::ObjectOf;
+using screen::Show;
+using screen::ShowButton;
+using screen::Write;
 
 void WriteOutOf(const ComponentRef<Text>& ref, int value, int max) {
     Write(ref, std::to_string(value) + "/" + std::to_string(max));
-}
-
-void ShowButton(const ComponentRef<Button>& ref, bool shown) {
-    if (Button* b = ref.Get(); b && b->object().activeSelf() != shown) b->object().SetActive(shown);
-}
-
-Object* ObjectOf(const ComponentRef<Button>& ref) {
-    return ref.Get() ? &ref.Get()->object() : nullptr;
 }
 
 void Picture(const ComponentRef<SwitchImageUI>& ref, int index) {

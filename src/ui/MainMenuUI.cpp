@@ -21,6 +21,7 @@
 #include "ui/GenericUI.h"
 #include "ui/HangarUI.h"
 #include "ui/PreGameUI.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/SettingsUI.h"
 
 namespace brisal {
@@ -28,13 +29,8 @@ namespace brisal {
 namespace {
 bool s_saveWarningShown = false;
 
-void SetShown(Object* o, bool shown) {
-    if (o && o->activeSelf() != shown) o->SetActive(shown);
-}
-
-Object* ObjectOf(const ComponentRef<Button>& button) {
-    return button.Get() ? &button.Get()->object() : nullptr;
-}
+using screen::ObjectOf;
+using screen::SetShown;
 }  // namespace
 
 void MainMenuUI::OnCreate() {

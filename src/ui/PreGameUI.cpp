@@ -31,6 +31,7 @@
 #include "ui/BackKey.h"
 #include "ui/GenericUI.h"
 #include "ui/HangarUI.h"
+#include "ui/ScreenWidgets.h"
 #include "ui/SettingsUI.h"
 
 namespace brisal {
@@ -38,17 +39,9 @@ namespace {
 
 Ref<PreGameUI> s_current;
 
-void Show(const ObjectRef& ref, bool shown) {
-    if (Object* o = ref.Get(); o && o->activeSelf() != shown) o->SetActive(shown);
-}
-
-void ShowButton(const ComponentRef<Button>& ref, bool shown) {
-    if (Button* b = ref.Get(); b && b->object().activeSelf() != shown) b->object().SetActive(shown);
-}
-
-void Write(const ComponentRef<Text>& ref, const std::string& value) {
-    if (Text* text = ref.Get(); text && text->text != value) text->SetText(value);
-}
+using screen::Show;
+using screen::ShowButton;
+using screen::Write;
 
 // One step of a critically damped spring from rest toward target, as far as smoothTime allows in dt.
 float SmoothStep(float current, float target, float smoothTime, float dt) {
